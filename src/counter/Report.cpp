@@ -1,0 +1,4 @@
+#include "view/PocopocoView.h"
+
+void CPocopocoView::OnShowEnterCount() {}
+void CPocopocoView::RefreshCountReport() {}

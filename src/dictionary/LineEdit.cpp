@@ -1,0 +1,4 @@
+#include "view/PocopocoView.h"
+
+void CPocopocoView::OnEditLine() {}
+void CPocopocoView::CommitLineEdit() {}

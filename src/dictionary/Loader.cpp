@@ -1,0 +1,71 @@
+#include "view/PocopocoView.h"
+
+#include "platform/File.h"
+#include "platform/Text.h"
+
+// Fills the list with the lines of a text file. A line ends at CR LF, at a lone LF or at a
+// lone CR (only those bytes are consumed); a last line without an end is loaded too. The file
+// is read in large blocks, with the limits of 199 bytes a line and 30,001 lines.
+void CPocopocoView::LoadListFile(const std::string &path) {
+    m_dictList.ResetContent();
+    m_loadIncomplete = 0;
+    CFile file(path, CFile::Mode::read);
+    m_dictList.SetRedraw(false);
+    struct RedrawOn {
+        CListBox &list;
+        ~RedrawOn() { list.SetRedraw(true); }
+    } redrawOn{m_dictList};
+
+    std::string buffer;
+    std::size_t pos = 0;
+    bool atEnd = false;
+    int lines = 0;
+    auto fill = [&] {
+        buffer.erase(0, pos);
+        pos = 0;
+        char block[65536];
+        const std::size_t n = file.Read(block, sizeof block);
+        if (n == 0)
+            atEnd = true;
+        buffer.append(block, n);
+    };
+    while (true) {
+        // Make sure the buffer holds a whole line (or the 200 bytes that prove it too long).
+        std::size_t end = buffer.find_first_of("\r\n", pos);
+        while (end == std::string::npos && !atEnd && buffer.size() - pos <= kMaxLineBytes) {
+            fill();
+            end = buffer.find_first_of("\r\n", pos);
+        }
+        // A CR may be followed by its LF in the next block.
+        if (end != std::string::npos && buffer[end] == '\r' && end + 1 == buffer.size() && !atEnd) {
+            fill();
+            end = buffer.find_first_of("\r\n", pos);
+        }
+        if (pos >= buffer.size() && atEnd)
+            break;
+        const std::size_t lineEnd = end == std::string::npos ? buffer.size() : end;
+        if (lineEnd - pos > kMaxLineBytes) {
+            m_dictList.SetRedraw(true);
+            AfxMessageBox(*this, Sjis(u8"１行が長すぎるので途中で読みこみを中止します"));
+            m_loadIncomplete = 1;
+            break;
+        }
+        m_dictList.AddString(std::string_view(buffer).substr(pos, lineEnd - pos));
+        ++lines;
+        pos = lineEnd;
+        if (end != std::string::npos)
+            pos += buffer.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        if (lines > 30000) {
+            // The 30,001st line stays in the list; whatever follows is not loaded.
+            if (pos >= buffer.size() && !atEnd)
+                fill();
+            m_loadIncomplete = pos < buffer.size() ? 1 : 0;
+            m_dictList.SetRedraw(true);
+            AfxMessageBox(*this, Sjis(u8"30,000 行を越えたので途中で読みこみを中止します"));
+            break;
+        }
+    }
+    m_dictList.SetRedraw(true);
+    m_form.SetDlgItemText(IDC_STATUS_LABEL, Sjis(u8"辞書ファイルを下のリストに表示しています"));
+    file.Close();
+}

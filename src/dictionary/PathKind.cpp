@@ -1,0 +1,62 @@
+#include "dictionary/PathKind.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "platform/File.h"
+
+namespace {
+// "*" and "?" only, as a find-first query matches them; every other byte stands for itself.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+    if (pattern.empty())
+        return name.empty();
+    if (pattern[0] == '*')
+        return WildcardMatch(pattern.substr(1), name) || (!name.empty() && WildcardMatch(pattern, name.substr(1)));
+    if (name.empty())
+        return false;
+    return (pattern[0] == '?' || pattern[0] == name[0]) && WildcardMatch(pattern.substr(1), name.substr(1));
+}
+
+int KindOf(const std::string &native, bool wildcard) {
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0)
+        return 0;
+    if (!S_ISDIR(st.st_mode))
+        return 1;
+    return wildcard ? 9 : 2;
+}
+} // namespace
+
+int GetPathKind(const char *path) {
+    if (!path || !*path)
+        return 0;
+    const std::string native = NativePath(path);
+    const std::string_view sv(path);
+    const bool wildcard = sv.find_first_of("*?") != std::string_view::npos;
+    if (!wildcard)
+        return KindOf(native, false);
+
+    const auto slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash == 0 ? 1 : slash);
+    const std::string pattern = slash == std::string::npos ? native : native.substr(slash + 1);
+    if (pattern.find_first_of("*?") == std::string::npos)
+        return 0; // wildcards in a folder name match nothing
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    std::vector<std::string> matches;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (WildcardMatch(pattern, entry->d_name))
+            matches.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    if (matches.empty())
+        return 0;
+    const std::string first = *std::min_element(matches.begin(), matches.end());
+    return KindOf(folder == "/" ? "/" + first : folder + "/" + first, true);
+}

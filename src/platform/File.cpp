@@ -1,0 +1,237 @@
+#include "platform/File.h"
+
+#include <cerrno>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Text.h"
+
+namespace {
+WriteFaultHook g_writeFaultHook = nullptr;
+
+std::string FolderOf(const std::string &native) {
+    const auto slash = native.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : native.substr(0, slash);
+}
+} // namespace
+
+CFileException::CFileException(Cause cause, std::string fileName, int osError)
+    : m_cause(cause), m_fileName(std::move(fileName)), m_osError(osError) {}
+
+CFileException::Cause CFileException::CauseFromErrno(int error) {
+    switch (error) {
+    case ENOENT:
+        return fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EISDIR:
+        return badPath;
+    case EMFILE:
+    case ENFILE:
+        return tooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return accessDenied;
+    case ENOSPC:
+    case EDQUOT:
+        return diskFull;
+    case EIO:
+        return hardIO;
+    case ESPIPE:
+    case EINVAL:
+        return badSeek;
+    default:
+        return generic;
+    }
+}
+
+std::string NativePath(std::string_view sjisPath) { return Cp932ToUtf8(sjisPath); }
+
+std::string SjisPathFromNative(std::string_view nativePath) {
+    auto converted = Utf8ToCp932(nativePath);
+    return converted ? *converted : std::string(nativePath);
+}
+
+CFile::CFile(const std::string &path, Mode mode) : m_path(path) {
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case Mode::read:
+        flags |= O_RDONLY;
+        break;
+    case Mode::write:
+        flags |= O_WRONLY;
+        break;
+    case Mode::readWrite:
+        flags |= O_RDWR;
+        break;
+    case Mode::createWrite:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    }
+    const std::string native = NativePath(path);
+    if (native.empty())
+        throw CFileException(CFileException::fileNotFound, path, ENOENT);
+    m_fd = ::open(native.c_str(), flags, 0644);
+    if (m_fd < 0)
+        Fail(errno);
+    struct stat st {};
+    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        throw CFileException(CFileException::accessDenied, path, EISDIR);
+    }
+}
+
+CFile::~CFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void CFile::Fail(int error) const { throw CFileException(CFileException::CauseFromErrno(error), m_path, error); }
+
+void CFile::Seek(std::uint64_t offset) {
+    if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+        Fail(errno);
+}
+
+void CFile::SeekToEnd() {
+    if (::lseek(m_fd, 0, SEEK_END) < 0)
+        Fail(errno);
+}
+
+std::size_t CFile::Read(void *buffer, std::size_t count) {
+    std::size_t done = 0;
+    auto *p = static_cast<char *>(buffer);
+    while (done < count) {
+        const ssize_t n = ::read(m_fd, p + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(errno);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void CFile::Write(const void *buffer, std::size_t count) {
+    if (g_writeFaultHook && g_writeFaultHook(m_path))
+        throw CFileException(CFileException::diskFull, m_path, ENOSPC);
+    std::size_t done = 0;
+    const auto *p = static_cast<const char *>(buffer);
+    while (done < count) {
+        const ssize_t n = ::write(m_fd, p + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(errno);
+        }
+        if (n == 0)
+            Fail(ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::uint64_t CFile::GetLength() const {
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        Fail(errno);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+void CFile::Sync() {
+    if (::fsync(m_fd) != 0)
+        Fail(errno);
+}
+
+void CFile::Close() {
+    if (m_fd < 0)
+        return;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        Fail(errno);
+}
+
+std::string ReadWholeFile(const std::string &path) {
+    CFile file(path, CFile::Mode::read);
+    std::string content(static_cast<std::size_t>(file.GetLength()), '\0');
+    content.resize(file.Read(content.data(), content.size()));
+    // A file that grew meanwhile is read to its end.
+    char more[65536];
+    while (std::size_t n = file.Read(more, sizeof more))
+        content.append(more, n);
+    return content;
+}
+
+void ReplaceFileAtomically(const std::string &path, std::string_view content) {
+    const std::string native = NativePath(path);
+    const std::string folder = FolderOf(native);
+    std::string tmpNative = native + ".tmp-XXXXXX";
+    std::vector<char> pattern(tmpNative.begin(), tmpNative.end());
+    pattern.push_back('\0');
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        throw CFileException(CFileException::CauseFromErrno(errno), path, errno);
+    ::close(fd);
+    tmpNative.assign(pattern.data());
+    const std::string tmpPath = SjisPathFromNative(tmpNative);
+    try {
+        CFile tmp(tmpPath, CFile::Mode::createWrite);
+        tmp.Write(content);
+        tmp.Sync();
+        tmp.Close();
+        if (::rename(tmpNative.c_str(), native.c_str()) != 0)
+            throw CFileException(CFileException::CauseFromErrno(errno), path, errno);
+    } catch (const CFileException &e) {
+        ::unlink(tmpNative.c_str());
+        // Report the failure against the file the user knows.
+        throw CFileException(e.m_cause, path, e.m_osError);
+    }
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+bool DeleteFileA(const std::string &path) { return ::unlink(NativePath(path).c_str()) == 0; }
+
+bool MoveFileA(const std::string &from, const std::string &to) {
+    const std::string nativeTo = NativePath(to);
+    struct stat st {};
+    if (::lstat(nativeTo.c_str(), &st) == 0)
+        return false; // the target must not exist
+    return ::rename(NativePath(from).c_str(), nativeTo.c_str()) == 0;
+}
+
+std::string GetCurrentDirectoryA() {
+    std::vector<char> buf(PATH_MAX);
+    if (!::getcwd(buf.data(), buf.size()))
+        return ".";
+    return SjisPathFromNative(buf.data());
+}
+
+bool SetCurrentDirectoryToFolderOf(const std::string &filePath) {
+    return ::chdir(FolderOf(NativePath(filePath)).c_str()) == 0;
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string out(folder);
+    if (out.empty() || out.back() != '/')
+        out += '/';
+    out += name;
+    return out;
+}
+
+void SetWriteFaultHook(WriteFaultHook hook) { g_writeFaultHook = hook; }

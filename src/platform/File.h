@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+// A failed file operation. The only exception of the program: every command runs through
+// DispatchCommand, which reports it to the user as a stop-icon box naming the file.
+class CFileException : public std::exception {
+public:
+    enum Cause {
+        generic,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        directoryFull,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        diskFull,
+        endOfFile,
+    };
+
+    CFileException(Cause cause, std::string fileName, int osError = 0);
+
+    // Maps an errno value to a cause.
+    static Cause CauseFromErrno(int error);
+
+    const char *what() const noexcept override { return "file error"; }
+
+    Cause m_cause;
+    std::string m_fileName; // Shift-JIS path as the program named the file
+    int m_osError;
+};
+
+// An open file. Paths are Shift-JIS bytes; they become native paths only here.
+// Closed on destruction; every failure throws CFileException.
+class CFile {
+public:
+    enum class Mode {
+        read,        // existing file, read only
+        write,       // existing file, write only, neither created nor truncated
+        readWrite,   // existing file, read and write, neither created nor truncated
+        createWrite, // created, or truncated when it exists
+    };
+
+    CFile(const std::string &path, Mode mode);
+    ~CFile();
+    CFile(const CFile &) = delete;
+    CFile &operator=(const CFile &) = delete;
+
+    void Seek(std::uint64_t offset);
+    void SeekToEnd();
+    // Reads up to count bytes at the current position; returns how many were read (0 at the end).
+    std::size_t Read(void *buffer, std::size_t count);
+    // Writes all bytes or throws (a short write is a failure).
+    void Write(const void *buffer, std::size_t count);
+    void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
+    std::uint64_t GetLength() const;
+    // Flushes the file to the disk.
+    void Sync();
+    void Close();
+
+    const std::string &GetFilePath() const { return m_path; }
+
+private:
+    [[noreturn]] void Fail(int error) const;
+
+    std::string m_path;
+    int m_fd = -1;
+};
+
+// Native (UTF-8) form of a Shift-JIS path.
+std::string NativePath(std::string_view sjisPath);
+// Shift-JIS form of a native path; nullopt-free: unmappable bytes keep their stand-in round trip.
+std::string SjisPathFromNative(std::string_view nativePath);
+
+// Reads a whole file (for the parts of the program that may read in large blocks).
+std::string ReadWholeFile(const std::string &path);
+
+// Writes a whole file atomically: a temporary file in the same folder, every byte written
+// and flushed, renamed over the target, then the folder flushed. On failure the target keeps
+// its previous content and CFileException is thrown.
+void ReplaceFileAtomically(const std::string &path, std::string_view content);
+
+// Deletes a file; false when it could not be deleted (missing included).
+bool DeleteFileA(const std::string &path);
+// Renames a file; false on failure.
+bool MoveFileA(const std::string &from, const std::string &to);
+
+// The process's current directory, as a Shift-JIS path.
+std::string GetCurrentDirectoryA();
+// Makes the folder of the given file the process's current directory (as the Windows
+// open-file dialog does); false when that fails.
+bool SetCurrentDirectoryToFolderOf(const std::string &filePath);
+// Joins a folder and a file name with the path separator.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+// Test hook: when set, every CFile::Write to a path for which it returns true fails with diskFull.
+using WriteFaultHook = bool (*)(const std::string &path);
+void SetWriteFaultHook(WriteFaultHook hook);

@@ -1,0 +1,31 @@
+#include "view/Frame.h"
+
+#include "dictionary/PathKind.h"
+#include "platform/Desktop.h"
+#include "platform/Text.h"
+#include "view/PocopocoView.h"
+
+namespace frame {
+
+std::string Title(const LocalTime &date) {
+    std::string title;
+    for (int i = 0; i < 11; ++i)
+        title += Sjis(u8"\u3000");
+    title += Sjis(u8"Ｐｏｃｏｐｏｃｏ");
+    title += std::string(17, ' ');
+    title += Format(Sjis(u8"%4d年%2d月%2d日").c_str(), date.year, date.month, date.day);
+    return title;
+}
+
+std::optional<settings::Placement> ProbePlacement() { return settings::ProbePlacement("Pocopoco.dat"); }
+
+void OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized) {
+    DispatchCommand(view.GetDesktop(), [&] { view.OfferDictionarySave(); });
+    DispatchCommand(view.GetDesktop(), [&] {
+        if (GetPathKind("Pocopoco.dat") == 1)
+            settings::WriteField("Pocopoco.dat", settings::frameLeft,
+                                 settings::Placement::FromWindow(windowRect, maximized).Encode());
+    });
+}
+
+} // namespace frame

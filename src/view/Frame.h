@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/Gdi.h"
+#include "settings/Settings.h"
+
+class CPocopocoView;
+
+// The main frame's part of the program that is not a matter of widgets: its title, the
+// placement probe at start and the close sequence.
+namespace frame {
+
+// Initial size of the main window before a placement or maximizing applies.
+constexpr CSize kInitialSize{770, 530};
+
+// The 55-byte prefix followed by the date, "%4d年%2d月%2d日" (Shift-JIS).
+std::string Title(const LocalTime &date);
+
+// The placement stored in "Pocopoco.dat" of the current directory, if valid.
+std::optional<settings::Placement> ProbePlacement();
+
+// WM_CLOSE of the main frame: the save offer, then the placement written at offset 292 of
+// "Pocopoco.dat" in the current directory when that file exists.
+void OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized);
+
+} // namespace frame

@@ -1,0 +1,3 @@
+#include "view/PocopocoView.h"
+
+void CPocopocoView::OnDestroy() {}

@@ -1,0 +1,98 @@
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+using namespace settings;
+
+TEST(Settings, CreateWritesTheStartValues) {
+    TempDir dir;
+    Create(dir.File("Pocopoco.dat"));
+    const std::string bytes = ReadBytes(dir.File("Pocopoco.dat"));
+    ASSERT_EQ(bytes.size(), 1000u);
+    std::string expected(1000, '\0');
+    expected[100] = 0x7D;
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST(Settings, FieldsArePatchedInPlaceAtTheirOffsets) {
+    TempDir dir;
+    const std::string path = dir.File("Pocopoco.dat");
+    Create(path);
+    struct Case {
+        std::size_t offset;
+        std::string bytes;
+    } cases[] = {
+        {dictionaryPath, PathFieldBytes("/home/a/dict.txt")},
+        {boxBackColor, ColorBytes(RGB(1, 2, 3))},
+        {boxTextColor, ColorBytes(RGB(4, 5, 6))},
+        {boxFont, FontRecord{20, 700, 1, "Face"}.Encode()},
+        {listBackColor, ColorBytes(RGB(7, 8, 9))},
+        {listTextColor, ColorBytes(RGB(10, 11, 12))},
+        {listFont, FontRecord{12, 400, 0, std::string(31, 'F')}.Encode()},
+        {frameLeft, Placement{-10, 20, 5000, 6000}.Encode()},
+        {countFilePath, PathFieldBytes(std::string(100, 'c'))},
+        {itemKind, std::string("\x02\x01\x00\x01", 4)},
+    };
+    std::string expected = ReadBytes(path);
+    for (const auto &c : cases) {
+        WriteField(path, c.offset, c.bytes);
+        expected.replace(c.offset, c.bytes.size(), c.bytes);
+    }
+    EXPECT_EQ(ReadBytes(path), expected);
+
+    const Buffer b = ReadAll(path);
+    EXPECT_EQ(ReadPathField(b, dictionaryPath), "/home/a/dict.txt");
+    EXPECT_EQ(ReadPathField(b, countFilePath), std::string(100, 'c')); // no NUL: the next field is not part of it
+    EXPECT_EQ(ReadColor(b, boxBackColor), RGB(1, 2, 3));
+    EXPECT_EQ(expected.substr(204, 4), std::string("\x01\x02\x03\x00", 4));
+    const FontRecord box = FontRecord::Decode(b, boxFont);
+    EXPECT_EQ(box.height, 20);
+    EXPECT_EQ(box.weight, 700);
+    EXPECT_EQ(box.italic, 1);
+    EXPECT_EQ(box.faceName, "Face");
+    EXPECT_EQ(expected[212 + 5], 'F'); // faceLead
+    EXPECT_EQ(FontRecord::Decode(b, listFont).faceName, std::string(30, 'F')); // cut to 30
+}
+
+TEST(Settings, ShortFileReadsAsZeros) {
+    TempDir dir;
+    WriteBytes(dir.File("s.dat"), std::string(110, '\x01'));
+    const Buffer b = ReadAll(dir.File("s.dat"));
+    EXPECT_EQ(b[109], 1);
+    EXPECT_EQ(b[110], 0);
+    EXPECT_EQ(b[999], 0);
+}
+
+TEST(Settings, PlacementValidityAndRoundTrip) {
+    struct Case {
+        Placement p;
+        bool valid;
+    } cases[] = {
+        {{-100, 0, 5000, 5000}, true}, {{9001, 0, 5000, 5000}, false}, {{0, 9001, 5000, 5000}, false},
+        {{0, 0, 1999, 5000}, false},   {{0, 0, 5000, 1999}, false},    {{0, 0, 10000, 10000}, false},
+        {{0, 0, 10000, 9999}, true},   {{0, 0, 0, 0}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.p.IsValid(), c.valid) << c.p.left << "," << c.p.top << "," << c.p.width << "," << c.p.height;
+
+    const CSize screen{1366, 738};
+    const CRect window{123, 45, 123 + 801, 45 + 555};
+    const CRect back = Placement::FromWindow(window, screen).ToWindow(screen);
+    EXPECT_LE(std::abs(back.left - window.left), 1);
+    EXPECT_LE(std::abs(back.top - window.top), 1);
+    EXPECT_LE(std::abs(back.Width() - window.Width()), 1);
+    EXPECT_LE(std::abs(back.Height() - window.Height()), 1);
+}
+
+TEST(Settings, ProbeNeedsAFileWithAValidPlacement) {
+    TempDir dir;
+    EXPECT_FALSE(ProbePlacement(dir.File("Pocopoco.dat")).has_value());
+    Create(dir.File("Pocopoco.dat"));
+    EXPECT_FALSE(ProbePlacement(dir.File("Pocopoco.dat")).has_value()); // zeros are invalid
+    WriteField(dir.File("Pocopoco.dat"), frameLeft, Placement{100, 200, 5000, 6000}.Encode());
+    const auto p = ProbePlacement(dir.File("Pocopoco.dat"));
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->width, 5000);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Desktop.h"
+
+// A desktop for tests: records every message box and answers every dialog from queues.
+// Texts are Shift-JIS, as the program shows them.
+class ScriptedDesktop : public Desktop {
+public:
+    struct Box {
+        std::string text;
+        std::string caption;
+        MbButtons buttons;
+        MbIcon icon;
+    };
+
+    // What the user types into a dialog field and then presses: Enter (confirm) or Esc.
+    struct DialogInput {
+        std::string text;
+        bool confirm = true;
+        bool checkBox = false; // the search dialog's letter-case box
+    };
+
+    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons, MbIcon icon) override;
+    std::optional<std::string> OpenFileDialog(const FileDialogRequest &request) override;
+    std::optional<COLORREF> ChooseColor(COLORREF initial) override;
+    bool ChooseFont(LOGFONT &font) override;
+    bool CanCreateFont(const LOGFONT &font) override;
+    int RunInputBox(CInputBox &box) override;
+    int RunSearchDialog(CSearchDlg &dialog) override;
+    SystemColors GetSystemColors() override { return systemColors; }
+    void SetSystemColors(const SystemColors &colors) override { systemColors = colors; }
+    CSize GetMaximizedSize() override { return maximized; }
+    CRect GetMainWindowRect() override { return mainWindow; }
+    CRect GetViewScreenRect() override { return viewOnScreen; }
+    void PostClose() override { ++closeRequests; }
+
+    // Texts of the boxes shown so far, in order.
+    std::vector<std::string> Texts() const;
+    // The text of the only box shown since the last ClearBoxes (empty when none; fails the test
+    // when there were several).
+    std::string LastText() const { return boxes.empty() ? std::string() : boxes.back().text; }
+    void ClearBoxes() { boxes.clear(); }
+
+    std::vector<Box> boxes;
+    std::deque<int> answers;                        // for Yes/No boxes; IDYES when empty
+    std::deque<std::optional<std::string>> fileDialogAnswers; // nullopt = Cancel; empty = Cancel
+    std::vector<FileDialogRequest> fileDialogRequests;
+    bool fileDialogChangesDirectory = true;
+    std::deque<std::optional<COLORREF>> colorAnswers; // nullopt = Cancel
+    std::vector<COLORREF> colorDialogInitial;
+    std::deque<std::optional<LOGFONT>> fontAnswers;    // nullopt = Cancel
+    std::vector<LOGFONT> fontDialogInitial;
+    bool fontsCanBeCreated = true;
+    std::deque<DialogInput> inputBoxAnswers;          // empty = Esc
+    std::deque<DialogInput> searchAnswers;            // empty = Esc
+    // Field text shown when each input box or search dialog opened, for checks.
+    std::vector<std::string> dialogOpenTexts;
+    SystemColors systemColors{RGB(0, 120, 215), RGB(255, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0)};
+    CSize maximized{1920, 1040};
+    CRect mainWindow{0, 0, 770, 530};
+    CRect viewOnScreen{4, 50, 766, 526};
+    int closeRequests = 0;
+};

@@ -1,0 +1,56 @@
+#include "support/TestSupport.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "platform/Text.h"
+
+TempDir::TempDir() : m_previous(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pocopoco-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_path = std::filesystem::canonical(pattern);
+    std::filesystem::current_path(m_path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::current_path(m_previous, ec);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::string TempDir::File(std::string_view name) const { return (m_path / name).string(); }
+
+ClockScope::ClockScope(LocalTime t) : m_clock(std::make_shared<FixedClock>(t)) { InstallClock(m_clock); }
+ClockScope::~ClockScope() { InstallClock(nullptr); }
+void ClockScope::Set(int year, int month, int day, int hour, int minute) {
+    m_clock->time = {year, month, day, hour, minute, 0};
+}
+
+std::string SJ(std::string_view utf8) {
+    auto converted = Utf8ToCp932(utf8);
+    if (!converted)
+        throw std::runtime_error("fixture text without a CP932 form");
+    return *converted;
+}
+
+std::string CrLfLines(const std::vector<std::string> &lines) {
+    std::string out;
+    for (const auto &l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+void WriteBytes(const std::filesystem::path &path, std::string_view bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const std::filesystem::path &path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}

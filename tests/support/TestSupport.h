@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Clock.h"
+
+// A fresh temporary folder, made the current directory for the test's lifetime and removed after.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::filesystem::path &Path() const { return m_path; }
+    // Full path of a file in the folder, as the program's Shift-JIS path (ASCII here).
+    std::string File(std::string_view name) const;
+
+private:
+    std::filesystem::path m_path;
+    std::filesystem::path m_previous;
+};
+
+// A clock the test sets.
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(LocalTime t) : time(t) {}
+    LocalTime Now() const override { return time; }
+    LocalTime time;
+};
+
+// Installs a FixedClock for the test's lifetime.
+class ClockScope {
+public:
+    explicit ClockScope(LocalTime t);
+    ~ClockScope();
+    FixedClock &clock() { return *m_clock; }
+    void Set(int year, int month, int day, int hour = 12, int minute = 0);
+
+private:
+    std::shared_ptr<FixedClock> m_clock;
+};
+
+// Shift-JIS bytes of a UTF-8 text (test fixtures).
+std::string SJ(std::string_view utf8);
+// Lines joined with CR LF after each.
+std::string CrLfLines(const std::vector<std::string> &lines);
+
+void WriteBytes(const std::filesystem::path &path, std::string_view bytes);
+std::string ReadBytes(const std::filesystem::path &path);

@@ -1,0 +1,23 @@
+#include "support/ViewFixture.h"
+
+#include "settings/Settings.h"
+
+std::string ViewFixture::PrepareDictionary(const std::string &bytes, const std::string &name) {
+    const std::string path = dir.File(name);
+    WriteBytes(path, bytes);
+    const std::string settingsPath = dir.File("Pocopoco.dat");
+    if (!std::filesystem::exists(settingsPath))
+        settings::Create(settingsPath);
+    settings::WriteField(settingsPath, settings::dictionaryPath, settings::PathFieldBytes(path));
+    return path;
+}
+
+CPocopocoView &ViewFixture::Start() {
+    view = std::make_unique<CPocopocoView>(desktop);
+    view->OnInitialUpdate();
+    return *view;
+}
+
+void ViewFixture::Command(int id) {
+    DispatchCommand(desktop, [&] { view->OnCommand(id); });
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "support/ScriptedDesktop.h"
+#include "support/TestSupport.h"
+#include "view/PocopocoView.h"
+
+// A drill view started in a fresh temporary start directory on a fixed day, with a scripted
+// desktop. Commands go through the same dispatch as in the program.
+class ViewFixture : public ::testing::Test {
+protected:
+    ViewFixture() : clock({2024, 1, 5, 12, 0, 0}) {}
+
+    // Writes a dictionary (Shift-JIS bytes) into the start directory and names it in a new
+    // settings file, so that the next Start() loads it.
+    std::string PrepareDictionary(const std::string &bytes, const std::string &name = "dict.txt");
+    // Constructs the view and runs its initialisation.
+    CPocopocoView &Start();
+    // Runs a command as the front end does (file errors become the report box).
+    void Command(int id);
+    template <class F> void Run(F &&f) { DispatchCommand(desktop, std::forward<F>(f)); }
+
+    TempDir dir;
+    ClockScope clock;
+    ScriptedDesktop desktop;
+    std::unique_ptr<CPocopocoView> view;
+};
