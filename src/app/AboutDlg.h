@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+// The about box: the program's name in a large font, its version, the notice line and the
+// two contact lines.
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    // version: the view's m_version (the program version times 100).
+    CAboutDlg(int version, QWidget *parent);
+
+    // "Version: %6.2f" of version / 100.
+    static QString VersionText(int version);
+
+private:
+    QLabel *m_titleLabel;
+};

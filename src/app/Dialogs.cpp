@@ -1,0 +1,113 @@
+#include "app/Dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/QtText.h"
+#include "counter/InputBox.h"
+#include "dictionary/SearchDlg.h"
+#include "platform/Desktop.h"
+#include "platform/Text.h"
+
+bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out) {
+    const auto text = FromQt(field->text());
+    if (!text) {
+        AfxMessageBox(desktop, Sjis(u8"Shift-JIS で表せない文字が含まれています\n\nその文字を除いてください"));
+        field->setFocus();
+        return false;
+    }
+    out = *text;
+    return true;
+}
+
+namespace {
+bool IsEnter(const QKeyEvent *event) {
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Dialog units of the dialogs' 9-point font.
+int DluX(const QWidget *w, int units) { return units * QFontMetrics(w->font()).averageCharWidth() / 4; }
+} // namespace
+
+InputBoxDialog::InputBoxDialog(CInputBox &model, Desktop &desktop, QWidget *parent)
+    : QDialog(parent), m_model(model), m_desktop(desktop) {
+    setObjectName(QStringLiteral("inputBox"));
+    m_model.OnInitDialog();
+    setWindowTitle(ToQt(m_model.m_title));
+    auto *layout = new QVBoxLayout(this);
+    const CStatic *labels[] = {&m_model.m_label1, &m_model.m_label2, &m_model.m_label3};
+    for (int i = 0; i < 3; ++i) {
+        m_labels[i] = new QLabel(ToQt(labels[i]->GetWindowText()), this);
+        m_labels[i]->setObjectName(QStringLiteral("label%1").arg(i + 1));
+        layout->addWidget(m_labels[i]);
+    }
+    m_number = new QLineEdit(ToQt(m_model.m_number.GetWindowText()), this);
+    m_number->setObjectName(QStringLiteral("number"));
+    m_number->setFixedWidth(DluX(this, 40) + 16);
+    layout->addWidget(m_number);
+    setMinimumWidth(DluX(this, 134));
+    m_number->setFocus();
+}
+
+void InputBoxDialog::accept() {
+    std::string text;
+    if (!TakeFieldText(m_number, m_desktop, text))
+        return;
+    m_model.m_number.SetWindowText(text);
+    if (m_model.OnOK())
+        QDialog::accept();
+    else
+        m_number->setFocus();
+}
+
+SearchDialog::SearchDialog(CSearchDlg &model, Desktop &desktop, QWidget *parent)
+    : QDialog(parent), m_model(model), m_desktop(desktop) {
+    setObjectName(QStringLiteral("searchDialog"));
+    m_model.OnInitDialog();
+    setWindowTitle(ToQt(u8"検索"));
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(ToQt(u8"検索する文字列"), this), 0, 0);
+    m_text = new QLineEdit(ToQt(m_model.m_edit.GetWindowText()), this);
+    m_text->setObjectName(QStringLiteral("text"));
+    if (m_model.m_edit.GetLimitText() > 0)
+        m_text->setMaxLength(m_model.m_edit.GetLimitText());
+    m_text->setMinimumWidth(DluX(this, 165));
+    grid->addWidget(m_text, 0, 1);
+    m_matchCase = new QCheckBox(ToQt(u8"大文字と小文字を区別する"), this);
+    m_matchCase->setObjectName(QStringLiteral("matchCase"));
+    m_matchCase->setChecked(m_model.m_matchCase.GetCheck() == BST_CHECKED);
+    grid->addWidget(m_matchCase, 1, 0, 1, 2);
+    m_text->setFocus();
+    m_text->selectAll();
+}
+
+void SearchDialog::accept() {
+    std::string text;
+    if (!TakeFieldText(m_text, m_desktop, text))
+        return;
+    m_model.m_edit.SetWindowText(text);
+    m_model.m_matchCase.SetCheck(m_matchCase->isChecked() ? BST_CHECKED : BST_UNCHECKED);
+    if (m_model.OnOK())
+        QDialog::accept();
+    else
+        m_text->setFocus();
+}
+
+void InputBoxDialog::keyPressEvent(QKeyEvent *event) {
+    if (IsEnter(event))
+        accept();
+    else
+        QDialog::keyPressEvent(event);
+}
+
+void SearchDialog::keyPressEvent(QKeyEvent *event) {
+    if (IsEnter(event))
+        accept();
+    else
+        QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+class CInputBox;
+class QKeyEvent;
+class CSearchDlg;
+class Desktop;
+
+// The input box: shows the model's title, labels and number field; Enter runs the model's
+// OnOK, which may refuse the entry and keep the box open; Esc cancels.
+class InputBoxDialog : public QDialog {
+    Q_OBJECT
+public:
+    InputBoxDialog(CInputBox &model, Desktop &desktop, QWidget *parent);
+    void accept() override;
+
+protected:
+    // Enter confirms wherever the focus is in the dialog (its OK button is hidden).
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    CInputBox &m_model;
+    Desktop &m_desktop;
+    QLabel *m_labels[3];
+    QLineEdit *m_number;
+};
+
+// The search dialog: the text to find and the letter-case check box; Enter confirms, Esc cancels.
+class SearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    SearchDialog(CSearchDlg &model, Desktop &desktop, QWidget *parent);
+    void accept() override;
+
+protected:
+    // Enter confirms wherever the focus is in the dialog (its OK button is hidden).
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    CSearchDlg &m_model;
+    Desktop &m_desktop;
+    QLineEdit *m_text;
+    QCheckBox *m_matchCase;
+};
+
+// Converts a field's text for a model; on a character Shift-JIS cannot hold, says so and fails.
+bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out);

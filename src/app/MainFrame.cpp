@@ -1,0 +1,122 @@
+#include "app/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+
+#include "app/DrillViewWidget.h"
+#include "app/MenuTable.h"
+#include "app/QtText.h"
+#include "platform/Desktop.h"
+#include "view/Frame.h"
+#include "view/PocopocoView.h"
+
+namespace {
+// Dialog base units of the form's font, as the form's template is laid out with them.
+DialogBaseUnits FormUnits() {
+    const QFontMetrics fm(DrillViewWidget::FormFont());
+    const int x = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    return {std::max(1, x), std::max(1, fm.lineSpacing())};
+}
+} // namespace
+
+CMainFrame::CMainFrame(Desktop &desktop, QWidget *parent) : QMainWindow(parent), m_desktop(desktop) {
+    setObjectName(QStringLiteral("mainFrame"));
+    resize(frame::kInitialSize.cx, frame::kInitialSize.cy);
+    move(0, 0);
+    SetupActions();
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    // The widgets go first; the view then gives the desktop its colours back.
+    delete takeCentralWidget();
+    m_view.reset();
+}
+
+void CMainFrame::CreateView() {
+    m_view = std::make_unique<CPocopocoView>(m_desktop, FormUnits());
+    m_viewWidget = new DrillViewWidget(*m_view, this);
+    m_viewWidget->CreateWidgets();
+    setCentralWidget(m_viewWidget);
+    qApp->installEventFilter(this);
+    m_view->OnInitialUpdate();
+    // The first size change only measures the template; the window's own resizes lay it out.
+    m_view->OnSize(m_viewWidget->width(), m_viewWidget->height());
+    // A minimum size keeps the list a few lines high and the option area whole.
+    const int H = m_view->m_helpLabel.GetRect().Height();
+    m_viewWidget->setMinimumSize(m_view->m_helpLabel.GetRect().right + 10, 80 + 5 * 16 + H + 10);
+}
+
+void CMainFrame::SetupActions() {
+    QMenu *popup = nullptr;
+    const char8_t *popupTitle = nullptr;
+    for (const MenuEntry &entry : MainMenu()) {
+        if (entry.popup && entry.popup != popupTitle) {
+            popupTitle = entry.popup;
+            popup = menuBar()->addMenu(ToQt(entry.popup));
+        }
+        if (entry.id == 0) {
+            popup->addSeparator();
+            continue;
+        }
+        QAction *action = nullptr;
+        if (entry.popup) {
+            action = popup->addAction(ToQt(entry.text));
+        } else {
+            popupTitle = nullptr;
+            action = menuBar()->addAction(ToQt(entry.text));
+        }
+        action->setObjectName(QStringLiteral("action_%1").arg(entry.id));
+        const int id = entry.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        m_actions[id] = action;
+    }
+}
+
+QAction *CMainFrame::Action(int command) const {
+    auto it = m_actions.find(command);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void CMainFrame::RunCommand(int command) {
+    if (command == ID_APP_EXIT) {
+        close();
+        return;
+    }
+    if (command == ID_APP_ABOUT) {
+        emit aboutRequested();
+        return;
+    }
+    if (!m_view)
+        return;
+    DispatchCommand(m_desktop, [&] { m_view->OnCommand(command); });
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {
+    // The keyboard tables apply before any control of the view sees the key, and only to keys
+    // aimed at this window: an open popup menu and modal dialogs keep their own keys.
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this || QApplication::activePopupWidget() ||
+        QApplication::activeModalWidget() || QApplication::activeWindow() != this)
+        return QMainWindow::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int command = TranslateAccelerator(key->key(), key->modifiers());
+    if (command == 0)
+        return QMainWindow::eventFilter(watched, event);
+    RunCommand(command);
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event) {
+    if (m_view && !m_closed) {
+        m_closed = true;
+        frame::OnClose(*m_view, m_desktop.GetMainWindowRect(), m_desktop.GetMaximizedSize());
+        DispatchCommand(m_desktop, [&] { m_view->OnDestroy(); });
+    }
+    event->accept();
+}

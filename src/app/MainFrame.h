@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include <QMainWindow>
+
+class CPocopocoView;
+class Desktop;
+class DrillViewWidget;
+class QAction;
+
+// The main window: menu 128, the keyboard tables, the drill view, and the close sequence.
+// It routes; the rules live in the view.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(Desktop &desktop, QWidget *parent = nullptr);
+    ~CMainFrame() override;
+
+    // Creates the view and its widgets and runs the view's initialisation.
+    void CreateView();
+
+    CPocopocoView &View() const { return *m_view; }
+    DrillViewWidget &ViewWidget() const { return *m_viewWidget; }
+    QAction *Action(int command) const;
+
+    // Runs a command of the menu or the keyboard tables.
+    void RunCommand(int command);
+
+signals:
+    void aboutRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void SetupActions();
+
+    Desktop &m_desktop;
+    std::unique_ptr<CPocopocoView> m_view;
+    DrillViewWidget *m_viewWidget = nullptr;
+    std::map<int, QAction *> m_actions;
+    bool m_closed = false;
+};

@@ -1,0 +1,164 @@
+#include "app/QtDesktop.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/Dialogs.h"
+#include "app/QtText.h"
+#include "platform/File.h"
+
+QtDesktop::QtDesktop() : m_original(QApplication::palette()) {}
+
+void QtDesktop::SetWindows(QWidget *mainWindow, QWidget *viewWidget) {
+    m_mainWindow = mainWindow;
+    m_viewWidget = viewWidget;
+}
+
+QWidget *QtDesktop::Owner() const {
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return m_mainWindow.data();
+}
+
+int QtDesktop::MessageBox(const std::string &text, const std::string &caption, MbButtons buttons, MbIcon icon) {
+    QMessageBox box(Owner());
+    box.setWindowTitle(ToQt(caption));
+    box.setText(ToQt(text));
+    switch (icon) {
+    case MbIcon::exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MbIcon::stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MbIcon::information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MbIcon::none:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    if (buttons == MbButtons::yesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return IDOK;
+}
+
+std::optional<std::string> QtDesktop::OpenFileDialog(const FileDialogRequest &request) {
+    // "description | pattern" becomes Qt's "description (pattern)".
+    const QString filter = ToQt(request.filter);
+    const qsizetype bar = filter.indexOf(u'|');
+    const QString description = bar < 0 ? filter : filter.left(bar).trimmed();
+    const QString pattern = bar < 0 ? QStringLiteral("*") : filter.mid(bar + 1).trimmed();
+    QFileDialog dialog(Owner());
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(description.contains(pattern) ? description : description + " (" + pattern + ")");
+    dialog.setDefaultSuffix(ToQt(request.defaultExtension));
+    dialog.setDirectory(QDir::currentPath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!request.initialName.empty())
+        dialog.selectFile(ToQt(request.initialName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString chosen = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+    const auto path = FromQt(chosen);
+    if (!path) {
+        MessageBox(*FromQt(QStringLiteral("このファイル名には Shift-JIS で表せない文字が含まれているため使えません")),
+                   "Pocopoco", MbButtons::ok, MbIcon::exclamation);
+        return std::nullopt;
+    }
+    SetCurrentDirectoryToFolderOf(*path);
+    return path;
+}
+
+std::optional<COLORREF> QtDesktop::ChooseColor(COLORREF initial) {
+    const QColor color = QColorDialog::getColor(ToQColor(initial), Owner());
+    if (!color.isValid())
+        return std::nullopt;
+    return FromQColor(color);
+}
+
+bool QtDesktop::ChooseFont(LOGFONT &font) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), Owner());
+    if (!ok)
+        return false;
+    FromQFont(chosen, font);
+    return true;
+}
+
+bool QtDesktop::CanCreateFont(const LOGFONT &font) {
+    // Fonts are made on demand by Qt; what cannot be made is a description out of range.
+    return std::abs(font.lfHeight) <= 1000 && font.lfWeight >= 0 && font.lfWeight <= 1000;
+}
+
+int QtDesktop::RunInputBox(CInputBox &box) {
+    InputBoxDialog dialog(box, *this, Owner());
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+int QtDesktop::RunSearchDialog(CSearchDlg &model) {
+    SearchDialog dialog(model, *this, Owner());
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+SystemColors QtDesktop::GetSystemColors() {
+    const QPalette &p = m_original;
+    return {FromQColor(p.color(QPalette::Active, QPalette::Highlight)),
+            FromQColor(p.color(QPalette::Active, QPalette::HighlightedText)),
+            FromQColor(p.color(QPalette::Active, QPalette::Base)), FromQColor(p.color(QPalette::Active, QPalette::Text))};
+}
+
+void QtDesktop::SetSystemColors(const SystemColors &colors) {
+    // Linux has no desktop-wide colour set: the program's own palette takes its place.
+    // The window colour also becomes the form's background, as the program's dialog colour;
+    // giving back the colours found at start gives back the whole palette found at start.
+    QPalette p = m_original;
+    p.setColor(QPalette::Highlight, ToQColor(colors.highlight));
+    p.setColor(QPalette::HighlightedText, ToQColor(colors.highlightText));
+    p.setColor(QPalette::Base, ToQColor(colors.window));
+    p.setColor(QPalette::Text, ToQColor(colors.windowText));
+    if (colors.window != FromQColor(m_original.color(QPalette::Active, QPalette::Base))) {
+        for (auto role : {QPalette::Window, QPalette::Button})
+            p.setColor(role, ToQColor(colors.window));
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText})
+            p.setColor(role, ToQColor(colors.windowText));
+    }
+    QApplication::setPalette(p);
+}
+
+CSize QtDesktop::GetMaximizedSize() {
+    const QScreen *screen = m_mainWindow ? m_mainWindow->screen() : QApplication::primaryScreen();
+    const QRect r = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return {r.width(), r.height()};
+}
+
+CRect QtDesktop::GetMainWindowRect() {
+    if (!m_mainWindow)
+        return {};
+    const QRect r = m_mainWindow->frameGeometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+CRect QtDesktop::GetViewScreenRect() {
+    if (!m_viewWidget)
+        return {};
+    const QPoint origin = m_viewWidget->mapToGlobal(QPoint(0, 0));
+    return {origin.x(), origin.y(), origin.x() + m_viewWidget->width(), origin.y() + m_viewWidget->height()};
+}
+
+void QtDesktop::PostClose() {
+    if (m_mainWindow)
+        QMetaObject::invokeMethod(m_mainWindow.data(), "close", Qt::QueuedConnection);
+}

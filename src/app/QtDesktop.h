@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/Desktop.h"
+
+// The desktop with real Qt windows: message boxes, the file, colour and font dialogs, the
+// input box and the search dialog, the program's palette and the main window's geometry.
+class QtDesktop : public Desktop {
+public:
+    QtDesktop();
+
+    // The main window and the drill view widget, once they exist.
+    void SetWindows(QWidget *mainWindow, QWidget *viewWidget);
+
+    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons, MbIcon icon) override;
+    std::optional<std::string> OpenFileDialog(const FileDialogRequest &request) override;
+    std::optional<COLORREF> ChooseColor(COLORREF initial) override;
+    bool ChooseFont(LOGFONT &font) override;
+    bool CanCreateFont(const LOGFONT &font) override;
+    int RunInputBox(CInputBox &box) override;
+    int RunSearchDialog(CSearchDlg &dialog) override;
+    SystemColors GetSystemColors() override;
+    void SetSystemColors(const SystemColors &colors) override;
+    CSize GetMaximizedSize() override;
+    CRect GetMainWindowRect() override;
+    CRect GetViewScreenRect() override;
+    void PostClose() override;
+
+protected:
+    // The window that owns a modal box: the active modal dialog, else the main window.
+    QWidget *Owner() const;
+
+private:
+    QPalette m_original; // the palette found at start
+    QPointer<QWidget> m_mainWindow;
+    QPointer<QWidget> m_viewWidget;
+};

@@ -1,0 +1,32 @@
+#include "app/QtText.h"
+
+#include <cstdlib>
+
+#include "platform/Text.h"
+
+QString ToQt(std::string_view sjis) { return QString::fromStdString(Cp932ToUtf8(sjis)); }
+
+QString ToQt(const char8_t *utf8) { return QString::fromUtf8(reinterpret_cast<const char *>(utf8)); }
+
+std::optional<std::string> FromQt(const QString &text) { return Utf8ToCp932(text.toStdString()); }
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+COLORREF FromQColor(const QColor &c) { return RGB(c.red(), c.green(), c.blue()); }
+
+QFont ToQFont(const LOGFONT &font) {
+    QFont q(ToQt(font.lfFaceName));
+    q.setPixelSize(std::max(1, std::abs(font.lfHeight)));
+    if (font.lfWeight > 0)
+        q.setWeight(static_cast<QFont::Weight>(std::clamp(font.lfWeight, 1, 1000)));
+    q.setItalic(font.lfItalic != 0);
+    return q;
+}
+
+void FromQFont(const QFont &qfont, LOGFONT &font) {
+    const int pixels = qfont.pixelSize() > 0 ? qfont.pixelSize() : qRound(qfont.pointSizeF() * 96.0 / 72.0);
+    font.lfHeight = -pixels;
+    font.lfWeight = qfont.weight();
+    font.lfItalic = qfont.italic() ? 1 : 0;
+    font.lfFaceName = FromQt(qfont.family()).value_or(std::string());
+}

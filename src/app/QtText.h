@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include "platform/Gdi.h"
+
+// The edge between the core's Shift-JIS text and Qt's Unicode text.
+QString ToQt(std::string_view sjis);
+QString ToQt(const char8_t *utf8);
+// nullopt when the text holds a character Shift-JIS cannot hold.
+std::optional<std::string> FromQt(const QString &text);
+
+QColor ToQColor(COLORREF color);
+COLORREF FromQColor(const QColor &color);
+
+QFont ToQFont(const LOGFONT &font);
+// Fills the height, weight, italic flag and face of `font` from a Qt font.
+void FromQFont(const QFont &qfont, LOGFONT &font);

@@ -1,0 +1,3 @@
+#include "app/PocopocoApp.h"
+
+int main(int argc, char **argv) { return RunPocopoco(argc, argv); }
