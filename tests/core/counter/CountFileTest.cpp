@@ -1,0 +1,249 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "CountTestSupport.h"
+#include "platform/Text.h"
+#include "settings/Settings.h"
+#include "support/ViewFixture.h"
+
+namespace {
+class CountFile : public ViewFixture {
+protected:
+    std::string CountPath() const { return dir.File("Pocopoco.cnt"); }
+    std::string Settings() const { return dir.File("Pocopoco.dat"); }
+    std::string StoredCountPath() const { return ReadBytes(Settings()).substr(settings::countFilePath, 100); }
+    // A settings file naming the count file at path.
+    void ConfigureCountPath(const std::string &path) {
+        settings::Create(Settings());
+        settings::WriteField(Settings(), settings::countFilePath, settings::PathFieldBytes(path));
+    }
+    void Batch(int pending) {
+        view->m_pendingSteps = pending;
+        Run([&] { view->UpdateCountFile(); });
+    }
+    const std::string checkDate = SJ("コンピュータの日付を確認してください");
+};
+} // namespace
+
+TEST_F(CountFile, FirstStartCreatesHeaderOnlyFileAndRecordsItsPath) {
+    CPocopocoView &v = Start();
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
+    EXPECT_EQ(v.m_countPath, CountPath());
+    EXPECT_EQ(StoredCountPath(), settings::PathFieldBytes(CountPath()));
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(CountFile, BatchesAppendOneRecordPerDayUpToToday) {
+    Start();
+    Batch(5);
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {5}));
+    EXPECT_EQ(view->m_pendingSteps, 0);
+    Batch(2); // same day: the record grows, the file does not
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {7}));
+    clock.Set(2024, 1, 8);
+    Batch(4);
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {7, 0, 0, 4}));
+    clock.Set(2024, 1, 9);
+    Batch(0); // nothing pending still pads up to today
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {7, 0, 0, 4, 0}));
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(CountFile, StepsMadeBeforeMidnightCountForTheDayTheyAreWritten) {
+    clock.Set(2024, 1, 5, 23, 59);
+    Start();
+    view->m_pendingSteps = 3;
+    clock.Set(2024, 1, 6, 0, 1);
+    Run([&] { view->OnDestroy(); });
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {0, 3}));
+}
+
+TEST_F(CountFile, DateBeforeTheFirstDayIsRefusedAtEveryBatch) {
+    WriteBytes(CountPath(), CountBytes(20240103, {1, 2, 3}));
+    Start();
+    clock.Set(2024, 1, 2);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        desktop.ClearBoxes();
+        Batch(4);
+        EXPECT_EQ(desktop.Texts(), std::vector<std::string>{checkDate});
+        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
+        EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240103, {1, 2, 3}));
+        EXPECT_EQ(view->m_pendingSteps, 4);
+    }
+    desktop.ClearBoxes();
+    Run([&] { view->OnDestroy(); });
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{checkDate});
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240103, {1, 2, 3}));
+}
+
+TEST_F(CountFile, DateTurnedBackToARecordedDayAddsThere) {
+    WriteBytes(CountPath(), CountBytes(20240101, {1, 2, 3, 4, 5}));
+    Start();
+    clock.Set(2024, 1, 3);
+    Batch(10);
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240101, {1, 2, 13, 4, 5}));
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(view->m_pendingSteps, 0);
+}
+
+TEST_F(CountFile, DayRecordStopsAt65535) {
+    WriteBytes(CountPath(), CountBytes(20240105, {65530}));
+    Start();
+    Batch(10);
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {65535}));
+    Batch(1);
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {65535}));
+    EXPECT_EQ(view->m_pendingSteps, 0);
+}
+
+TEST_F(CountFile, OddLastByteIsIgnoredAndRecordsStayAligned) {
+    WriteBytes(CountPath(), CountBytes(20240103, {1}) + "\xAA");
+    Start();
+    Batch(2);
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240103, {1, 0, 2}));
+}
+
+TEST_F(CountFile, OddLastByteStaysWhenNoRecordIsAppended) {
+    WriteBytes(CountPath(), CountBytes(20240105, {1}) + "\xAA");
+    Start();
+    Batch(2);
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {3}) + "\xAA");
+}
+
+TEST_F(CountFile, InvalidHeaderPadsFromDayNumberZero) {
+    // A header that is no date counts from day number 0: today (2024-01-05) is day 45296.
+    const std::string path = dir.File("odd.cnt");
+    WriteBytes(path, CountBytes(20241301, {}));
+    ConfigureCountPath(path);
+    Start();
+    Batch(6);
+    const std::string bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 4u + 2 * 45297);
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\0\0\x06\0", 4));
+    EXPECT_EQ(bytes.find_first_not_of('\0', 4), bytes.size() - 2);
+}
+
+TEST_F(CountFile, MissingFileDuringABatchIsReportedAndStepsKept) {
+    Start();
+    std::filesystem::remove(CountPath());
+    Batch(3);
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" が見つかりませんでした。")});
+    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(view->m_pendingSteps, 3);
+    EXPECT_FALSE(std::filesystem::exists(CountPath()));
+}
+
+TEST_F(CountFile, FileShorterThanItsHeaderDuringABatchIsAFileError) {
+    Start();
+    WriteBytes(CountPath(), "\x01\x02");
+    Batch(3);
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" の終わりを越えてアクセスしようとしました。")});
+    EXPECT_EQ(ReadBytes(CountPath()), "\x01\x02");
+    EXPECT_EQ(view->m_pendingSteps, 3);
+}
+
+TEST_F(CountFile, FileAtTheDefaultPathIsTakenOverOrSetAside) {
+    const struct {
+        const char *name;
+        std::string existing;
+        bool takenOver;
+    } cases[] = {
+        {"valid", CountBytes(20230101, {4, 5}), true},
+        {"header only", CountBytes(20231231, {}), true},
+        {"header not a date", CountBytes(20231301, {4, 5}), false},
+        {"too short", std::string("\x01\x02\x03", 3), false},
+        {"empty", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        desktop.ClearBoxes();
+        WriteBytes(caseDir.File("Pocopoco.cnt"), c.existing);
+        view = std::make_unique<CPocopocoView>(desktop);
+        view->OnInitialUpdate();
+        EXPECT_EQ(view->m_countPath, caseDir.File("Pocopoco.cnt"));
+        EXPECT_TRUE(desktop.boxes.empty());
+        if (c.takenOver) {
+            EXPECT_EQ(ReadBytes(caseDir.File("Pocopoco.cnt")), c.existing);
+            EXPECT_FALSE(std::filesystem::exists(caseDir.File("Pocopoco.cnt.bad-1")));
+        } else {
+            EXPECT_EQ(ReadBytes(caseDir.File("Pocopoco.cnt")), CountBytes(20240105, {}));
+            EXPECT_EQ(ReadBytes(caseDir.File("Pocopoco.cnt.bad-1")), c.existing);
+        }
+        view.reset();
+    }
+}
+
+TEST_F(CountFile, SettingAsideNeverOverwritesAnEarlierOne) {
+    WriteBytes(CountPath(), "bad");
+    WriteBytes(dir.File("Pocopoco.cnt.bad-1"), "first");
+    WriteBytes(dir.File("Pocopoco.cnt.bad-2"), "second");
+    Start();
+    EXPECT_EQ(ReadBytes(dir.File("Pocopoco.cnt.bad-1")), "first");
+    EXPECT_EQ(ReadBytes(dir.File("Pocopoco.cnt.bad-2")), "second");
+    EXPECT_EQ(ReadBytes(dir.File("Pocopoco.cnt.bad-3")), "bad");
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
+}
+
+TEST_F(CountFile, ConfiguredFileIsUsedAsItIs) {
+    std::filesystem::create_directory(dir.Path() / "sub");
+    const std::string path = dir.File("sub/mine.cnt");
+    WriteBytes(path, CountBytes(20200101, {9}));
+    ConfigureCountPath(path);
+    CPocopocoView &v = Start();
+    EXPECT_EQ(v.m_countPath, path);
+    EXPECT_EQ(ReadBytes(path), CountBytes(20200101, {9}));
+    EXPECT_EQ(StoredCountPath(), settings::PathFieldBytes(path));
+    EXPECT_FALSE(std::filesystem::exists(CountPath()));
+}
+
+TEST_F(CountFile, ConfiguredFileOfExactly100BytesIsUsed) {
+    std::string path = dir.File("");
+    path += std::string(100 - path.size() - 4, 'c') + ".cnt";
+    ASSERT_EQ(path.size(), 100u);
+    WriteBytes(path, CountBytes(20240101, {}));
+    ConfigureCountPath(path);
+    CPocopocoView &v = Start();
+    EXPECT_EQ(v.m_countPath, path);
+    EXPECT_FALSE(std::filesystem::exists(CountPath()));
+}
+
+TEST_F(CountFile, ConfiguredFileTooShortIsSetAsideAndRemade) {
+    const std::string path = dir.File("mine.cnt");
+    WriteBytes(path, "\x07\x07");
+    ConfigureCountPath(path);
+    CPocopocoView &v = Start();
+    EXPECT_EQ(v.m_countPath, path);
+    EXPECT_EQ(ReadBytes(path), CountBytes(20240105, {}));
+    EXPECT_EQ(ReadBytes(path + ".bad-1"), "\x07\x07");
+    EXPECT_EQ(StoredCountPath(), settings::PathFieldBytes(path));
+}
+
+TEST_F(CountFile, MissingOrFolderPathFallsBackToTheDefault) {
+    std::filesystem::create_directory(dir.Path() / "folder.cnt");
+    for (const std::string &configured : {dir.File("gone.cnt"), dir.File("folder.cnt")}) {
+        SCOPED_TRACE(configured);
+        std::filesystem::remove(CountPath());
+        ConfigureCountPath(configured);
+        CPocopocoView &v = Start();
+        EXPECT_EQ(v.m_countPath, CountPath());
+        EXPECT_EQ(StoredCountPath(), settings::PathFieldBytes(CountPath()));
+        EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
+    }
+}
+
+TEST_F(CountFile, DefaultPathTooLongForTheFieldIsUsedButNotStored) {
+    const auto deep = dir.Path() / std::string(60, 'd') / std::string(20, 'e');
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
+    const std::string expected = (deep / "Pocopoco.cnt").string();
+    ASSERT_GT(expected.size(), 100u);
+    settings::Create((deep / "Pocopoco.dat").string());
+    CPocopocoView &v = Start();
+    EXPECT_EQ(v.m_countPath, expected);
+    EXPECT_EQ(ReadBytes(deep / "Pocopoco.dat").substr(settings::countFilePath, 100), std::string(100, '\0'));
+    EXPECT_EQ(ReadBytes(expected), CountBytes(20240105, {}));
+    Batch(2);
+    EXPECT_EQ(ReadBytes(expected), CountBytes(20240105, {2}));
+}
