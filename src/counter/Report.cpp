@@ -1,4 +1,264 @@
+#include "counter/CountReport.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "counter/Calendar.h"
+#include "counter/CountFile.h"
+#include "platform/Text.h"
 #include "view/PocopocoView.h"
 
-void CPocopocoView::OnShowEnterCount() {}
-void CPocopocoView::RefreshCountReport() {}
+namespace {
+constexpr int kFirstRecordLine = 4;
+constexpr std::size_t kRecordLineSize = 33;
+// Where the day of the month and the count stand in a record line.
+constexpr std::size_t kDayColumn = 20;
+constexpr std::size_t kCountColumn = 28;
+// Record line plus the longest month total fits easily.
+constexpr std::size_t kLineBufferSize = 96;
+
+// Writes v right-aligned in width columns ("%*lld" for v >= 0); returns the bytes written.
+std::size_t PutNumber(char *out, long long v, int width) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    std::size_t len = 0;
+    for (int i = n; i < width; ++i)
+        out[len++] = ' ';
+    while (n > 0)
+        out[len++] = digits[--n];
+    return len;
+}
+
+std::size_t PutBytes(char *out, std::string_view bytes) {
+    std::memcpy(out, bytes.data(), bytes.size());
+    return bytes.size();
+}
+
+std::size_t PutMonthTotal(char *out, long long sum) {
+    static const std::string &prefix = Sjis(u8"     月間集計 ");
+    const std::size_t len = PutBytes(out, prefix);
+    return len + PutNumber(out + len, std::max(sum, 0LL), 5);
+}
+
+// Makes record lines for consecutive days without formatting each date from scratch; dates
+// outside the years whose weekday the calendar knows take the general way.
+class RecordLineMaker {
+public:
+    // Writes the line of a day into out (kLineBufferSize bytes) and returns its length;
+    // dayOfMonth receives the day as the line shows it (0 when it shows none).
+    std::size_t Make(char *out, int dayNumber, unsigned count, int &dayOfMonth) {
+        if (dayNumber < 2 || dayNumber > 62093)
+            return MakeGeneral(out, dayNumber, count, dayOfMonth);
+        if (dayNumber != m_lastDayNumber + 1 || m_lastDayNumber < 0) {
+            const int date = DayNumberToDate(dayNumber);
+            m_year = date / 10000;
+            m_month = date % 10000 / 100;
+            m_day = date % 100;
+        } else if (++m_day > DaysIn(m_year, m_month)) {
+            m_day = 1;
+            if (++m_month > 12) {
+                m_month = 1;
+                ++m_year;
+            }
+        }
+        m_lastDayNumber = dayNumber;
+        dayOfMonth = m_day;
+        std::size_t len = PutBytes(out, "          ");
+        len += PutNumber(out + len, m_year, 4);
+        len += PutBytes(out + len, m_kanjiYear);
+        len += PutNumber(out + len, m_month, 2);
+        len += PutBytes(out + len, m_kanjiMonth);
+        len += PutNumber(out + len, m_day, 2);
+        len += PutBytes(out + len, m_kanjiDay);
+        out[len++] = ' ';
+        len += PutBytes(out + len, WeekdayName(dayNumber % 7).substr(0, 2));
+        out[len++] = ' ';
+        return len + PutNumber(out + len, count, 5);
+    }
+
+private:
+    static int DaysIn(int year, int month) {
+        static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        return month == 2 && year % 4 == 0 && year != 1900 ? 29 : days[static_cast<std::size_t>(month - 1)];
+    }
+
+    std::size_t MakeGeneral(char *out, int dayNumber, unsigned count, int &dayOfMonth) {
+        m_lastDayNumber = -1;
+        const int date = DayNumberToDate(dayNumber);
+        dayOfMonth = date % 100;
+        const std::string dateText = FormatDate(date, 10).substr(0, 17);
+        const std::string line = Format("          %17s %5u", dateText.c_str(), count);
+        return PutBytes(out, line);
+    }
+
+    int m_lastDayNumber = -1;
+    int m_year = 0;
+    int m_month = 0;
+    int m_day = 0;
+    const std::string &m_kanjiYear = Sjis(u8"年");
+    const std::string &m_kanjiMonth = Sjis(u8"月");
+    const std::string &m_kanjiDay = Sjis(u8"日");
+};
+
+std::string CumulativeLine(long long total) {
+    return Format(Sjis(u8" Enter, ↓ を押した累積回数%s").c_str(), FormatCountField(total).c_str());
+}
+
+std::string PathLine(const std::string &countPath) {
+    return Format(Sjis(u8" この累積回数を記録しているファイルは %s").c_str(), countPath.c_str());
+}
+
+long long TotalOf(const countfile::Content &content) {
+    long long total = 0;
+    for (int k = 0; k < content.RecordCount(); ++k)
+        total += content.Record(k);
+    return total;
+}
+
+void ReplaceLine(CListBox &list, int index, std::string_view text) {
+    list.DeleteString(index);
+    list.InsertString(index, text);
+}
+
+// A number read back from a record line's columns; 0 when they hold none.
+long long NumberAt(const std::string &line, std::size_t column, std::size_t width) {
+    long long v = 0;
+    for (std::size_t i = column; i < column + width && i < line.size(); ++i) {
+        if (line[i] >= '0' && line[i] <= '9')
+            v = v * 10 + (line[i] - '0');
+    }
+    return v;
+}
+
+// Batches the list's changes into one announcement, also when reading the file fails midway.
+class RedrawOff {
+public:
+    explicit RedrawOff(CListBox &list) : m_list(list) { m_list.SetRedraw(false); }
+    ~RedrawOff() { m_list.SetRedraw(true); }
+    RedrawOff(const RedrawOff &) = delete;
+    RedrawOff &operator=(const RedrawOff &) = delete;
+
+private:
+    CListBox &m_list;
+};
+
+// The whole report: the heading lines, one line per day record, the month totals on each
+// month's latest line, and today's line selected.
+void BuildCountReport(CListBox &list, const std::string &countPath) {
+    {
+        RedrawOff batch(list);
+        list.ResetContent();
+        for (int i = 0; i < kFirstRecordLine; ++i)
+            list.AddString("   ");
+        const countfile::Content content = countfile::Read(countPath);
+        const int firstDay = DateToDayNumber(content.firstDate);
+        ReplaceLine(list, 1, CumulativeLine(TotalOf(content)));
+        ReplaceLine(list, 2, PathLine(countPath));
+
+        // Each line is added once its successor shows whether it ends a month.
+        RecordLineMaker maker;
+        char previous[kLineBufferSize];
+        char current[kLineBufferSize];
+        std::size_t previousLength = 0;
+        long long monthSum = 0;
+        const int records = content.RecordCount();
+        for (int k = 0; k < records; ++k) {
+            const unsigned count = content.Record(k);
+            int day = 0;
+            const std::size_t length = maker.Make(current, firstDay + k, count, day);
+            if (k > 0) {
+                if (day == 1) {
+                    previousLength += PutMonthTotal(previous + previousLength, monthSum);
+                    monthSum = 0;
+                }
+                list.AddString(std::string_view(previous, previousLength));
+            }
+            monthSum += count;
+            std::memcpy(previous, current, length);
+            previousLength = length;
+        }
+        if (records > 0) {
+            previousLength += PutMonthTotal(previous + previousLength, monthSum);
+            list.AddString(std::string_view(previous, previousLength));
+        }
+    }
+    list.SetCurSel(list.GetCount() - 1);
+}
+} // namespace
+
+std::string FormatCountField(long long n) {
+    if (n < 1000)
+        return Format("%9lld", n);
+    if (n < 1000000)
+        return Format("%5lld,%03lld", n / 1000, n % 1000);
+    if (n < 10000000)
+        return Format("%1lld,%03lld,%03lld", n / 1000000, n / 1000 % 1000, n % 1000);
+    if (n < 1000000000)
+        return Format("%9lld", n);
+    return "?? over ?";
+}
+
+std::string CountRecordLine(int dayNumber, unsigned count) {
+    char buffer[kLineBufferSize];
+    int day = 0;
+    RecordLineMaker maker;
+    return std::string(buffer, maker.Make(buffer, dayNumber, count, day));
+}
+
+std::string MonthTotalText(long long sum) {
+    char buffer[kLineBufferSize];
+    return std::string(buffer, PutMonthTotal(buffer, sum));
+}
+
+void CPocopocoView::OnShowEnterCount() {
+    OfferDictionarySave();
+    m_listContent = 3;
+    UpdateCountFile();
+    m_form.SetDlgItemText(IDC_STATUS_LABEL, "");
+    BuildCountReport(m_dictList, m_countPath);
+    m_editing = 0;
+}
+
+void CPocopocoView::RefreshCountReport() {
+    const countfile::Content content = countfile::Read(m_countPath);
+    const int records = content.RecordCount();
+    const int shown = m_dictList.GetCount() - kFirstRecordLine;
+    // Re-making the last two lines only works when at most one day was added since the list
+    // was built and the list still holds the report (an earlier failure may have left the
+    // dictionary in it); otherwise days would be missing or stale totals would remain.
+    if (shown < 0 || records < shown || records > shown + 1 || m_dictList.GetText(2) != PathLine(m_countPath)) {
+        BuildCountReport(m_dictList, m_countPath);
+        return;
+    }
+    const int firstDay = DateToDayNumber(content.firstDate);
+    RecordLineMaker maker;
+    char buffer[kLineBufferSize];
+    for (int k = std::max(records - 2, 0); k < records; ++k) {
+        int day = 0;
+        const std::size_t length = maker.Make(buffer, firstDay + k, content.Record(k), day);
+        ReplaceLine(m_dictList, kFirstRecordLine + k, std::string_view(buffer, length));
+    }
+    ReplaceLine(m_dictList, 1, CumulativeLine(TotalOf(content)));
+
+    const int last = m_dictList.GetCount() - 1;
+    if (last >= kFirstRecordLine) {
+        std::string text = m_dictList.GetText(last).substr(0, kRecordLineSize);
+        long long monthSum = 0;
+        for (int i = last; i >= kFirstRecordLine; --i) {
+            const std::string &line = m_dictList.GetText(i);
+            monthSum += NumberAt(line, kCountColumn, 5);
+            if (NumberAt(line, kDayColumn, 2) == 1)
+                break;
+        }
+        text += MonthTotalText(monthSum);
+        ReplaceLine(m_dictList, last, text);
+    }
+    m_dictList.SetCurSel(m_dictList.GetCount() - 1);
+}
