@@ -1,0 +1,136 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "CountTestSupport.h"
+#include "platform/Text.h"
+#include "settings/Settings.h"
+#include "support/ViewFixture.h"
+
+namespace {
+class Relocate : public ViewFixture {
+protected:
+    std::string CountPath() const { return dir.File("Pocopoco.cnt"); }
+    std::string StoredCountPath() const {
+        return ReadBytes(dir.File("Pocopoco.dat")).substr(settings::countFilePath, 100);
+    }
+    // A path in the start directory of exactly `bytes` bytes, its name made of `unit`.
+    std::string PathOfLength(std::size_t bytes, const std::string &unit) const {
+        std::string path = dir.File("");
+        while (path.size() + unit.size() + 4 <= bytes)
+            path += unit;
+        path += std::string(bytes - 4 - path.size(), 'x') + ".cnt";
+        return path;
+    }
+    const std::string done = SJ("Pocopoco.cnt の保管場所を変更しました\n\nここで本ソフトを終了します\n\n"
+                                "すぐに エキスプローラなどで Pocopoco.cnt を移動してください");
+    const std::string tooLong = SJ("ファイル名はパスも含め 100字以内にしてください");
+};
+} // namespace
+
+TEST_F(Relocate, CancelLeavesTheSettingsButWritesPendingSteps) {
+    Start();
+    const std::string before = ReadBytes(dir.File("Pocopoco.dat"));
+    view->m_pendingSteps = 4;
+    Command(ID_RELOCATE_COUNT_FILE);
+    ASSERT_EQ(desktop.fileDialogRequests.size(), 1u);
+    const FileDialogRequest &r = desktop.fileDialogRequests[0];
+    EXPECT_EQ(r.initialName, "Pocopoco.cnt");
+    EXPECT_EQ(r.defaultExtension, "cnt");
+    EXPECT_EQ(r.filter, SJ("Pocopoco.cnt ファイル(*.cnt) | *.cnt"));
+    EXPECT_FALSE(r.mustExist);
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {4}));
+    EXPECT_EQ(view->m_pendingSteps, 0);
+    EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")), before);
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(desktop.closeRequests, 0);
+}
+
+TEST_F(Relocate, PathLengthLimitCountsBytes) {
+    const struct {
+        const char *name;
+        std::size_t bytes;
+        std::string unit;
+        bool accepted;
+    } cases[] = {
+        {"100 ASCII bytes", 100, "a", true},
+        {"101 ASCII bytes", 101, "a", false},
+        {"100 bytes with kanji", 100, SJ("場"), true},
+        {"101 bytes with kanji", 101, SJ("場"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string chosen = PathOfLength(c.bytes, c.unit);
+        ASSERT_EQ(chosen.size(), c.bytes);
+        Start();
+        const std::string before = StoredCountPath();
+        desktop.ClearBoxes();
+        desktop.closeRequests = 0;
+        desktop.fileDialogAnswers = {chosen};
+        Command(ID_RELOCATE_COUNT_FILE);
+        EXPECT_EQ(view->m_countPath, CountPath());
+        if (c.accepted) {
+            EXPECT_EQ(StoredCountPath(), chosen); // fills the field, no terminator
+            EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
+            EXPECT_EQ(desktop.closeRequests, 1);
+        } else {
+            EXPECT_EQ(StoredCountPath(), before);
+            EXPECT_EQ(desktop.Texts(), std::vector<std::string>{tooLong});
+            EXPECT_EQ(desktop.closeRequests, 0);
+        }
+        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
+    }
+}
+
+TEST_F(Relocate, NewPlaceIsUsedAtTheNextStart) {
+    std::filesystem::create_directory(dir.Path() / "keep");
+    const std::string target = dir.File("keep/Pocopoco.cnt");
+    Start();
+    desktop.fileDialogAnswers = {target};
+    Command(ID_RELOCATE_COUNT_FILE);
+    EXPECT_EQ(desktop.closeRequests, 1);
+    Run([&] { view->OnDestroy(); });
+    view.reset();
+    std::filesystem::current_path(dir.Path()); // the dialog moved it
+    std::filesystem::rename(CountPath(), target);
+    Start();
+    EXPECT_EQ(view->m_countPath, target);
+    EXPECT_EQ(ReadBytes(target), CountBytes(20240105, {0}));
+}
+
+TEST_F(Relocate, MissingCountFileEndsBeforeTheDialog) {
+    Start();
+    std::filesystem::remove(CountPath());
+    view->m_pendingSteps = 2;
+    Command(ID_RELOCATE_COUNT_FILE);
+    EXPECT_TRUE(desktop.fileDialogRequests.empty());
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" が見つかりませんでした。")});
+    EXPECT_EQ(view->m_pendingSteps, 2);
+    EXPECT_EQ(desktop.closeRequests, 0);
+}
+
+TEST_F(Relocate, UnusableSettingsFileIsReportedInsteadOfAChange) {
+    std::filesystem::create_directory(dir.Path() / "Pocopoco.dat");
+    Start();
+    desktop.ClearBoxes();
+    desktop.fileDialogAnswers = {dir.File("new.cnt")};
+    Command(ID_RELOCATE_COUNT_FILE);
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{dir.File("Pocopoco.dat") + SJ(" にアクセスできませんでした。")});
+    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(desktop.closeRequests, 0);
+}
+
+TEST_F(Relocate, F9DoesNothing) {
+    PrepareDictionary("a b\r\n");
+    Start();
+    view->m_pendingSteps = 3;
+    const auto lines = view->m_dictList.Items();
+    const std::string box = view->m_drillBox.GetWindowText();
+    Command(ID_CORRECT_COUNT);
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_TRUE(desktop.fileDialogRequests.empty());
+    EXPECT_EQ(view->m_dictList.Items(), lines);
+    EXPECT_EQ(view->m_drillBox.GetWindowText(), box);
+    EXPECT_EQ(view->m_pendingSteps, 3);
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
+}

@@ -1,0 +1,94 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "CountTestSupport.h"
+#include "platform/Text.h"
+#include "settings/Settings.h"
+#include "support/ViewFixture.h"
+
+namespace {
+class Shutdown : public ViewFixture {
+protected:
+    std::string CountPath() const { return dir.File("Pocopoco.cnt"); }
+    std::string OptionBytes() const { return ReadBytes(dir.File("Pocopoco.dat")).substr(settings::itemKind, 4); }
+    void Destroy() {
+        Run([&] { view->OnDestroy(); });
+    }
+    static constexpr const char *workingFiles[] = {"Henkan.kat", "Juyo.kat", "object.kat", "First.kat", "tmp.kat"};
+};
+} // namespace
+
+TEST_F(Shutdown, OptionBytes) {
+    const struct {
+        std::vector<int> checked;
+        std::string bytes;
+    } cases[] = {
+        {{IDC_KIND_WORDS, IDC_MARKED_ONLY, IDC_JAPANESE_FIRST, IDC_RANDOM_ORDER}, std::string("\1\1\1\1", 4)},
+        {{IDC_KIND_EXAMPLES, IDC_ALL_LINES, IDC_FOREIGN_FIRST, IDC_FILE_ORDER}, std::string("\2\0\0\0", 4)},
+        {{IDC_KIND_BOTH, IDC_ALL_LINES, IDC_FOREIGN_FIRST, IDC_RANDOM_ORDER}, std::string("\0\0\0\1", 4)},
+        {{IDC_KIND_BOTH, IDC_MARKED_ONLY, IDC_FOREIGN_FIRST, IDC_FILE_ORDER}, std::string("\0\1\0\0", 4)},
+    };
+    for (const auto &c : cases) {
+        Start();
+        for (int id : c.checked)
+            view->Form().CheckDlgButton(id, BST_CHECKED);
+        Destroy();
+        EXPECT_EQ(OptionBytes(), c.bytes);
+        EXPECT_TRUE(desktop.boxes.empty());
+    }
+}
+
+TEST_F(Shutdown, MissingSettingsFileIsSkippedSilently) {
+    Start();
+    std::filesystem::remove(dir.File("Pocopoco.dat"));
+    view->m_pendingSteps = 2;
+    Destroy();
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("Pocopoco.dat")));
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {2}));
+}
+
+TEST_F(Shutdown, PendingStepsReachTodaysRecordOnce) {
+    WriteBytes(CountPath(), CountBytes(20240104, {7}));
+    Start();
+    view->m_pendingSteps = 5;
+    Destroy();
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240104, {7, 5}));
+    view.reset();
+    Start();
+    EXPECT_EQ(view->m_pendingSteps, 0);
+    Destroy();
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240104, {7, 5}));
+}
+
+TEST_F(Shutdown, WorkingFilesInTheStartDirectoryAreDeleted) {
+    Start();
+    for (const char *name : workingFiles)
+        WriteBytes(dir.File(name), "x");
+    // A dictionary chosen elsewhere moved the current directory.
+    std::filesystem::create_directory(dir.Path() / "elsewhere");
+    std::filesystem::current_path(dir.Path() / "elsewhere");
+    Destroy();
+    for (const char *name : workingFiles)
+        EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(Shutdown, NoWorkingFilesNoMessage) {
+    Start();
+    Destroy();
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {0}));
+}
+
+TEST_F(Shutdown, CountFileErrorEndsShutdownBeforeTheDeletions) {
+    Start();
+    view->Form().CheckDlgButton(IDC_RANDOM_ORDER, BST_CHECKED);
+    WriteBytes(dir.File("First.kat"), "x");
+    std::filesystem::remove(CountPath());
+    Destroy();
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" が見つかりませんでした。")});
+    EXPECT_EQ(OptionBytes(), std::string("\0\0\0\1", 4));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("First.kat")));
+}
