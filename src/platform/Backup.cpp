@@ -1,0 +1,146 @@
+#include "platform/Backup.h"
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/File.h"
+
+namespace {
+std::string FolderOf(const std::string &native) {
+    const auto slash = native.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : native.substr(0, slash);
+}
+
+// A rename is durable only once the folder holding the names is on the disk.
+void SyncFolder(const std::string &native) {
+    const int fd = ::open(FolderOf(native).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Creates an empty file with a fresh name beginning with `base`; returns its native path, or an
+// empty string with errno set.
+std::string CreateUnique(const std::string &base) {
+    std::string pattern = base + ".tmp-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const int fd = ::mkstemp(buf.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return buf.data();
+}
+
+// The mode a new file of this name gets: the old file's, or the usual one for a new file.
+mode_t ModeFor(const std::string &native) {
+    struct stat st {};
+    if (::stat(native.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Copies original to a new file named from base; returns its native path or throws.
+std::string CopyBeside(const std::string &original, const std::string &base) {
+    const std::string copyNative = CreateUnique(base);
+    if (copyNative.empty())
+        throw CFileException(CFileException::CauseFromErrno(errno), original, errno);
+    try {
+        ::chmod(copyNative.c_str(), ModeFor(NativePath(original)));
+        CFile in(original, CFile::Mode::read);
+        CFile out(SjisPathFromNative(copyNative), CFile::Mode::createWrite);
+        char block[65536];
+        while (const std::size_t n = in.Read(block, sizeof block))
+            out.Write(block, n);
+        out.Sync();
+        out.Close();
+    } catch (const CFileException &) {
+        ::unlink(copyNative.c_str());
+        throw;
+    }
+    return copyNative;
+}
+} // namespace
+
+StagedFile::StagedFile(const std::string &target, std::string_view content) : m_target(target) {
+    const std::string targetNative = NativePath(target);
+    m_stagedNative = CreateUnique(targetNative);
+    if (m_stagedNative.empty())
+        throw CFileException(CFileException::CauseFromErrno(errno), target, errno);
+    try {
+        ::chmod(m_stagedNative.c_str(), ModeFor(targetNative));
+        CFile file(SjisPathFromNative(m_stagedNative), CFile::Mode::createWrite);
+        file.Write(content);
+        file.Sync();
+        file.Close();
+    } catch (const CFileException &e) {
+        ::unlink(m_stagedNative.c_str());
+        m_committed = true; // nothing left to remove
+        // Reported against the file the user knows, not the temporary name.
+        throw CFileException(e.m_cause, target, e.m_osError);
+    }
+}
+
+StagedFile::~StagedFile() {
+    if (!m_committed)
+        ::unlink(m_stagedNative.c_str());
+}
+
+void StagedFile::Commit() {
+    const std::string targetNative = NativePath(m_target);
+    if (::rename(m_stagedNative.c_str(), targetNative.c_str()) != 0)
+        throw CFileException(CFileException::CauseFromErrno(errno), m_target, errno);
+    m_committed = true;
+    SyncFolder(targetNative);
+}
+
+BackupResult MakeBackup(const std::string &original, const std::string &backup, int &error) {
+    const std::string originalNative = NativePath(original);
+    const std::string backupNative = NativePath(backup);
+    struct stat st {};
+    if (::stat(originalNative.c_str(), &st) != 0) {
+        error = errno;
+        return error == ENOENT ? BackupResult::originalMissing : BackupResult::failed;
+    }
+
+    // A hard link costs no space, so it works on a full disk too; a copy serves where the file
+    // system has no links.
+    std::string fresh;
+    for (int attempt = 0; attempt < 100 && fresh.empty(); ++attempt) {
+        const std::string name =
+            backupNative + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        if (::link(originalNative.c_str(), name.c_str()) == 0)
+            fresh = name;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (fresh.empty()) {
+        try {
+            fresh = CopyBeside(original, backupNative);
+        } catch (const CFileException &e) {
+            error = e.m_osError;
+            return e.m_cause == CFileException::fileNotFound ? BackupResult::originalMissing
+                                                             : BackupResult::failed;
+        }
+    }
+    if (::rename(fresh.c_str(), backupNative.c_str()) != 0) {
+        error = errno;
+        ::unlink(fresh.c_str());
+        return BackupResult::failed;
+    }
+    // rename() leaves both names when they already were links to one file.
+    ::unlink(fresh.c_str());
+    SyncFolder(backupNative);
+    error = 0;
+    return BackupResult::made;
+}

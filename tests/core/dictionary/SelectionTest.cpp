@@ -1,0 +1,194 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "DictionaryFixture.h"
+#include "platform/File.h"
+#include "platform/Text.h"
+#include "settings/Settings.h"
+
+namespace {
+class Selection : public DictionaryTest {
+protected:
+    std::string StoredDictionaryField() { return ReadBytes(dir.File("Pocopoco.dat")).substr(104, 100); }
+    std::string Status() { return view->Form().GetDlgItemText(IDC_STATUS_LABEL); }
+
+    const std::string firstRun =
+        SJ("まだ一度も辞書が登録されていません\n\nまだ自作の辞書を作成していなかったら\n\n"
+           "Sample.txt を選択してください\n\n");
+    const std::string shown = SJ("辞書ファイルを下のリストに表示しています");
+    const std::string question = SJ("辞書ファイルが変更されています\n\n保存しますか\n\n");
+};
+} // namespace
+
+TEST_F(Selection, FirstChoiceShowsTheHintThenLoadsAndStoresTheFile) {
+    WriteBytes(dir.File("words.txt"), "apple x\r\ndog y\r\n");
+    Start();
+    view->m_drillBox.SetWindowText("old item");
+    view->m_editing = 1;
+    view->m_practiceStale = 0;
+    desktop.fileDialogAnswers.push_back(dir.File("words.txt"));
+    Command(ID_FILE_OPEN);
+
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{firstRun});
+    ASSERT_EQ(desktop.fileDialogRequests.size(), 1u);
+    EXPECT_EQ(desktop.fileDialogRequests[0].defaultExtension, "txt");
+    EXPECT_EQ(desktop.fileDialogRequests[0].initialName, "");
+    EXPECT_EQ(desktop.fileDialogRequests[0].filter, SJ("テキストファイル(*.txt) | *.txt"));
+    EXPECT_FALSE(desktop.fileDialogRequests[0].mustExist);
+    EXPECT_EQ(view->m_dictPath, dir.File("words.txt"));
+    EXPECT_EQ(StoredDictionaryField(), settings::PathFieldBytes(dir.File("words.txt")));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"apple x", "dog y"}));
+    EXPECT_EQ(view->m_drillBox.GetWindowText(), "");
+    EXPECT_EQ(view->Form().GetDlgItemText(IDC_DICT_FIELD), " " + dir.File("words.txt"));
+    EXPECT_EQ(view->m_listContent, 1);
+    EXPECT_EQ(view->m_editing, 0);
+    EXPECT_EQ(view->m_practiceStale, 1);
+    EXPECT_EQ(Status(), shown);
+}
+
+TEST_F(Selection, CancelledDialogChangesNothing) {
+    StartWith({"a b"});
+    view->m_editing = 1;
+    const std::string stored = StoredDictionaryField();
+    Command(ID_FILE_OPEN);              // no answer queued: Cancel
+    EXPECT_TRUE(desktop.boxes.empty()); // a dictionary was chosen before: no hint
+    EXPECT_EQ(view->m_dictPath, path);
+    EXPECT_EQ(StoredDictionaryField(), stored);
+    EXPECT_EQ(Items(), std::vector<std::string>{"a b"});
+    EXPECT_EQ(view->m_editing, 1);
+}
+
+TEST_F(Selection, PathLimitIs90ShiftJisBytes) {
+    StartWith({"a b"});
+    // A folder of ten kanji counts 20 bytes in Shift-JIS (30 in the file system's UTF-8).
+    const std::string folder = dir.File(SJ("辞書辞書辞書辞書辞書"));
+    std::filesystem::create_directory(NativePath(folder));
+    const std::size_t fixed = folder.size() + 1 + 4; // separator and ".txt"
+    ASSERT_LT(fixed, 90u);
+    for (const std::size_t length : {90u, 91u}) {
+        SCOPED_TRACE(length);
+        const std::string chosen = folder + "/" + std::string(length - fixed, 'w') + ".txt";
+        ASSERT_EQ(chosen.size(), length);
+        WriteBytes(NativePath(chosen), "new line\r\n");
+        const std::string stored = StoredDictionaryField();
+        const std::string before = view->m_dictPath;
+        desktop.ClearBoxes();
+        desktop.fileDialogAnswers.push_back(chosen);
+        Command(ID_FILE_OPEN);
+        if (length == 90) {
+            EXPECT_TRUE(desktop.boxes.empty());
+            EXPECT_EQ(view->m_dictPath, chosen);
+            EXPECT_EQ(StoredDictionaryField(), settings::PathFieldBytes(chosen));
+            EXPECT_EQ(Items(), std::vector<std::string>{"new line"});
+        } else {
+            EXPECT_EQ(desktop.Texts(),
+                      std::vector<std::string>{SJ("ファイル名はパスも含め 90字以内にしてください")});
+            EXPECT_EQ(view->m_dictPath, before);
+            EXPECT_EQ(StoredDictionaryField(), stored);
+            EXPECT_EQ(Items(), std::vector<std::string>{"new line"}); // the list of the 90-byte choice
+        }
+    }
+}
+
+TEST_F(Selection, ChoosingReadmeShowsItWithoutMakingItTheListsDictionary) {
+    StartWith({"a b"});
+    WriteBytes(dir.File("Readme.txt"), "manual\r\n");
+    desktop.fileDialogAnswers.push_back(dir.File("Readme.txt"));
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(view->m_dictPath, dir.File("Readme.txt"));
+    EXPECT_EQ(Items(), std::vector<std::string>{"manual"});
+    EXPECT_EQ(view->m_listContent, 0);
+    EXPECT_EQ(Status(), shown); // set by the loader
+}
+
+TEST_F(Selection, ChosenFileThatDoesNotExistIsKeptButTheEmptyListIsNoDictionary) {
+    StartWith({"a b"});
+    desktop.fileDialogAnswers.push_back(dir.File("new.txt"));
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(desktop.Texts(),
+              std::vector<std::string>{dir.File("new.txt") + SJ(" が見つかりませんでした。")});
+    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(view->m_dictPath, dir.File("new.txt"));
+    EXPECT_EQ(StoredDictionaryField(), settings::PathFieldBytes(dir.File("new.txt")));
+    EXPECT_EQ(view->m_dictList.GetCount(), 0);
+    // Otherwise marks or an edit could later save this empty list over a file of that name.
+    EXPECT_EQ(view->m_listContent, 0);
+}
+
+TEST_F(Selection, ChoosingOffersToSaveFirst) {
+    StartWith({"apple x"});
+    Select(0);
+    Command(ID_TOGGLE_ASTERISK);
+    desktop.answers.push_back(IDNO);
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(desktop.fileDialogRequests.size(), 1u);
+    EXPECT_EQ(ReadBytes(path), "apple x\r\n");
+}
+
+TEST_F(Selection, ClearThenShowCurrentBringsTheFileBack) {
+    StartWith({"apple x", "dog y"});
+    view->m_editing = 1;
+    view->Form().SetDlgItemText(IDC_LINE_LABEL, "  2");
+    Select(0);
+    Command(ID_TOGGLE_ASTERISK);
+    desktop.answers.push_back(IDNO);
+    Command(ID_CLEAR_LIST);
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(view->m_dictList.GetCount(), 0);
+    EXPECT_EQ(view->m_listContent, 0);
+    EXPECT_EQ(view->m_editing, 0);
+    EXPECT_EQ(Status(), "");
+    EXPECT_EQ(view->Form().GetDlgItemText(IDC_LINE_LABEL), "");
+
+    view->m_editing = 1;
+    view->Form().SetDlgItemText(IDC_DICT_FIELD, "");
+    desktop.ClearBoxes();
+    Command(ID_SHOW_CURRENT_DICTIONARY_KEY);
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(Items(), (std::vector<std::string>{"apple x", "dog y"}));
+    EXPECT_EQ(view->m_listContent, 1);
+    EXPECT_EQ(view->m_editing, 0);
+    EXPECT_EQ(Status(), shown);
+    EXPECT_EQ(view->Form().GetDlgItemText(IDC_DICT_FIELD), " " + path);
+}
+
+TEST_F(Selection, ShowCurrentDoesNothingWhenTheFileIsGone) {
+    StartWith({"apple x"});
+    Select(0);
+    Command(ID_TOGGLE_ASTERISK);
+    view->m_editing = 1;
+    std::filesystem::remove(path);
+    Command(ID_SHOW_CURRENT_DICTIONARY);
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(Items(), std::vector<std::string>{"* apple x"});
+    EXPECT_EQ(view->m_dictModified, 1);
+    EXPECT_EQ(view->m_editing, 1);
+}
+
+TEST_F(Selection, ManualIsReadFromTheCurrentDirectory) {
+    StartWith({"a b"});
+    const std::filesystem::path other = dir.Path() / "other";
+    std::filesystem::create_directory(other);
+    WriteBytes(other / "d.txt", "x y\r\n");
+    WriteBytes(other / "Readme.txt", "other manual\r\n");
+    WriteBytes(dir.File("Readme.txt"), "start manual\r\n");
+    desktop.fileDialogAnswers.push_back((other / "d.txt").string()); // the dialog moves into "other"
+    Command(ID_FILE_OPEN);
+    view->m_editing = 1;
+    Command(ID_SHOW_MANUAL);
+    EXPECT_EQ(Items(), std::vector<std::string>{"other manual"});
+    EXPECT_EQ(view->m_listContent, 0);
+    EXPECT_EQ(view->m_editing, 0);
+    EXPECT_EQ(view->Form().GetDlgItemText(IDC_LINE_LABEL), "");
+    EXPECT_EQ(Status(), SJ("マニュアルReadme.txt を表示しています"));
+}
+
+TEST_F(Selection, MissingManualIsReportedAndLeavesNoDictionaryInTheList) {
+    StartWith({"a b"});
+    Command(ID_SHOW_MANUAL);
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("Readme.txt が見つかりませんでした。")});
+    EXPECT_EQ(view->m_dictList.GetCount(), 0);
+    EXPECT_EQ(view->m_listContent, 0);
+}
