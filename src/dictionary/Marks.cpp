@@ -1,13 +1,288 @@
 #include "view/PocopocoView.h"
 
-void CPocopocoView::MarkLines(int, int, LineKind, int) {}
-void CPocopocoView::OnMarkWords() {}
-void CPocopocoView::OnUnmarkWords() {}
-void CPocopocoView::OnMarkExamples() {}
-void CPocopocoView::OnUnmarkExamples() {}
-void CPocopocoView::OnMarkRange() {}
-void CPocopocoView::OnUnmarkRange() {}
-void CPocopocoView::OnMarkAll() {}
-void CPocopocoView::OnUnmarkAll() {}
-void CPocopocoView::OnToggleAsterisk() {}
-void CPocopocoView::OnToggleStartMark() {}
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "counter/InputBox.h"
+#include "platform/Text.h"
+
+namespace {
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+bool FullWidthSpaceAt(std::string_view s, std::size_t i) {
+    return s.compare(i, 2, "\x81\x40") == 0;
+}
+
+// Position of the first significant character, or nullopt for an empty or blank line.
+std::optional<std::size_t> FirstSignificant(std::string_view line) {
+    const std::size_t p = SkipBlanks(line);
+    if (p >= line.size())
+        return std::nullopt;
+    return p;
+}
+
+// The line with `mark` inserted at p; nullopt when the result would not fit a dictionary line.
+std::optional<std::string> Inserted(std::string_view line, std::size_t p, std::string_view mark) {
+    if (line.size() + mark.size() > kMaxLineBytes)
+        return std::nullopt;
+    std::string out(line);
+    out.insert(p, mark);
+    return out;
+}
+
+std::string Erased(std::string_view line, std::size_t p, std::size_t count) {
+    std::string out(line);
+    out.erase(p, count);
+    return out;
+}
+
+// What a menu mark command makes of one line: the new text, the line unchanged (nullopt), or a
+// mark that does not fit (tooLong).
+struct MarkOutcome {
+    std::optional<std::string> text;
+    bool tooLong = false;
+};
+
+MarkOutcome MarkOneLine(std::string_view line, LineKind kind, bool put) {
+    if (kind == kindExamples && !line.empty() && (IsLetter(line[0]) || line[0] == '*'))
+        return {};
+    const std::optional<std::size_t> significant = FirstSignificant(line);
+    if (!significant)
+        return {};
+    const std::size_t p = kind == kindWords ? 0 : *significant;
+    if (put) {
+        if (!IsLetter(line[p]))
+            return {};
+        auto text = Inserted(line, p, "* ");
+        return {text, !text};
+    }
+    if (line[p] != '*')
+        return {};
+    std::size_t count = 1;
+    if (FullWidthSpaceAt(line, p + 1))
+        count = 3;
+    else if (line.compare(p + 1, 1, " ") == 0)
+        count = 2;
+    return {Erased(line, p, count)};
+}
+
+void ReplaceItem(CListBox &list, int index, const std::string &text) {
+    list.DeleteString(index);
+    list.InsertString(index, text);
+}
+
+// A line stays within its 199 bytes: a mark that does not fit is left off, and the user told.
+void ReportTooLong(CPocopocoView &view, int lines, char mark) {
+    AfxMessageBox(view, Format(Sjis(u8"%d 行は長すぎるので %c をつけられませんでした").c_str(), lines, mark));
+}
+} // namespace
+
+void CPocopocoView::MarkLines(int firstLine, int lastLine, LineKind kind, int putMark) {
+    if (m_dictPath.find("Sample.txt") != std::string::npos) {
+        AfxMessageBox(*this, Sjis(u8"Sample.txt では * マークをつけたり\n\nはずしたりすることは出来ません"));
+        return;
+    }
+    if (m_listContent != 1) {
+        AfxMessageBox(*this, Sjis(u8"* のオンオフは辞書ファイルを表示しているときだけ有効です"));
+        return;
+    }
+    const int n = m_dictList.GetCount();
+    int bodyStart = 0;
+    for (int i = 0; i < n; ++i) {
+        if (StartsWith(m_dictList.GetText(i), "~~~")) {
+            bodyStart = i + 1;
+            break;
+        }
+    }
+    firstLine = std::max(firstLine, bodyStart);
+    lastLine = std::min(lastLine, n - 1);
+    int sel = m_dictList.GetCurSel();
+    if (sel < 0 || sel >= n)
+        sel = firstLine;
+
+    int tooLong = 0;
+    m_dictList.SetRedraw(false);
+    for (int i = firstLine; i <= lastLine; ++i) {
+        const std::string &line = m_dictList.GetText(i);
+        if (StartsWith(line, "^^^"))
+            break;
+        const MarkOutcome outcome = MarkOneLine(line, kind, putMark == 1);
+        if (outcome.tooLong)
+            ++tooLong;
+        if (outcome.text)
+            ReplaceItem(m_dictList, i, *outcome.text);
+    }
+    m_dictList.SetRedraw(true);
+
+    m_practiceStale = 1;
+    m_dictModified = 1;
+    m_dictList.SetFocus();
+    m_dictList.SetCurSel(sel);
+    if (tooLong > 0)
+        ReportTooLong(*this, tooLong, '*');
+}
+
+void CPocopocoView::OnMarkWords() {
+    MarkLines(0, 1000000, kindWords, 1);
+    m_editing = 0;
+}
+
+void CPocopocoView::OnUnmarkWords() {
+    MarkLines(0, 1000000, kindWords, 0);
+    m_editing = 0;
+}
+
+void CPocopocoView::OnMarkExamples() {
+    MarkLines(0, 1000000, kindExamples, 1);
+    m_editing = 0;
+}
+
+void CPocopocoView::OnUnmarkExamples() {
+    MarkLines(0, 1000000, kindExamples, 0);
+    m_editing = 0;
+}
+
+void CPocopocoView::OnMarkAll() {
+    MarkLines(0, 1000000, kindWordsAndExamples, 1);
+    m_editing = 0;
+}
+
+void CPocopocoView::OnUnmarkAll() {
+    MarkLines(0, 1000000, kindWordsAndExamples, 0);
+    m_editing = 0;
+}
+
+namespace {
+// The three questions of the range commands: first line, last line, kind. nullopt on a cancel.
+struct Range {
+    int first;
+    int last;
+    LineKind kind;
+};
+
+std::optional<Range> AskRange(CPocopocoView &view) {
+    CInputBox box(view);
+    view.m_inputMax = view.m_dictList.GetCount();
+    view.m_inputMode = "first line";
+    if (box.DoModal() != IDOK)
+        return std::nullopt;
+    const int first = static_cast<int>(box.m_value) - 1;
+    view.m_inputMode = "last line";
+    if (box.DoModal() != IDOK)
+        return std::nullopt;
+    const int last = static_cast<int>(box.m_value) - 1;
+    view.m_inputMode = "word";
+    if (box.DoModal() != IDOK)
+        return std::nullopt;
+    return Range{first, last, static_cast<LineKind>(box.m_value)};
+}
+} // namespace
+
+void CPocopocoView::OnMarkRange() {
+    const std::optional<Range> range = AskRange(*this);
+    if (!range)
+        return;
+    MarkLines(range->first, range->last, range->kind, 1);
+    m_editing = 0;
+}
+
+void CPocopocoView::OnUnmarkRange() {
+    const std::optional<Range> range = AskRange(*this);
+    if (!range)
+        return;
+    MarkLines(range->first, range->last, range->kind, 0);
+    m_editing = 0;
+}
+
+void CPocopocoView::OnToggleAsterisk() {
+    if (m_listContent != 1) {
+        AfxMessageBox(*this, Sjis(u8"F5 は辞書ファイルを表示しているときだけ有効です"));
+        return;
+    }
+    const int sel = m_dictList.GetCurSel();
+    if (sel < 0) {
+        AfxMessageBox(*this, Sjis(u8"リストの特定の行を選択してから * を押してください"));
+        return;
+    }
+    const std::string line = m_dictList.GetText(sel);
+    if (const std::optional<std::size_t> significant = FirstSignificant(line)) {
+        const std::size_t p = *significant;
+        std::optional<std::string> changed;
+        bool tooLong = false;
+        if (line[p] == '*') {
+            changed = Erased(line, p, line.compare(p + 1, 1, " ") == 0 ? 2 : 1);
+        } else if (IsLetter(line[p]) || line[p] == '+') {
+            changed = Inserted(line, p, line[p] == '+' ? "*" : "* ");
+            tooLong = !changed;
+        }
+        if (changed)
+            ReplaceItem(m_dictList, sel, *changed);
+        if (tooLong)
+            ReportTooLong(*this, 1, '*');
+    }
+    m_dictList.SetCurSel(std::min(sel + 1, m_dictList.GetCount() - 1));
+    m_practiceStale = 1;
+    m_dictModified = 1;
+    FocusPathBox();
+}
+
+void CPocopocoView::OnToggleStartMark() {
+    if (m_listContent != 1) {
+        AfxMessageBox(*this, Sjis(u8"F6 は辞書ファイルを表示しているときだけ有効です"));
+        return;
+    }
+    const int sel = m_dictList.GetCurSel();
+    if (sel < 0) {
+        AfxMessageBox(*this, Sjis(u8"リストの特定の行を選択してから + を押してください"));
+        return;
+    }
+    const std::string line = m_dictList.GetText(sel);
+    const std::optional<std::size_t> significant = FirstSignificant(line);
+    if (significant) {
+        const std::size_t p = *significant;
+        const char next = p + 1 < line.size() ? line[p + 1] : '\0';
+        std::optional<std::string> changed;
+        bool tooLong = false;
+        bool explain = false;
+        if (line[p] == '+') {
+            changed = Erased(line, p, next == ' ' ? 2 : 1);
+        } else if (line[p] == '*' && next == '+') {
+            changed = Erased(line, p + 1, 1);
+        } else if (IsLetter(line[p])) {
+            changed = Inserted(line, p, "+ ");
+            tooLong = !changed;
+        } else if (line[p] == '*' && next == ' ') {
+            changed = Inserted(line, p + 1, "+");
+            tooLong = !changed;
+        } else if (line[p] == '*' && FullWidthSpaceAt(line, p + 1)) {
+            changed = line.substr(0, p + 1) + "+ " + line.substr(p + 3);
+        } else if (line[p] == '*') {
+            changed = Inserted(line, p + 1, "+ ");
+            tooLong = !changed;
+        } else {
+            explain = true;
+        }
+        if (changed) {
+            ReplaceItem(m_dictList, sel, *changed);
+            m_dictList.SetCurSel(sel);
+        }
+        if (tooLong)
+            ReportTooLong(*this, 1, '+');
+        if (explain) {
+            AfxMessageBox(*this, Sjis(u8"行頭に + マークをつけると記載順に表示させる\n"
+                                      u8"ときに、その行が最初に表示されます\n\n"
+                                      u8"+ マークはアルファベットではじまる行に\n"
+                                      u8"つけてください\n"));
+        }
+    }
+    m_practiceStale = 1;
+    m_dictModified = 1;
+}

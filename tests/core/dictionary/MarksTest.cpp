@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include "DictionaryFixture.h"
+#include "platform/Text.h"
+
+namespace {
+class Marks : public DictionaryTest {
+protected:
+    // Index: 0-1 header, 2-13 body, 14 the end line, 15 after it.
+    const std::vector<std::string> lines = SJLines({
+        "head line",               // 0
+        "~~~ start",               // 1
+        "apple りんご",            // 2
+        "  I eat. 私は食べる。",   // 3
+        "* dog 犬",                // 4
+        "  * He runs. 彼は走る。", // 5
+        "+ go 行く",               // 6
+        "*+ run 走る",             // 7
+        "*　sky 空",               // 8: asterisk and full-width space
+        "/ comment",               // 9
+        "",                        // 10
+        "123 数",                  // 11
+        "  ^^^ indented",          // 12
+        "cat 猫",                  // 13
+        "^^^",                     // 14
+        "bird 鳥",                 // 15
+    });
+
+    // The fixture's lines with some replaced.
+    std::vector<std::string> With(std::initializer_list<std::pair<int, std::string_view>> changes) {
+        std::vector<std::string> out = lines;
+        for (const auto &[index, utf8] : changes)
+            out[static_cast<std::size_t>(index)] = SJ(utf8);
+        return out;
+    }
+    void Answer(std::initializer_list<const char *> inputs) {
+        for (const char *text : inputs)
+            desktop.inputBoxAnswers.push_back({text});
+    }
+};
+} // namespace
+
+TEST_F(Marks, MenuCommandsMarkTheirLinesBetweenHeaderAndEndLine) {
+    struct Case {
+        int command;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {ID_MARK_WORDS, With({{2, "* apple りんご"}, {13, "* cat 猫"}})},
+        {ID_UNMARK_WORDS, With({{4, "dog 犬"}, {7, "+ run 走る"}, {8, "sky 空"}})},
+        {ID_MARK_EXAMPLES, With({{3, "  * I eat. 私は食べる。"}})},
+        {ID_UNMARK_EXAMPLES, With({{5, "  He runs. 彼は走る。"}})},
+        {ID_MARK_ALL, With({{2, "* apple りんご"}, {3, "  * I eat. 私は食べる。"}, {13, "* cat 猫"}})},
+        {ID_UNMARK_ALL,
+         With({{4, "dog 犬"}, {5, "  He runs. 彼は走る。"}, {7, "+ run 走る"}, {8, "sky 空"}})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        StartWith(lines);
+        view->m_editing = 1;
+        Command(c.command);
+        EXPECT_EQ(Items(), c.expected);
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(view->m_dictModified, 1);
+        EXPECT_EQ(view->m_practiceStale, 1);
+        EXPECT_EQ(view->m_editing, 0);
+        EXPECT_EQ(view->m_dictList.GetCurSel(), 2); // no selection: the first line after the header
+        EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_LIST);
+    }
+}
+
+TEST_F(Marks, MarkingTwiceAddsNoSecondMarkAndKeepsTheSelection) {
+    StartWith(lines);
+    Select(5);
+    Command(ID_MARK_ALL);
+    const std::vector<std::string> once = Items();
+    Command(ID_MARK_ALL);
+    EXPECT_EQ(Items(), once);
+    EXPECT_EQ(view->m_dictList.GetCurSel(), 5);
+}
+
+TEST_F(Marks, WithoutHeaderTheCommandsStartAtTheFirstLine) {
+    StartWith(SJLines({"apple x", "dog y"}));
+    Command(ID_MARK_WORDS);
+    EXPECT_EQ(Items(), SJLines({"* apple x", "* dog y"}));
+    EXPECT_EQ(view->m_dictList.GetCurSel(), 0);
+}
+
+TEST_F(Marks, RangeDialogueAsksThreeTimesAndClampsTheRange) {
+    struct Case {
+        const char *what;
+        std::initializer_list<const char *> inputs;
+        int command;
+        std::vector<std::string> expected;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"first line inside the header is raised",
+         {"1", "3", "0"},
+         ID_MARK_RANGE,
+         With({{2, "* apple りんご"}}),
+         {}},
+        {"end line stops the range; refused numbers are asked again",
+         {"4", "17", "16", "1"},
+         ID_MARK_RANGE,
+         With({{13, "* cat 猫"}}),
+         {SJ("1 から 16 までの数字を入れてください")}},
+        {"examples only", {"3", "16", "2"}, ID_UNMARK_RANGE, With({{5, "  He runs. 彼は走る。"}}), {}},
+        {"first above last changes nothing", {"10", "3", "0"}, ID_MARK_RANGE, lines, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWith(lines);
+        view->m_editing = 1;
+        Select(9);
+        Answer(c.inputs);
+        Command(c.command);
+        EXPECT_EQ(Items(), c.expected);
+        EXPECT_EQ(desktop.Texts(), c.messages);
+        EXPECT_EQ(view->m_inputMax, 16);
+        EXPECT_EQ(view->m_inputMode, "word");
+        EXPECT_EQ(desktop.dialogOpenTexts.size(), 3u);
+        EXPECT_EQ(view->m_dictModified, 1);
+        EXPECT_EQ(view->m_editing, 0);
+        EXPECT_EQ(view->m_dictList.GetCurSel(), 9);
+        desktop.dialogOpenTexts.clear();
+    }
+}
+
+TEST_F(Marks, CancelAtAnyRangeQuestionChangesNothing) {
+    const std::vector<std::vector<const char *>> confirmed = {{}, {"3"}, {"3", "5"}};
+    for (const auto &inputs : confirmed) {
+        SCOPED_TRACE(inputs.size());
+        StartWith(lines);
+        view->m_editing = 1;
+        view->m_practiceStale = 0;
+        for (const char *text : inputs)
+            desktop.inputBoxAnswers.push_back({text});
+        desktop.inputBoxAnswers.push_back({"", false});
+        Command(ID_MARK_RANGE);
+        EXPECT_EQ(Items(), lines);
+        EXPECT_EQ(view->m_dictModified, 0);
+        EXPECT_EQ(view->m_practiceStale, 0);
+        EXPECT_EQ(view->m_editing, 1);
+        EXPECT_EQ(desktop.dialogOpenTexts.size(), inputs.size() + 1);
+        desktop.dialogOpenTexts.clear();
+    }
+}
+
+TEST_F(Marks, RefusalsOfTheMenuCommands) {
+    const std::string sampleRefusal =
+        SJ("Sample.txt では * マークをつけたり\n\nはずしたりすることは出来ません");
+    const std::string notShown = SJ("* のオンオフは辞書ファイルを表示しているときだけ有効です");
+    struct Case {
+        const char *name;
+        int listContent;
+        std::string message;
+    } cases[] = {
+        {"Sample.txt", 1, sampleRefusal},
+        {"Sample.txt", 0, sampleRefusal}, // the name is tested first
+        {"dict.txt", 0, notShown},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWith(SJLines({"apple x"}), c.name);
+        view->m_listContent = c.listContent;
+        view->m_editing = 1;
+        view->m_practiceStale = 0;
+        Command(ID_MARK_ALL);
+        EXPECT_EQ(desktop.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(Items(), SJLines({"apple x"}));
+        EXPECT_EQ(view->m_dictModified, 0);
+        EXPECT_EQ(view->m_practiceStale, 0);
+        EXPECT_EQ(view->m_editing, 0);
+    }
+}
+
+TEST_F(Marks, MarkThatWouldPassTheLineLimitIsLeftOffAndCounted) {
+    const std::string fits = "a" + std::string(196, 'x');       // 197 bytes: 199 with the mark
+    const std::string tooLong = "b" + std::string(197, 'x');    // 198 bytes
+    const std::string indented = "  b" + std::string(195, 'x'); // 198 bytes
+    StartWith({fits, tooLong, tooLong, indented});
+    Command(ID_MARK_ALL);
+    EXPECT_EQ(Items(), (std::vector<std::string>{"* " + fits, tooLong, tooLong, indented}));
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("3 行は長すぎるので * をつけられませんでした")});
+    EXPECT_EQ(view->m_dictModified, 1);
+}
+
+TEST_F(Marks, F5TogglesTheAsteriskOfEachForm) {
+    struct Case {
+        const char *line;
+        const char *once;
+        const char *twice;
+    } cases[] = {
+        {"apple x", "* apple x", "apple x"},
+        {"  I run. 私", "  * I run. 私", "  I run. 私"},
+        {"　I run.", "　* I run.", "　I run."},
+        {"* dog y", "dog y", "* dog y"},
+        {"*dog y", "dog y", "* dog y"},
+        {"*　sky", "　sky", "　* sky"}, // only the asterisk goes
+        {"+ go x", "*+ go x", "+ go x"},
+        {"*+ go x", "+ go x", "*+ go x"},
+        {"123 数", "123 数", "123 数"},
+        {"日本 x", "日本 x", "日本 x"},
+        {"", "", ""},
+        {"  ", "  ", "  "},
+    };
+    std::vector<std::string> all;
+    for (const auto &c : cases)
+        all.push_back(SJ(c.line));
+    all.push_back("last");
+    StartWith(all);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].line);
+        for (const char *expected : {cases[i].once, cases[i].twice}) {
+            Select(i);
+            view->m_dictModified = 0;
+            view->m_practiceStale = 0;
+            Command(ID_TOGGLE_ASTERISK);
+            EXPECT_EQ(Items()[static_cast<std::size_t>(i)], SJ(expected));
+            EXPECT_EQ(view->m_dictList.GetCurSel(), i + 1);
+            EXPECT_EQ(view->m_dictModified, 1);
+            EXPECT_EQ(view->m_practiceStale, 1);
+            EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_FIELD);
+        }
+    }
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(Marks, F5IgnoresHeaderEndLineAndSampleAndStaysOnTheLastLine) {
+    StartWith(SJLines({"head x", "~~~", "^^^", "dog y"}), "Sample.txt");
+    view->m_editing = 1;
+    for (int i : {0, 3}) {
+        Select(i);
+        Command(ID_TOGGLE_ASTERISK);
+    }
+    EXPECT_EQ(Items(), SJLines({"* head x", "~~~", "^^^", "* dog y"}));
+    EXPECT_EQ(view->m_dictList.GetCurSel(), 3);
+    EXPECT_EQ(view->m_editing, 1);
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(Marks, F6TogglesTheStartMarkOfEachForm) {
+    const std::string explanation =
+        SJ("行頭に + マークをつけると記載順に表示させる\nときに、その行が最初に表示されます\n\n"
+           "+ マークはアルファベットではじまる行に\nつけてください\n");
+    struct Case {
+        const char *line;
+        const char *once;
+        const char *twice;
+        bool explained;
+    } cases[] = {
+        {"apple x", "+ apple x", "apple x", false},
+        {"  I run.", "  + I run.", "  I run.", false},
+        {"+apple x", "apple x", "+ apple x", false},
+        {"* dog y", "*+ dog y", "* dog y", false},
+        {"*　dog y", "*+ dog y", "* dog y", false}, // the full-width space becomes "+ ": same length
+        {"*dog y", "*+ dog y", "* dog y", false},
+        {"*", "*+ ", "* ", false},
+        {"*+run x", "*run x", "*+ run x", false},
+        {"123 数", "123 数", "123 数", true},
+        {"", "", "", false},
+    };
+    std::vector<std::string> all;
+    for (const auto &c : cases)
+        all.push_back(SJ(c.line));
+    StartWith(all);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].line);
+        for (const char *expected : {cases[i].once, cases[i].twice}) {
+            Select(i);
+            view->Form().SetFocusId(IDC_DRILL_BOX);
+            view->m_dictModified = 0;
+            view->m_practiceStale = 0;
+            desktop.ClearBoxes();
+            Command(ID_TOGGLE_START_MARK);
+            EXPECT_EQ(Items()[static_cast<std::size_t>(i)], SJ(expected));
+            EXPECT_EQ(view->m_dictList.GetCurSel(), i);
+            EXPECT_EQ(view->Form().GetFocusId(), IDC_DRILL_BOX);
+            EXPECT_EQ(view->m_dictModified, 1);
+            EXPECT_EQ(view->m_practiceStale, 1);
+            EXPECT_EQ(desktop.Texts(), cases[i].explained ? std::vector<std::string>{explanation}
+                                                          : std::vector<std::string>{});
+        }
+    }
+}
+
+TEST_F(Marks, F5AndF6RefusalsAndTooLongLines) {
+    struct Case {
+        int command;
+        int listContent;
+        int selection;
+        std::string message;
+    } cases[] = {
+        {ID_TOGGLE_ASTERISK, 0, 0, SJ("F5 は辞書ファイルを表示しているときだけ有効です")},
+        {ID_TOGGLE_ASTERISK, 1, -1, SJ("リストの特定の行を選択してから * を押してください")},
+        {ID_TOGGLE_START_MARK, 2, 0, SJ("F6 は辞書ファイルを表示しているときだけ有効です")},
+        {ID_TOGGLE_START_MARK, 1, -1, SJ("リストの特定の行を選択してから + を押してください")},
+        {ID_TOGGLE_ASTERISK, 1, 1, SJ("1 行は長すぎるので * をつけられませんでした")},
+        {ID_TOGGLE_START_MARK, 1, 1, SJ("1 行は長すぎるので + をつけられませんでした")},
+    };
+    const std::string tooLong = "b" + std::string(197, 'x'); // 198 bytes
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        StartWith({"apple x", tooLong});
+        view->m_listContent = c.listContent;
+        Select(c.selection);
+        Command(c.command);
+        EXPECT_EQ(desktop.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(Items(), (std::vector<std::string>{"apple x", tooLong}));
+        EXPECT_EQ(view->m_dictModified, c.selection == 1 ? 1 : 0);
+    }
+}
