@@ -151,7 +151,11 @@ void DrillViewWidget::FocusChanged(QWidget *now) {
 void DrillViewWidget::ApplyGeometry(CWnd &control) {
     QWidget *w = WidgetFor(control.GetDlgCtrlID());
     const CRect &r = control.GetRect();
-    w->setGeometry(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
+    int width = std::max(0, r.Width());
+    // A radio button's label is wider here than with the Windows font: let it show whole.
+    if (qobject_cast<QRadioButton *>(w))
+        width = std::max(width, w->sizeHint().width());
+    w->setGeometry(r.left, r.top, width, std::max(0, r.Height()));
 }
 
 void DrillViewWidget::ApplyText(CWnd &control) {

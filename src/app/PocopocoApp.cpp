@@ -15,7 +15,7 @@
 #include "view/Frame.h"
 #include "view/PocopocoView.h"
 
-CPocopocoApp::CPocopocoApp() = default;
+CPocopocoApp::CPocopocoApp(std::unique_ptr<QtDesktop> desktop) : m_desktop(std::move(desktop)) {}
 
 CPocopocoApp::~CPocopocoApp() {
     m_frame.reset();
@@ -44,7 +44,8 @@ void CPocopocoApp::SetupQt() {
 
 bool CPocopocoApp::InitInstance() {
     const auto placement = frame::ProbePlacement();
-    m_desktop = std::make_unique<QtDesktop>();
+    if (!m_desktop)
+        m_desktop = std::make_unique<QtDesktop>();
     m_frame = std::make_unique<CMainFrame>(*m_desktop);
     m_desktop->SetWindows(m_frame.get(), nullptr);
     QObject::connect(m_frame.get(), &CMainFrame::aboutRequested, [this] { OnAppAbout(); });
@@ -52,10 +53,14 @@ bool CPocopocoApp::InitInstance() {
     m_desktop->SetWindows(m_frame.get(), &m_frame->ViewWidget());
     m_frame->setWindowTitle(ToQt(frame::Title(GetLocalTime())));
     if (placement) {
+        // The stored rectangle is the outer one, frame included.
         const CRect r = placement->ToWindow(m_desktop->GetMaximizedSize());
-        m_frame->resize(r.Width(), r.Height());
         m_frame->move(r.left, r.top);
+        m_frame->resize(r.Width(), r.Height());
         m_frame->show();
+        const QSize frameExtra = m_frame->frameGeometry().size() - m_frame->geometry().size();
+        m_frame->resize(r.Width() - frameExtra.width(), r.Height() - frameExtra.height());
+        m_frame->move(r.left, r.top);
     } else {
         m_frame->showMaximized();
     }

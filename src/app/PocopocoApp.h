@@ -9,7 +9,8 @@ class QtDesktop;
 // the window's placement, creates the main frame with its view, titles and shows it.
 class CPocopocoApp {
 public:
-    CPocopocoApp();
+    // The desktop may be given (tests answer its dialogs themselves).
+    explicit CPocopocoApp(std::unique_ptr<QtDesktop> desktop = nullptr);
     ~CPocopocoApp();
 
     // Start-up; the main window is shown when it returns.

@@ -1,0 +1,197 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/MenuTable.h"
+#include "app/QtText.h"
+#include "platform/Text.h"
+#include "settings/Settings.h"
+#include "view/Frame.h"
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { CPocopocoApp::SetupQt(); }
+
+    void init() {
+        m_dir = std::make_unique<TempDir>();
+        m_clock = std::make_unique<ClockScope>(LocalTime{2024, 1, 5, 9, 30, 0});
+    }
+    void cleanup() {
+        m_clock.reset();
+        m_dir.reset();
+    }
+
+    void menusHoldTheirTextsInOrder() {
+        AppRun run(*m_dir);
+        QStringList seen;
+        for (QAction *top : run.frame().menuBar()->actions()) {
+            seen << top->text();
+            if (QMenu *menu = top->menu()) {
+                for (QAction *a : menu->actions())
+                    seen << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            }
+        }
+        const QStringList expected = {
+            ToQt(u8"ﾌｧｲﾙ(&F)"), ToQt(u8"辞書ファイルの選択く(&O)...\tCtrl+O"), "-",
+            ToQt(u8"現在の辞書ファイルを表示  Ctrl+D"), ToQt(u8"練習ファイルの表示"), "-",
+            ToQt(u8"リストのクリア"), ToQt(u8"マニュアルの表示"), "-", ToQt(u8"ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"),
+            ToQt(u8"表示(&D)"), ToQt(u8"ボックスの文字色"), ToQt(u8"ボックスの背景色"), ToQt(u8"ボックスのフォント"), "-",
+            ToQt(u8"リストの文字色"), ToQt(u8"リストの背景色"), ToQt(u8"リストのフォント"), "-",
+            ToQt(u8"文字・背景色の初期化"),
+            ToQt(u8"* アスタリスク(&A)"), ToQt(u8"外国語単語に * をつける"), ToQt(u8"外国語単語の * をはずす"),
+            ToQt(u8"外国語例文に * をつける"), ToQt(u8"外国語例文の * をはずす"), "-",
+            ToQt(u8"行を指定して * をつける..."), ToQt(u8"行を指定して * をはずす..."), "-",
+            ToQt(u8"すべてに * をつける"), ToQt(u8"すべての * をはずす"),
+            ToQt(u8"検索(&S)"), ToQt(u8"Enter 回数の表示(&E)"),
+            ToQt(u8"ﾍﾙﾌﾟ(&H)"), ToQt(u8"Pocopoco のﾊﾞｰｼﾞｮﾝ情報(&A)..."),
+        };
+        QCOMPARE(seen, expected);
+        QVERIFY(run.frame().findChild<QAction *>(QStringLiteral("action_32804")));
+        run.Close();
+    }
+
+    void titleIsThePrefixAndTheDate() {
+        AppRun run(*m_dir);
+        const QString title = run.frame().windowTitle();
+        QCOMPARE(FromQt(title).value(), frame::Title({2024, 1, 5}));
+        QVERIFY(title.endsWith(ToQt(u8"2024年 1月 5日")));
+        QCOMPARE(FromQt(title)->size(), std::size_t(55 + 14));
+        run.Close();
+    }
+
+    void firstStartCreatesTheSettingsFileAndShowsAnEmptyList() {
+        AppRun run(*m_dir);
+        const std::string bytes = ReadBytes(m_dir->File("Pocopoco.dat"));
+        QCOMPARE(bytes.size(), std::size_t(1000));
+        QCOMPARE(bytes.substr(100, 4), std::string("\x7D\0\0\0", 4));
+        QCOMPARE(run.frame().ViewWidget().List()->model()->rowCount(), 0);
+        QVERIFY(run.frame().isMaximized() || run.frame().windowState() & Qt::WindowMaximized);
+        run.Close();
+    }
+
+    void startShowsTheStoredDictionaryReadably() {
+        PrepareStartDirectory(*m_dir, {SJ("apple りんご"), SJ("  I eat an apple. 私はりんごを食べる。")});
+        AppRun run(*m_dir);
+        auto *list = run.frame().ViewWidget().List();
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(list->model()->index(0, 0).data().toString(), ToQt(u8"apple りんご"));
+        QCOMPARE(list->model()->index(1, 0).data().toString(), ToQt(u8"  I eat an apple. 私はりんごを食べる。"));
+        auto *field = static_cast<QLineEdit *>(run.widget(IDC_DICT_FIELD));
+        QCOMPARE(field->text(), " " + QString::fromStdString(m_dir->File("dict.txt")));
+        QCOMPARE(QApplication::focusWidget(), field);
+        run.Close();
+    }
+
+    void downWithTheFocusInTheListIsTheViewsCommand() {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 5; ++i)
+            lines.push_back("word" + std::to_string(i) + SJ(" 語"));
+        PrepareStartDirectory(*m_dir, lines);
+        AppRun run(*m_dir);
+        auto *list = run.frame().ViewWidget().List();
+        // The user clicks a line, then presses Down at the last line: the view keeps it there
+        // (the list's own key handling would not), and the line label follows.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(3, 0)).center());
+        QCOMPARE(run.view().m_dictList.GetCurSel(), 3);
+        QCOMPARE(run.view().Form().GetFocusId(), int(IDC_DICT_LIST));
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(run.view().m_dictList.GetCurSel(), 4);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(run.view().m_dictList.GetCurSel(), 4);
+        QCOMPARE(list->currentIndex().row(), 4);
+        QCOMPARE(run.view().Form().GetDlgItemText(IDC_LINE_LABEL), "  5" + SJ("行目"));
+        QCOMPARE(run.view().m_pendingSteps, 0);
+        run.Close();
+    }
+
+    void enterDownAndUpStepThePractice() {
+        PrepareStartDirectory(*m_dir, {"one " + SJ("一"), "two " + SJ("二")});
+        AppRun run(*m_dir);
+        auto *box = run.frame().ViewWidget().DrillBox();
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCOMPARE(box->text(), QStringLiteral("one "));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(box->text(), ToQt(u8"一"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(box->text(), QStringLiteral("two "));
+        QCOMPARE(run.frame().ViewWidget().List()->currentIndex().row(), 1);
+        QCOMPARE(static_cast<QLabel *>(run.widget(IDC_LINE_LABEL))->text(), ToQt(u8"  2行目"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(box->text(), ToQt(u8"一"));
+        QCOMPARE(run.view().m_pendingSteps, 3);
+        run.Close();
+    }
+
+    void closeAtNormalSizeThenStartRestoresThePlace() {
+        QRect closedAt;
+        {
+            AppRun run(*m_dir);
+            run.frame().showNormal();
+            run.frame().setGeometry(17, 31, 760, 520);
+            QTest::qWait(20);
+            closedAt = run.frame().frameGeometry();
+            run.Close();
+        }
+        QVERIFY(settings::ProbePlacement(m_dir->File("Pocopoco.dat")).has_value());
+        AppRun again(*m_dir);
+        QVERIFY(!again.frame().isMaximized());
+        const QRect r = again.frame().frameGeometry();
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+        QVERIFY2(near(r.left(), closedAt.left()) && near(r.top(), closedAt.top()) && near(r.width(), closedAt.width()) &&
+                     near(r.height(), closedAt.height()),
+                 qPrintable(QStringLiteral("closed at %1,%2 %3x%4, opened at %5,%6 %7x%8")
+                                .arg(closedAt.left()).arg(closedAt.top()).arg(closedAt.width()).arg(closedAt.height())
+                                .arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height())));
+        again.Close();
+    }
+
+    void layoutFollowsTwoSizeChanges() {
+        AppRun run(*m_dir);
+        run.frame().showNormal();
+        auto &v = run.view();
+        const int H = v.m_helpLabelHeight;
+        for (QSize size : {QSize(700, 500), QSize(900, 650)}) {
+            run.frame().resize(size);
+            QTest::qWait(20);
+            const QWidget *view = &run.frame().ViewWidget();
+            const int cx = view->width(), cy = view->height();
+            QCOMPARE(run.widget(IDC_DRILL_BOX)->geometry(), QRect(5, 5, cx - 10, 50));
+            QCOMPARE(run.widget(IDC_DICT_LIST)->geometry(), QRect(5, 80, cx - 10, cy - H - 90));
+            QCOMPARE(run.widget(IDC_HELP_LABEL)->geometry().top(), cy - H - 5);
+            QCOMPARE(run.widget(IDC_DICT_FIELD)->geometry().right(), cx - 5 - 1);
+        }
+        run.Close();
+    }
+
+    void keysOfTheTablesMapToTheirCommands() {
+        struct Case {
+            int key;
+            Qt::KeyboardModifiers mods;
+            int command;
+        } cases[] = {
+            {Qt::Key_Return, Qt::NoModifier, ID_ENTER},          {Qt::Key_Enter, Qt::KeypadModifier, ID_ENTER},
+            {Qt::Key_Down, Qt::NoModifier, ID_DOWN},             {Qt::Key_Up, Qt::NoModifier, ID_UP},
+            {Qt::Key_F3, Qt::ShiftModifier, ID_FIND_PREVIOUS},   {Qt::Key_F3, Qt::NoModifier, ID_FIND_NEXT},
+            {Qt::Key_O, Qt::ControlModifier, ID_FILE_OPEN},      {Qt::Key_D, Qt::ControlModifier, 1053},
+            {Qt::Key_F10, Qt::NoModifier, ID_RELOCATE_COUNT_FILE}, {Qt::Key_Down, Qt::ShiftModifier, 0},
+            {Qt::Key_A, Qt::NoModifier, 0},
+        };
+        for (const Case &c : cases)
+            QCOMPARE(TranslateAccelerator(c.key, c.mods), c.command);
+    }
+
+private:
+    std::unique_ptr<TempDir> m_dir;
+    std::unique_ptr<ClockScope> m_clock;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

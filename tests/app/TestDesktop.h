@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/QtDesktop.h"
+#include "support/ScriptedDesktop.h"
+
+// The real Qt desktop (palette, window geometry) whose modal boxes and dialogs are answered by
+// a scripted desktop, unless a test asks for the real dialogs.
+class TestDesktop : public QtDesktop {
+public:
+    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons, MbIcon icon) override {
+        return realDialogs ? QtDesktop::MessageBox(text, caption, buttons, icon)
+                           : script.MessageBox(text, caption, buttons, icon);
+    }
+    std::optional<std::string> OpenFileDialog(const FileDialogRequest &request) override {
+        return realDialogs ? QtDesktop::OpenFileDialog(request) : script.OpenFileDialog(request);
+    }
+    std::optional<COLORREF> ChooseColor(COLORREF initial) override {
+        return realDialogs ? QtDesktop::ChooseColor(initial) : script.ChooseColor(initial);
+    }
+    bool ChooseFont(LOGFONT &font) override {
+        return realDialogs ? QtDesktop::ChooseFont(font) : script.ChooseFont(font);
+    }
+    int RunInputBox(CInputBox &box) override {
+        return realDialogs ? QtDesktop::RunInputBox(box) : script.RunInputBox(box);
+    }
+    int RunSearchDialog(CSearchDlg &dialog) override {
+        return realDialogs ? QtDesktop::RunSearchDialog(dialog) : script.RunSearchDialog(dialog);
+    }
+
+    ScriptedDesktop script;
+    bool realDialogs = false;
+};
