@@ -1,6 +1,12 @@
 #include "app/PocopocoApp.h"
 
+#include <csignal>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -72,11 +78,40 @@ void CPocopocoApp::OnAppAbout() {
     dialog.exec();
 }
 
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT (the session ending, a kill from the shell) close the main window the
+// ordinary way, so the options, the placement and the day's count are stored.
+void CloseOnTerminationSignals(QWidget *mainWindow) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, mainWindow);
+    QObject::connect(notifier, &QSocketNotifier::activated, mainWindow, [mainWindow] {
+        char byte = 0;
+        [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &byte, 1);
+        mainWindow->close();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+} // namespace
+
 int RunPocopoco(int argc, char **argv) {
     QApplication app(argc, argv);
     CPocopocoApp::SetupQt();
     CPocopocoApp theApp;
     if (!theApp.InitInstance())
         return 1;
+    CloseOnTerminationSignals(&theApp.MainFrame());
     return QApplication::exec();
 }
