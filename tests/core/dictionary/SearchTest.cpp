@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "DictionaryFixture.h"
+#include "dictionary/SearchDlg.h"
+#include "platform/Text.h"
+
+namespace {
+class Search : public DictionaryTest {
+protected:
+    void Find(const std::string &text, bool matchCase = false) {
+        desktop.searchAnswers.push_back({text, true, matchCase});
+        Command(ID_FIND);
+    }
+    int Sel() const { return view->m_dictList.GetCurSel(); }
+    std::string NotFound(const std::string &text) { return text + SJ(" は見つかりませんでした"); }
+};
+} // namespace
+
+TEST_F(Search, LetterCaseFoldingOfHalfAndFullWidthLetters) {
+    StartWith(SJLines({"Apple", "ａｐｐｌｅ", "ＡＰＰＬＥ", "apple pie", "APPLE"}));
+    struct Case {
+        const char *text;
+        bool matchCase;
+        int startSel;
+        std::vector<int> found; // Ctrl+F, then each F3
+    } cases[] = {
+        {"apple", false, -1, {0, 3, 4, 0}},   // half-width letters never find full-width ones
+        {"ａｐｐｌｅ", false, -1, {1, 2, 1}}, // full-width lower case finds full-width upper case
+        {"ＡＰＰＬＥ", false, 3, {1, 2, 1}},
+        {"apple", true, 1, {3, 3}}, // case-sensitive: the only line, found again by F3
+        {"ＡＰＰＬＥ", true, -1, {2, 2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        Select(c.startSel);
+        desktop.ClearBoxes();
+        Find(SJ(c.text), c.matchCase);
+        EXPECT_EQ(Sel(), c.found[0]);
+        for (std::size_t i = 1; i < c.found.size(); ++i) {
+            Command(ID_FIND_NEXT);
+            EXPECT_EQ(Sel(), c.found[i]) << i;
+        }
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(view->m_matchCase, c.matchCase ? 1 : 0);
+        EXPECT_EQ(view->m_searchText, SJ(c.text));
+        EXPECT_EQ(view->m_searchUpper, ToUpperSjis(SJ(c.text)));
+    }
+}
+
+TEST_F(Search, MatchStartsOnlyOnACharacterBoundary) {
+    // "ソ" is 0x83 0x5C: its trail byte is a backslash.
+    StartWith({SJ("ソ") + "[", "a\\b", SJ("表")});
+    Find("\\");
+    EXPECT_EQ(Sel(), 1);
+    Command(ID_FIND_NEXT);
+    EXPECT_EQ(Sel(), 1);
+    Find("\\["); // in the first line only as the trail byte of "ソ" and the bracket after it
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{NotFound("\\[")});
+}
+
+TEST_F(Search, NotFoundKeepsTheSelectionAndFocusesTheList) {
+    StartWith({"apple", "dog"});
+    Select(1);
+    view->Form().SetFocusId(IDC_DRILL_BOX);
+    Find("zebra");
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{NotFound("zebra")});
+    EXPECT_EQ(Sel(), 1);
+    EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_LIST);
+    for (int command : {ID_FIND_NEXT, ID_FIND_PREVIOUS}) {
+        desktop.ClearBoxes();
+        Command(command);
+        EXPECT_EQ(desktop.Texts(), std::vector<std::string>{NotFound("zebra")});
+        EXPECT_EQ(Sel(), 1);
+    }
+}
+
+TEST_F(Search, WhereEachCommandStartsWithoutASelection) {
+    StartWith({"x1", "x2", "x3", "x4"});
+    Find("x");
+    EXPECT_EQ(Sel(), 0);
+    struct Case {
+        int command;
+        int from;
+        int expected;
+    } cases[] = {
+        {ID_FIND_NEXT, -1, 1},    {ID_FIND_PREVIOUS, -1, 3}, {ID_FIND_NEXT, 3, 0},
+        {ID_FIND_PREVIOUS, 0, 3}, {ID_FIND_NEXT, 1, 2},      {ID_FIND_PREVIOUS, 2, 1},
+    };
+    for (const auto &c : cases) {
+        Select(c.from);
+        Command(c.command);
+        EXPECT_EQ(Sel(), c.expected) << c.command << " from " << c.from;
+    }
+    Select(2);
+    Find("x");
+    EXPECT_EQ(Sel(), 2); // Ctrl+F examines the selected line first
+}
+
+TEST_F(Search, BeforeAnySearchF3FindsTheNextLineThatIsNotEmpty) {
+    StartWith({"a", "", "", "b"});
+    Select(0);
+    Command(ID_FIND_NEXT);
+    EXPECT_EQ(Sel(), 3);
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(Search, EmptyListFindsNothing) {
+    StartWith({});
+    Find("a");
+    Command(ID_FIND_NEXT);
+    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{NotFound("a"), NotFound("a")}));
+}
+
+TEST_F(Search, DialogOffersTheLastTextWithTheCheckBoxClear) {
+    StartWith({"Apple", "apple"});
+    Find("apple", true);
+    EXPECT_EQ(Sel(), 1);
+    desktop.searchAnswers.push_back({"apple", true, false}); // OK without ticking the box
+    Command(ID_FIND_MENU);
+    EXPECT_EQ(desktop.dialogOpenTexts, (std::vector<std::string>{"", "apple"}));
+    EXPECT_EQ(view->m_matchCase, 0);
+    Select(0);
+    Command(ID_FIND_NEXT);
+    EXPECT_EQ(Sel(), 1);
+    Command(ID_FIND_NEXT);
+    EXPECT_EQ(Sel(), 0); // case-insensitive now
+
+    CSearchDlg dialog(*view);
+    dialog.m_matchCase.SetCheck(BST_CHECKED);
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.m_matchCase.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(dialog.m_edit.GetLimitText(), 100);
+}
+
+TEST_F(Search, TextOver100BytesIsRefusedAfterTheCheckBoxCounted) {
+    StartWith({"apple"});
+    std::string hundredChars;
+    for (int i = 0; i < 51; ++i)
+        hundredChars += SJ("あ"); // 51 characters, 102 bytes
+    desktop.searchAnswers.push_back({hundredChars, true, true});
+    desktop.searchAnswers.push_back({"", false}); // then Esc
+    Command(ID_FIND);
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("100 文字以内で入力してください。")});
+    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
+    EXPECT_EQ(view->m_matchCase, 1);
+    EXPECT_EQ(view->m_searchText, "");
+
+    desktop.ClearBoxes();
+    desktop.searchAnswers.push_back({std::string(100, 'a'), true, false});
+    Command(ID_FIND);
+    EXPECT_EQ(view->m_searchText, std::string(100, 'a'));
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{NotFound(std::string(100, 'a'))});
+}
+
+TEST_F(Search, MenuSearchKeepsAnOpenEditSoEnterWritesTheFoundLine) {
+    StartWith({"apple", "dog", "cat"});
+    Select(0);
+    Command(ID_EDIT_LINE);
+    view->m_drillBox.SetWindowText("edited");
+    desktop.searchAnswers.push_back({"cat"});
+    Command(ID_FIND_MENU);
+    EXPECT_EQ(view->m_editing, 1);
+    Run([&] { view->CommitLineEdit(); });
+    EXPECT_EQ(Items(), (std::vector<std::string>{"apple", "dog", "edited"}));
+}
