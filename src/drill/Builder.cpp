@@ -1,5 +1,266 @@
 #include "view/PocopocoView.h"
 
-void CPocopocoView::BuildPracticeSet() {}
-void CPocopocoView::FindStartPosition() {}
-int CPocopocoView::DrawRandom() { return 0; }
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drill/PairPicker.h"
+#include "platform/File.h"
+#include "platform/Text.h"
+
+namespace {
+// A record is read back in one read of this many bytes and must end within it.
+constexpr std::size_t kRecordRead = 200;
+// The second pass stops adding pairs once the sequence holds more items than this.
+constexpr int kItemsBeforeStop = 30000;
+// Builds reset this many line numbers before they fill the tables.
+constexpr int kLineNoReset = 30000;
+
+struct Options {
+    int kind = 0;       // 0 both, 1 words, 2 examples
+    int markedOnly = 0; // 1: asterisk lines only
+    int direction = 0;  // 1: Japanese asked
+    int order = 0;      // 1: random
+};
+
+Options ReadOptions(const CForm &form) {
+    Options o;
+    if (form.IsDlgButtonChecked(IDC_KIND_WORDS) == BST_CHECKED)
+        o.kind = 1;
+    else if (form.IsDlgButtonChecked(IDC_KIND_EXAMPLES) == BST_CHECKED)
+        o.kind = 2;
+    o.markedOnly = form.IsDlgButtonChecked(IDC_MARKED_ONLY) == BST_CHECKED ? 1 : 0;
+    o.direction = form.IsDlgButtonChecked(IDC_JAPANESE_FIRST) == BST_CHECKED ? 1 : 0;
+    o.order = form.IsDlgButtonChecked(IDC_RANDOM_ORDER) == BST_CHECKED ? 1 : 0;
+    return o;
+}
+
+// The records of "First.kat" and, for each record, the list line that gave it.
+struct FirstPass {
+    std::string bytes;
+    std::vector<int> recordLine;
+
+    void Add(char letter, std::string_view text, int line) {
+        bytes += letter;
+        bytes += ' ';
+        bytes += text;
+        bytes += '\0';
+        recordLine.push_back(line);
+    }
+};
+
+// Index where the Japanese part begins: the first lead byte that does not begin a full-width
+// space; the end of the text when there is none.
+std::size_t JapaneseStart(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(text[i])) && BlankLengthAt(text, i) != 2)
+            return i;
+    }
+    return text.size();
+}
+
+// Bytes of "First.kat" at most: each line gives at most two records of letter, space, text and
+// zero byte, and its text can gain one byte from the asterisk mark.
+std::size_t FirstPassBound(const std::vector<std::string> &lines) {
+    std::size_t bound = 0;
+    for (const auto &line : lines)
+        bound += line.size() + 7;
+    return bound;
+}
+
+void RunFirstPass(const std::vector<std::string> &lines, FirstPass &out) {
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].compare(0, 3, "~~~") == 0) {
+            first = i + 1;
+            break;
+        }
+    }
+    enum class Last { none, word, x, y } last = Last::none;
+    std::string foreign;
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const int lineNo = static_cast<int>(i);
+        const bool example = BlankLengthAt(line, 0) != 0;
+        const std::string_view text = line.substr(SkipBlanks(line));
+        if (text.empty() || text[0] == '/')
+            continue;
+        if (text.starts_with("^^^"))
+            break;
+        const std::size_t split = JapaneseStart(text);
+        const std::string_view japanese = text.substr(split);
+        foreign.assign(text.substr(0, split));
+        if (!foreign.empty() && foreign[0] == '*') {
+            // Any blanks after the asterisk mean the same as the one ASCII space of the mark.
+            foreign.erase(0, SkipBlanks(foreign, 1));
+            foreign.insert(0, "* ");
+        }
+        if (!example) {
+            out.Add('A', foreign, lineNo);
+            out.Add('B', japanese, lineNo);
+            last = Last::word;
+        } else if (!foreign.empty() && !japanese.empty()) {
+            out.Add('X', foreign, lineNo);
+            out.Add('Y', japanese, lineNo);
+            last = Last::y;
+        } else if (!foreign.empty()) {
+            out.Add('X', foreign, lineNo);
+            last = Last::x;
+        } else if (!japanese.empty() && last == Last::x) {
+            out.Add('Y', japanese, lineNo);
+            last = Last::y;
+        }
+    }
+}
+
+// Length of the record at offset when its zero byte lies within one read; npos otherwise.
+std::size_t RecordLength(const std::string &bytes, std::size_t offset) {
+    const std::size_t avail = std::min(kRecordRead, bytes.size() - offset);
+    const void *zero = std::memchr(bytes.data() + offset, '\0', avail);
+    if (!zero)
+        return std::string::npos;
+    return static_cast<std::size_t>(static_cast<const char *>(zero) - (bytes.data() + offset));
+}
+
+void SetItem(std::string &item, char letter, std::string_view record) {
+    item.assign(record);
+    item[0] = letter;
+}
+} // namespace
+
+int CPocopocoView::DrawRandom() {
+    m_randomState = m_randomState * 214013u + 2531011u;
+    return static_cast<int>((m_randomState >> 16) & 0x7FFF);
+}
+
+// The working files are written whole and parsed from the bytes written: the records, the
+// messages and where the passes stop are those of reading each record in 200 bytes.
+void CPocopocoView::BuildPracticeSet() {
+    if (m_listContent != 1)
+        return;
+    const Options options = ReadOptions(m_form);
+
+    FirstPass first;
+    first.bytes.reserve(FirstPassBound(m_dictList.Items()));
+    first.recordLine.reserve(2 * m_dictList.Items().size());
+    {
+        CFile file(JoinPath(StartDirectory(), "First.kat"), CFile::Mode::createWrite);
+        RunFirstPass(m_dictList.Items(), first);
+        file.Write(first.bytes);
+        file.Close();
+    }
+    // The record-line table has room for every record, so nothing is written past it.
+    const auto lineOf = [&first](std::size_t cursor) {
+        return cursor < first.recordLine.size() ? first.recordLine[cursor] : -1;
+    };
+
+    std::fill_n(m_practiceLineNo.begin(), kLineNoReset, -1);
+    m_practiceCount = 0;
+    const std::string &bytes = first.bytes;
+    std::size_t offset = 0;
+    std::size_t cursor = 0;
+    while (offset < bytes.size()) {
+        if (m_practiceCount > kItemsBeforeStop) {
+            AfxMessageBox(*this, Sjis(u8"行数が多すぎます"));
+            break;
+        }
+        const std::size_t firstLength = RecordLength(bytes, offset);
+        if (firstLength == std::string::npos) {
+            AfxMessageBox(*this, Sjis(u8"１行が長すぎます 2360"));
+            break;
+        }
+        const char letter = bytes[offset];
+        const std::string_view firstRecord = std::string_view(bytes).substr(offset, firstLength);
+        offset += firstLength + 1;
+        const bool skip = (letter != 'A' && letter != 'X') || (options.kind == 1 && letter != 'A') ||
+                          (options.kind == 2 && letter != 'X') ||
+                          (options.markedOnly == 1 && (firstRecord.size() < 3 || firstRecord[2] != '*'));
+        if (skip) {
+            ++cursor;
+            continue;
+        }
+        if (offset >= bytes.size())
+            break;
+        if (bytes[offset] != (letter == 'A' ? 'B' : 'Y')) {
+            // The second record is taken as a first record next time round.
+            ++cursor;
+            continue;
+        }
+        const std::size_t secondLength = RecordLength(bytes, offset);
+        if (secondLength == std::string::npos) {
+            AfxMessageBox(*this, Sjis(u8"１行が長すぎます 2362"));
+            break;
+        }
+        const std::string_view secondRecord = std::string_view(bytes).substr(offset, secondLength);
+        offset += secondLength + 1;
+        const int count = m_practiceCount;
+        SetItem(m_practiceLines[count], '1', options.direction == 0 ? firstRecord : secondRecord);
+        SetItem(m_practiceLines[count + 1], '2', options.direction == 0 ? secondRecord : firstRecord);
+        m_practiceLineNo[count] = lineOf(cursor);
+        m_practiceLineNo[count + 1] = lineOf(cursor + 1);
+        cursor += 2;
+        m_practiceCount += 2;
+    }
+
+    if (options.order == 1) {
+        std::vector<int> questions;
+        for (int i = 0; i < m_practiceCount; ++i) {
+            if (!m_practiceLines[i].empty() && m_practiceLines[i][0] == '1')
+                questions.push_back(i);
+        }
+        const std::vector<int> lineCopy(m_practiceLineNo.begin(), m_practiceLineNo.begin() + m_practiceCount);
+        CFile file(JoinPath(StartDirectory(), "tmp.kat"), CFile::Mode::createWrite);
+
+        // Draw whole pairs: k = r mod q picks the k-th pair still waiting.
+        PairPicker picker(static_cast<int>(questions.size()));
+        std::vector<int> drawn;
+        drawn.reserve(questions.size() * 2);
+        std::size_t tmpSize = 0;
+        for (int q = static_cast<int>(questions.size()); q > 0; --q) {
+            const int j = questions[picker.TakeKth(DrawRandom() % q)];
+            drawn.push_back(j);
+            drawn.push_back(j + 1);
+            tmpSize += m_practiceLines[j].size() + m_practiceLines[j + 1].size() + 2;
+        }
+        std::string tmpBytes;
+        tmpBytes.reserve(tmpSize);
+        for (const int item : drawn) {
+            tmpBytes += m_practiceLines[item];
+            tmpBytes += '\0';
+        }
+        file.Write(tmpBytes);
+        file.Close();
+
+        // Read back: every item fits one read with its zero byte, so each record is one item.
+        m_practiceCount = 0;
+        for (std::size_t readAt = 0; readAt < tmpBytes.size(); ++m_practiceCount) {
+            const std::size_t length = RecordLength(tmpBytes, readAt);
+            if (length == std::string::npos)
+                break; // items never exceed one read; this only guards the loop
+            m_practiceLines[m_practiceCount].assign(tmpBytes, readAt, length);
+            m_practiceLineNo[m_practiceCount] = lineCopy[drawn[m_practiceCount]];
+            readAt += length + 1;
+        }
+    }
+    m_practiceStale = 0;
+}
+
+void CPocopocoView::FindStartPosition() {
+    const int direction = m_form.IsDlgButtonChecked(IDC_JAPANESE_FIRST) == BST_CHECKED ? 1 : 0;
+    int found = -1;
+    for (int i = 0; i < m_practiceCount && found < 0; ++i) {
+        const std::string &item = m_practiceLines[i];
+        bool marked = false;
+        for (std::size_t b = 2; b < 5 && b < item.size(); ++b)
+            marked = marked || item[b] == '+';
+        if (!marked)
+            continue;
+        if (direction == 0)
+            found = i;
+        else if (i > 0)
+            found = i - 1;
+    }
+    m_practicePos = found < 0 ? 0 : found;
+}

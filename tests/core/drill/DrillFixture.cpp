@@ -1,0 +1,42 @@
+#include "DrillFixture.h"
+
+#include "platform/Text.h"
+#include "settings/Settings.h"
+
+std::string U8(const std::string &sjis) {
+    return Cp932ToUtf8(sjis);
+}
+
+CPocopocoView &DrillFixture::StartWith(const std::vector<std::string> &utf8Lines, StoredOptions options) {
+    std::vector<std::string> lines;
+    for (const auto &line : utf8Lines)
+        lines.push_back(SJ(line));
+    return StartWithBytes(CrLfLines(lines), options);
+}
+
+CPocopocoView &DrillFixture::StartWithBytes(const std::string &bytes, StoredOptions options) {
+    PrepareDictionary(bytes);
+    const char stored[] = {options.kind, options.markedOnly, options.japaneseFirst, options.random};
+    settings::WriteField(dir.File("Pocopoco.dat"), settings::itemKind, std::string(stored, sizeof stored));
+    return Start();
+}
+
+std::vector<std::pair<std::string, int>> DrillFixture::Sequence() const {
+    std::vector<std::pair<std::string, int>> out;
+    for (int i = 0; i < view->m_practiceCount; ++i)
+        out.emplace_back(U8(view->m_practiceLines[i]), view->m_practiceLineNo[i]);
+    return out;
+}
+
+std::string DrillFixture::Box() const {
+    return U8(view->m_drillBox.GetWindowText());
+}
+
+std::string DrillFixture::LineLabel() const {
+    return U8(view->Form().GetDlgItemText(IDC_LINE_LABEL));
+}
+
+void DrillFixture::Click(int buttonId) {
+    view->Form().CheckDlgButton(buttonId, BST_CHECKED);
+    view->OnOptionClicked();
+}
