@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace drill {
+// The part of a practice item the learner sees: its text after the "1 " or "2 " that tells a
+// question from an answer.
+inline std::string_view ShownText(const std::string &item) {
+    return item.size() > 2 ? std::string_view(item).substr(2) : std::string_view();
+}
+} // namespace drill

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "DrillFixture.h"
+#include "platform/Text.h"
+
+namespace {
+using Options = DrillFixture;
+
+const std::string notMatching = SJ("ダブルクリックした行がラジオボタンの設定と一致していません");
+
+const std::vector<std::string> dictionary = {
+    "head", "~~~", "/ note", "*dog 犬", "cat 猫", "  He goes home.", "　彼は家に帰る。", "^^^", "late 遅い"};
+} // namespace
+
+TEST_F(Options, ClickingAnyButtonMarksARestart) {
+    StartWith(dictionary);
+    for (const int id : {IDC_ALL_LINES, IDC_MARKED_ONLY, IDC_FILE_ORDER, IDC_RANDOM_ORDER, IDC_KIND_BOTH,
+                         IDC_KIND_WORDS, IDC_KIND_EXAMPLES, IDC_FOREIGN_FIRST, IDC_JAPANESE_FIRST}) {
+        view->m_editing = 0;
+        Command(ID_ENTER);
+        ASSERT_EQ(view->m_practiceStale, 0);
+        view->m_editing = 1;
+        Click(id); // already checked or not
+        EXPECT_EQ(view->m_practiceStale, 1) << id;
+        EXPECT_EQ(view->m_restartPending, 1) << id;
+        EXPECT_EQ(view->m_editing, 1) << id;
+    }
+}
+
+TEST_F(Options, DoubleClickStartsAtTheLine) {
+    struct Case {
+        const char *name;
+        StoredOptions options;
+        int line;
+        std::string box;     // empty: the mismatch message
+        std::string nextBox; // after Enter
+    } cases[] = {
+        {"word line", {}, 4, "cat ", "猫"},
+        {"first line of a two-line example", {}, 5, "He goes home.", "彼は家に帰る。"},
+        {"second line of a two-line example", {}, 6, "彼は家に帰る。", "* dog "},
+        {"Japanese asked", {.japaneseFirst = 1}, 3, "犬", "* dog "},
+        {"header line", {}, 0, "", ""},
+        {"comment line", {}, 2, "", ""},
+        {"end line", {}, 7, "", ""},
+        {"line after the end line", {}, 8, "", ""},
+        {"unstarred line with asterisk lines only", {.markedOnly = 1}, 4, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWith(dictionary, c.options);
+        Command(ID_ENTER);
+        Command(ID_ENTER);
+        Click(IDC_FILE_ORDER);
+        desktop.ClearBoxes();
+        view->m_dictList.SetCurSel(c.line);
+        view->Form().SetFocusId(IDC_DICT_LIST);
+        const int pending = view->m_pendingSteps;
+        Run([&] { view->OnListDblClk(); });
+        EXPECT_EQ(view->m_practiceStale, 0);
+        EXPECT_EQ(view->m_restartPending, 1);
+        EXPECT_EQ(view->m_dictList.GetCurSel(), c.line);
+        EXPECT_EQ(view->m_pendingSteps, pending);
+        if (c.box.empty()) {
+            EXPECT_EQ(desktop.Texts(), std::vector<std::string>{notMatching});
+            EXPECT_EQ(view->m_practicePos, 0);
+            EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_LIST);
+            continue;
+        }
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(Box(), c.box);
+        EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_FIELD);
+        Command(ID_ENTER);
+        EXPECT_EQ(Box(), c.nextBox);
+    }
+}
+
+TEST_F(Options, DoubleClickFindsTheQuestionInARandomOrder) {
+    StartWith({"one 一", "two 二", "three 三"}, {.random = 1});
+    // Still stale after start-up, so the double-click builds again; the generator goes on and
+    // gives the order two, three, one.
+    view->m_dictList.SetCurSel(2);
+    view->OnListDblClk();
+    EXPECT_EQ(view->m_practicePos, 2);
+    EXPECT_EQ(Box(), "three ");
+    Command(ID_ENTER);
+    EXPECT_EQ(Box(), "三");
+    Command(ID_ENTER);
+    EXPECT_EQ(Box(), "one ");
+}
+
+TEST_F(Options, DoubleClickDoesNothingOutsideTheDictionary) {
+    StartWith(dictionary);
+    view->m_dictList.SetCurSel(LB_ERR);
+    view->OnListDblClk();
+    EXPECT_EQ(view->m_practiceStale, 1);
+    Command(ID_SHOW_PRACTICE_FILE);
+    view->m_dictList.SetCurSel(3);
+    view->m_practicePos = 5;
+    view->OnListDblClk();
+    EXPECT_EQ(view->m_practicePos, 5);
+    EXPECT_EQ(Box(), "");
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(Options, PracticeFileViewShowsTheCurrentTables) {
+    StartWith({"dog 犬", "cat 猫"});
+    Command(ID_ENTER);
+    view->m_editing = 1;
+    Click(IDC_JAPANESE_FIRST); // not rebuilt before the view
+    Command(ID_SHOW_PRACTICE_FILE);
+    EXPECT_EQ(view->m_dictList.Items(), (std::vector<std::string>{"", SJ("合計 4 行"), "", "1 dog ",
+                                                                  SJ("2 犬"), "1 cat ", SJ("2 猫")}));
+    EXPECT_EQ(view->m_listContent, 2);
+    EXPECT_EQ(view->m_editing, 0);
+    EXPECT_EQ(LineLabel(), "");
+    EXPECT_EQ(U8(view->Form().GetDlgItemText(IDC_STATUS_LABEL)), "練習ファイルを表示しています");
+
+    StartWith({"/ only a comment"});
+    Command(ID_SHOW_PRACTICE_FILE);
+    EXPECT_EQ(view->m_dictList.Items(), (std::vector<std::string>{"", SJ("合計 0 行"), ""}));
+}
+
+TEST_F(Options, SelectionChangeShowsTheLineAndEndsAnEdit) {
+    StartWith(dictionary);
+    view->m_editing = 1;
+    view->m_dictList.SetCurSel(4);
+    view->OnListSelChange();
+    EXPECT_EQ(LineLabel(), "  5行目");
+    EXPECT_EQ(view->m_editing, 0);
+    view->m_dictList.SetCurSel(LB_ERR);
+    view->OnListSelChange();
+    EXPECT_EQ(LineLabel(), "  5行目");
+}
