@@ -1,0 +1,77 @@
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "DictionaryFixture.h"
+#include "platform/Text.h"
+
+namespace {
+const std::filesystem::path kResources = std::filesystem::path(__FILE__).parent_path() / "../../../resources";
+
+class Resources : public ViewFixture {
+protected:
+    // The file's lines as the program loads them; fails on any loader message.
+    std::vector<std::string> Load(const char *name) {
+        const std::string bytes = ReadBytes(kResources / name);
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+        WriteBytes(dir.File(name), bytes);
+        if (!view)
+            Start();
+        desktop.ClearBoxes();
+        Run([&] { view->LoadListFile(dir.File(name)); });
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(view->m_loadIncomplete, 0);
+        // CR LF only: every line the list holds comes back with CR LF as the whole file.
+        EXPECT_EQ(CrLfLines(view->m_dictList.Items()), bytes);
+        for (const std::string &line : view->m_dictList.Items()) {
+            // Every byte is a proper Shift-JIS character (no stand-in for a damaged byte).
+            const auto utf8 = Cp932ToUtf8(line);
+            EXPECT_EQ(Utf8ToCp932(utf8), line);
+            EXPECT_EQ(utf8.find("\xEF\x9E"), std::string::npos) << line;
+            EXPECT_EQ(utf8.find("\xEF\x9F"), std::string::npos) << line;
+        }
+        return view->m_dictList.Items();
+    }
+};
+
+bool Has(const std::vector<std::string> &lines, const std::string &prefix) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string &l) { return l.rfind(prefix, 0) == 0; });
+}
+} // namespace
+
+TEST_F(Resources, ManualLoadsWhole) {
+    const auto lines = Load("Readme.txt");
+    EXPECT_GT(lines.size(), 100u);
+}
+
+TEST_F(Resources, SampleHoldsEveryKindOfLine) {
+    const auto lines = Load("Sample.txt");
+    const auto header =
+        std::find_if(lines.begin(), lines.end(), [](const std::string &l) { return l.rfind("~~~", 0) == 0; });
+    const auto end =
+        std::find_if(lines.begin(), lines.end(), [](const std::string &l) { return l.rfind("^^^", 0) == 0; });
+    ASSERT_NE(header, lines.end());
+    ASSERT_NE(end, lines.end());
+    EXPECT_GT(header - lines.begin(), 0);
+    EXPECT_GT(lines.end() - end, 1);
+    for (const char *prefix : {"/ ", "* ", "+ ", "*+ ", "  * ", "  ", "\x81\x40"})
+        EXPECT_TRUE(Has(lines, prefix)) << prefix;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), ""), lines.end());
+    // A foreign-only example followed by its indented Japanese-only translation.
+    auto foreignOnly = [](const std::string &l) {
+        return SkipBlanks(l) > 0 && SkipBlanks(l) < l.size() &&
+               std::all_of(l.begin(), l.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    auto japaneseOnly = [](const std::string &l) {
+        const std::size_t p = SkipBlanks(l);
+        return p > 0 && p < l.size() && IsLeadByte(static_cast<unsigned char>(l[p]));
+    };
+    EXPECT_NE(std::adjacent_find(lines.begin(), lines.end(),
+                                 [&](const std::string &a, const std::string &b) {
+                                     return foreignOnly(a) && japaneseOnly(b);
+                                 }),
+              lines.end());
+}
