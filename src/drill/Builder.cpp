@@ -217,13 +217,14 @@ void CPocopocoView::BuildPracticeSet() {
         PairPicker picker(static_cast<int>(questions.size()));
         std::vector<int> drawn;
         drawn.reserve(questions.size() * 2);
-        std::size_t tmpSize = 0;
         for (int q = static_cast<int>(questions.size()); q > 0; --q) {
             const int j = questions[picker.TakeKth(DrawRandom() % q)];
             drawn.push_back(j);
             drawn.push_back(j + 1);
-            tmpSize += m_practiceLines[j].size() + m_practiceLines[j + 1].size() + 2;
         }
+        std::size_t tmpSize = 0;
+        for (int i = 0; i < m_practiceCount; ++i)
+            tmpSize += m_practiceLines[i].size() + 1;
         std::string tmpBytes;
         tmpBytes.reserve(tmpSize);
         for (const int item : drawn) {
