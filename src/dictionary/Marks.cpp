@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "counter/InputBox.h"
 #include "platform/Text.h"
@@ -108,19 +110,30 @@ void CPocopocoView::MarkLines(int firstLine, int lastLine, LineKind kind, int pu
     if (sel < 0 || sel >= n)
         sel = firstLine;
 
+    // Replacing a line in place moves every line below it; a full list is changed in a copy and
+    // put back in one refill, which the list shows as one change.
+    std::vector<std::string> items = m_dictList.Items();
+    bool changed = false;
     int tooLong = 0;
-    m_dictList.SetRedraw(false);
     for (int i = firstLine; i <= lastLine; ++i) {
-        const std::string &line = m_dictList.GetText(i);
+        std::string &line = items[static_cast<std::size_t>(i)];
         if (StartsWith(line, "^^^"))
             break;
-        const MarkOutcome outcome = MarkOneLine(line, kind, putMark == 1);
+        MarkOutcome outcome = MarkOneLine(line, kind, putMark == 1);
         if (outcome.tooLong)
             ++tooLong;
-        if (outcome.text)
-            ReplaceItem(m_dictList, i, *outcome.text);
+        if (outcome.text) {
+            line = std::move(*outcome.text);
+            changed = true;
+        }
     }
-    m_dictList.SetRedraw(true);
+    if (changed) {
+        m_dictList.SetRedraw(false);
+        m_dictList.ResetContent();
+        for (const std::string &line : items)
+            m_dictList.AddString(line);
+        m_dictList.SetRedraw(true);
+    }
 
     m_practiceStale = 1;
     m_dictModified = 1;
