@@ -101,8 +101,7 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this || QApplication::activePopupWidget() ||
-        QApplication::activeModalWidget() || QApplication::activeWindow() != this)
+    if (!widget || widget->window() != this || QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return QMainWindow::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const int command = TranslateAccelerator(key->key(), key->modifiers());
