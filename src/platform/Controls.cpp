@@ -102,6 +102,17 @@ int CListBox::DeleteString(int index) {
     return GetCount();
 }
 
+int CListBox::ReplaceString(int index, std::string_view text) {
+    if (index < 0 || index >= GetCount())
+        return LB_ERR;
+    m_items[static_cast<std::size_t>(index)].assign(text);
+    if (m_sel == index)
+        m_sel = LB_ERR;
+    NotifyList(ControlChange::listDelete, index);
+    NotifyList(ControlChange::listInsert, index);
+    return index;
+}
+
 void CListBox::ResetContent() {
     m_items.clear();
     m_sel = LB_ERR;

@@ -135,6 +135,9 @@ public:
     int InsertString(int index, std::string_view text);
     // Deletes item index; returns the new count or LB_ERR.
     int DeleteString(int index);
+    // Replaces the text of item index: the same result and notifications as DeleteString then
+    // InsertString at index, without moving the items after it. Returns index or LB_ERR.
+    int ReplaceString(int index, std::string_view text);
     void ResetContent();
     int GetCurSel() const { return m_sel; }
     // Selects item index; -1 or an index outside the list clears the selection (returns LB_ERR).
