@@ -9,7 +9,7 @@
 std::string FormatCountField(long long n);
 
 // The 33-byte line of one day: 10 spaces, the date in style 10 cut to 17 bytes (so only the
-// first character of the weekday remains), a space and the count in 5 columns.
+// first character of the weekday remains), a space and the count (0-65535) in 5 columns.
 std::string CountRecordLine(int dayNumber, unsigned count);
 
 // The month total appended to the line of a month's latest day.

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "counter/Calendar.h"
 #include "counter/CountFile.h"
+#include "platform/File.h"
 #include "platform/Text.h"
 #include "view/PocopocoView.h"
 
@@ -47,10 +50,52 @@ std::size_t PutMonthTotal(char *out, long long sum) {
     return len + PutNumber(out + len, std::max(sum, 0LL), 5);
 }
 
-// Makes record lines for consecutive days without formatting each date from scratch; dates
-// outside the years whose weekday the calendar knows take the general way.
+// "00" to "99", for writing two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// "%2d" of 1 to 99.
+void PutTwoColumns(char *out, int v) {
+    std::memcpy(out, &kDigitPairs[static_cast<std::size_t>(2 * v)], 2);
+    if (out[0] == '0')
+        out[0] = ' ';
+}
+
+// "%5u" of 0 to 65535, without a branch on the number of digits (counts vary from day to day,
+// so such branches are mispredicted often).
+void PutCountColumns(char *out, unsigned v) {
+    char digits[8] = {};
+    digits[0] = static_cast<char>('0' + v / 10000);
+    std::memcpy(digits + 1, &kDigitPairs[2 * (v / 100 % 100)], 2);
+    std::memcpy(digits + 3, &kDigitPairs[2 * (v % 100)], 2);
+    const unsigned leadingZeros = 4 - (v >= 10) - (v >= 100) - (v >= 1000) - (v >= 10000);
+    std::uint64_t word;
+    std::memcpy(&word, digits, sizeof word);
+    // '0' - ' ' is 0x10: turns each leading '0' into a blank.
+    word -= 0x1010101010ULL & ((1ULL << (8 * leadingZeros)) - 1);
+    std::memcpy(out, &word, 5);
+}
+
+// Makes record lines for consecutive days: the line of the previous day is kept and only what
+// changes from one day to the next is rewritten, so 60 years of days cost little more than
+// copying them. Dates outside the years whose weekday the calendar knows take the general way.
 class RecordLineMaker {
 public:
+    RecordLineMaker() {
+        std::memset(m_line, ' ', sizeof m_line);
+        PutBytes(m_line + 14, Sjis(u8"年"));
+        PutBytes(m_line + 18, Sjis(u8"月"));
+        PutBytes(m_line + 22, Sjis(u8"日"));
+        for (int w = 0; w < 7; ++w)
+            std::memcpy(m_weekdays[w], WeekdayName(w).data(), 2);
+    }
+
     // Writes the line of a day into out (kLineBufferSize bytes) and returns its length;
     // dayOfMonth receives the day as the line shows it (0 when it shows none).
     std::size_t Make(char *out, int dayNumber, unsigned count, int &dayOfMonth) {
@@ -58,35 +103,37 @@ public:
             return MakeGeneral(out, dayNumber, count, dayOfMonth);
         if (dayNumber != m_lastDayNumber + 1 || m_lastDayNumber < 0) {
             const int date = DayNumberToDate(dayNumber);
-            m_year = date / 10000;
-            m_month = date % 10000 / 100;
+            SetMonth(date / 10000, date % 10000 / 100);
             m_day = date % 100;
-        } else if (++m_day > DaysIn(m_year, m_month)) {
-            m_day = 1;
-            if (++m_month > 12) {
-                m_month = 1;
-                ++m_year;
+            m_weekday = dayNumber % 7;
+        } else {
+            m_weekday = m_weekday == 6 ? 0 : m_weekday + 1;
+            if (++m_day > m_daysInMonth) {
+                m_day = 1;
+                if (m_month == 12)
+                    SetMonth(m_year + 1, 1);
+                else
+                    SetMonth(m_year, m_month + 1);
             }
         }
         m_lastDayNumber = dayNumber;
         dayOfMonth = m_day;
-        std::size_t len = PutBytes(out, "          ");
-        len += PutNumber(out + len, m_year, 4);
-        len += PutBytes(out + len, m_kanjiYear);
-        len += PutNumber(out + len, m_month, 2);
-        len += PutBytes(out + len, m_kanjiMonth);
-        len += PutNumber(out + len, m_day, 2);
-        len += PutBytes(out + len, m_kanjiDay);
-        out[len++] = ' ';
-        len += PutBytes(out + len, WeekdayName(dayNumber % 7).substr(0, 2));
-        out[len++] = ' ';
-        return len + PutNumber(out + len, count, 5);
+        std::memcpy(out, m_line, kRecordLineSize);
+        PutTwoColumns(out + kDayColumn, m_day);
+        std::memcpy(out + 25, m_weekdays[m_weekday], 2);
+        PutCountColumns(out + kCountColumn, count);
+        return kRecordLineSize;
     }
 
 private:
-    static int DaysIn(int year, int month) {
+    void SetMonth(int year, int month) {
         static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        return month == 2 && year % 4 == 0 && year != 1900 ? 29 : days[static_cast<std::size_t>(month - 1)];
+        m_year = year;
+        m_month = month;
+        m_daysInMonth = month == 2 && year % 4 == 0 && year != 1900 ? 29 : days[static_cast<std::size_t>(month - 1)];
+        std::memcpy(m_line + 10, &kDigitPairs[static_cast<std::size_t>(2 * (year / 100))], 2);
+        std::memcpy(m_line + 12, &kDigitPairs[static_cast<std::size_t>(2 * (year % 100))], 2);
+        PutTwoColumns(m_line + 16, month);
     }
 
     std::size_t MakeGeneral(char *out, int dayNumber, unsigned count, int &dayOfMonth) {
@@ -98,13 +145,14 @@ private:
         return PutBytes(out, line);
     }
 
+    char m_line[kRecordLineSize];
+    char m_weekdays[7][2];
     int m_lastDayNumber = -1;
     int m_year = 0;
     int m_month = 0;
     int m_day = 0;
-    const std::string &m_kanjiYear = Sjis(u8"年");
-    const std::string &m_kanjiMonth = Sjis(u8"月");
-    const std::string &m_kanjiDay = Sjis(u8"日");
+    int m_daysInMonth = 0;
+    int m_weekday = 0;
 };
 
 std::string CumulativeLine(long long total) {
@@ -122,9 +170,11 @@ long long TotalOf(const countfile::Content &content) {
     return total;
 }
 
+// A line is replaced as deleting it and inserting the new text at its index would; past the
+// end the text is added.
 void ReplaceLine(CListBox &list, int index, std::string_view text) {
-    list.DeleteString(index);
-    list.InsertString(index, text);
+    if (list.ReplaceString(index, text) == LB_ERR)
+        list.InsertString(index, text);
 }
 
 // A number read back from a record line's columns; 0 when they hold none.
@@ -154,18 +204,29 @@ private:
 void BuildCountReport(CListBox &list, const std::string &countPath) {
     {
         RedrawOff batch(list);
+        // The file is read before the old lines are freed: reading after would make the
+        // allocator merge all their blocks first, which costs more than the whole read.
+        countfile::Content content;
+        try {
+            content = countfile::Read(countPath);
+        } catch (const CFileException &) {
+            list.ResetContent();
+            for (int i = 0; i < kFirstRecordLine; ++i)
+                list.AddString("   ");
+            throw;
+        }
         list.ResetContent();
         for (int i = 0; i < kFirstRecordLine; ++i)
             list.AddString("   ");
-        const countfile::Content content = countfile::Read(countPath);
         const int firstDay = DateToDayNumber(content.firstDate);
         ReplaceLine(list, 1, CumulativeLine(TotalOf(content)));
         ReplaceLine(list, 2, PathLine(countPath));
 
         // Each line is added once its successor shows whether it ends a month.
         RecordLineMaker maker;
-        char previous[kLineBufferSize];
-        char current[kLineBufferSize];
+        char buffers[2][kLineBufferSize];
+        char *previous = buffers[0];
+        char *current = buffers[1];
         std::size_t previousLength = 0;
         long long monthSum = 0;
         const int records = content.RecordCount();
@@ -181,7 +242,7 @@ void BuildCountReport(CListBox &list, const std::string &countPath) {
                 list.AddString(std::string_view(previous, previousLength));
             }
             monthSum += count;
-            std::memcpy(previous, current, length);
+            std::swap(previous, current);
             previousLength = length;
         }
         if (records > 0) {

@@ -252,3 +252,32 @@ TEST_F(Report, RefreshOverAListThatIsNoReportRebuildsIt) {
                                            Line("2024年 1月 5日 金", "    2", "    3")}));
     EXPECT_EQ(view->m_dictList.GetCurSel(), 6);
 }
+
+TEST_F(Report, RefreshChangesSingleLinesOnly) {
+    // The front end follows the list through these notifications: every line replaced counts as
+    // one deletion and one insertion at its index, an added day as one insertion.
+    const struct {
+        const char *name;
+        int nextDay;
+        int deletions;
+        int insertions;
+    } cases[] = {
+        {"same day", 5, 4, 4},
+        {"next day", 6, 3, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowReport(2024, 1, 5, CountBytes(20240103, {1, 2, 3}));
+        clock.Set(2024, 1, c.nextDay);
+        ChangeCounter changes;
+        view->Form().SetObserver(&changes);
+        Step(1);
+        view->Form().SetObserver(nullptr);
+        EXPECT_EQ(changes.Of(ControlChange::listReset), 0);
+        EXPECT_EQ(changes.Of(ControlChange::listDelete), c.deletions);
+        EXPECT_EQ(changes.Of(ControlChange::listInsert), c.insertions);
+        EXPECT_EQ(view->m_dictList.GetCount(), 4 + 3 + c.insertions - c.deletions);
+        EXPECT_EQ(view->m_dictList.GetCurSel(), view->m_dictList.GetCount() - 1);
+        view.reset();
+    }
+}
