@@ -8,7 +8,9 @@ namespace {
 // Days before each month in a common year.
 constexpr std::array<int, 12> kDaysBefore = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
-bool IsLeap(int year) { return year % 4 == 0 && year != 1900; }
+bool IsLeap(int year) {
+    return year % 4 == 0 && year != 1900;
+}
 
 struct Era {
     const char8_t *name;

@@ -15,9 +15,9 @@
 
 namespace {
 std::int32_t Int32At(const unsigned char *p) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                                     (static_cast<std::uint32_t>(p[2]) << 16) |
-                                     (static_cast<std::uint32_t>(p[3]) << 24));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
 }
 
 // Reads exactly count bytes or reports the file as ending too early.
@@ -127,7 +127,8 @@ void CPocopocoView::UpdateCountFile() {
     unsigned char record[2];
     file.Seek(offset);
     ReadExactly(file, record, sizeof record);
-    const long long sum = (record[0] | (record[1] << 8)) + static_cast<long long>(std::max(m_pendingSteps, 0));
+    const long long sum =
+        (record[0] | (record[1] << 8)) + static_cast<long long>(std::max(m_pendingSteps, 0));
     const auto value = static_cast<unsigned>(std::min<long long>(sum, countfile::kMaxRecord));
     record[0] = static_cast<unsigned char>(value & 0xFF);
     record[1] = static_cast<unsigned char>(value >> 8);

@@ -130,7 +130,8 @@ private:
         static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         m_year = year;
         m_month = month;
-        m_daysInMonth = month == 2 && year % 4 == 0 && year != 1900 ? 29 : days[static_cast<std::size_t>(month - 1)];
+        m_daysInMonth =
+            month == 2 && year % 4 == 0 && year != 1900 ? 29 : days[static_cast<std::size_t>(month - 1)];
         std::memcpy(m_line + 10, &kDigitPairs[static_cast<std::size_t>(2 * (year / 100))], 2);
         std::memcpy(m_line + 12, &kDigitPairs[static_cast<std::size_t>(2 * (year % 100))], 2);
         PutTwoColumns(m_line + 16, month);
@@ -294,7 +295,8 @@ void CPocopocoView::RefreshCountReport() {
     // Re-making the last two lines only works when at most one day was added since the list
     // was built and the list still holds the report (an earlier failure may have left the
     // dictionary in it); otherwise days would be missing or stale totals would remain.
-    if (shown < 0 || records < shown || records > shown + 1 || m_dictList.GetText(2) != PathLine(m_countPath)) {
+    if (shown < 0 || records < shown || records > shown + 1 ||
+        m_dictList.GetText(2) != PathLine(m_countPath)) {
         BuildCountReport(m_dictList, m_countPath);
         return;
     }

@@ -138,7 +138,8 @@ TEST_F(CountFile, FileShorterThanItsHeaderDuringABatchIsAFileError) {
     Start();
     WriteBytes(CountPath(), "\x01\x02");
     Batch(3);
-    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" の終わりを越えてアクセスしようとしました。")});
+    EXPECT_EQ(desktop.Texts(),
+              std::vector<std::string>{CountPath() + SJ(" の終わりを越えてアクセスしようとしました。")});
     EXPECT_EQ(ReadBytes(CountPath()), "\x01\x02");
     EXPECT_EQ(view->m_pendingSteps, 3);
 }

@@ -115,7 +115,8 @@ TEST_F(Relocate, UnusableSettingsFileIsReportedInsteadOfAChange) {
     desktop.ClearBoxes();
     desktop.fileDialogAnswers = {dir.File("new.cnt")};
     Command(ID_RELOCATE_COUNT_FILE);
-    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{dir.File("Pocopoco.dat") + SJ(" にアクセスできませんでした。")});
+    EXPECT_EQ(desktop.Texts(),
+              std::vector<std::string>{dir.File("Pocopoco.dat") + SJ(" にアクセスできませんでした。")});
     EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
     EXPECT_EQ(desktop.closeRequests, 0);
 }

@@ -59,9 +59,18 @@ TEST(CountReportText, FormatCountField) {
         long long n;
         const char *text;
     } cases[] = {
-        {0, "        0"},         {999, "      999"},         {1000, "    1,000"},     {12345, "   12,345"},
-        {999999, "  999,999"},    {1000000, "1,000,000"},    {1234567, "1,234,567"},  {9999999, "9,999,999"},
-        {10000000, " 10000000"},  {12345678, " 12345678"},   {999999999, "999999999"}, {1000000000, "?? over ?"},
+        {0, "        0"},
+        {999, "      999"},
+        {1000, "    1,000"},
+        {12345, "   12,345"},
+        {999999, "  999,999"},
+        {1000000, "1,000,000"},
+        {1234567, "1,234,567"},
+        {9999999, "9,999,999"},
+        {10000000, " 10000000"},
+        {12345678, " 12345678"},
+        {999999999, "999999999"},
+        {1000000000, "?? over ?"},
         {5000000000LL, "?? over ?"},
     };
     for (const auto &c : cases)
@@ -116,8 +125,9 @@ TEST_F(Report, OpeningWritesPendingStepsAndTodaysRecordFirst) {
     clock.Set(2024, 1, 5);
     Command(ID_SHOW_ENTER_COUNT);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240103, {1, 0, 4}));
-    EXPECT_EQ(Lines(), Concat(Heading(5), {Line("2024年 1月 3日 水", "    1"), Line("2024年 1月 4日 木", "    0"),
-                                           Line("2024年 1月 5日 金", "    4", "    5")}));
+    EXPECT_EQ(Lines(),
+              Concat(Heading(5), {Line("2024年 1月 3日 水", "    1"), Line("2024年 1月 4日 木", "    0"),
+                                  Line("2024年 1月 5日 金", "    4", "    5")}));
     EXPECT_EQ(view->m_dictList.GetCurSel(), 6);
     EXPECT_EQ(view->m_editing, 0);
     EXPECT_EQ(view->m_pendingSteps, 0);
@@ -146,7 +156,8 @@ TEST_F(Report, FileStartingOnTheFirstOfAMonth) {
 
 TEST_F(Report, TodayIsTheFirstOfAMonth) {
     ShowReport(2024, 1, 1, CountBytes(20231230, {3, 4, 5}));
-    EXPECT_EQ(Lines(), Concat(Heading(12), {Line("2023年12月30日 土", "    3"), Line("2023年12月31日 日", "    4", "    7"),
+    EXPECT_EQ(Lines(), Concat(Heading(12), {Line("2023年12月30日 土", "    3"),
+                                            Line("2023年12月31日 日", "    4", "    7"),
                                             Line("2024年 1月 1日 月", "    5", "    5")}));
     EXPECT_EQ(view->m_dictList.GetCurSel(), 6);
 }
@@ -214,8 +225,9 @@ TEST_F(Report, FirstStepOnTheFirstOfAMonth) {
     Step(6);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20231230, {3, 4, 6}));
     // Yesterday's line is re-made without its month total; today's carries the new month's.
-    EXPECT_EQ(Lines(), Concat(Heading(13), {Line("2023年12月30日 土", "    3"), Line("2023年12月31日 日", "    4"),
-                                            Line("2024年 1月 1日 月", "    6", "    6")}));
+    EXPECT_EQ(Lines(),
+              Concat(Heading(13), {Line("2023年12月30日 土", "    3"), Line("2023年12月31日 日", "    4"),
+                                   Line("2024年 1月 1日 月", "    6", "    6")}));
     EXPECT_EQ(view->m_dictList.GetCurSel(), 6);
 }
 
@@ -248,8 +260,9 @@ TEST_F(Report, RefreshOverAListThatIsNoReportRebuildsIt) {
     clock.Set(2024, 1, 5);
     view->m_listContent = 3; // as left by a report whose batch failed
     Step(2);
-    EXPECT_EQ(Lines(), Concat(Heading(3), {Line("2024年 1月 3日 水", "    1"), Line("2024年 1月 4日 木", "    0"),
-                                           Line("2024年 1月 5日 金", "    2", "    3")}));
+    EXPECT_EQ(Lines(),
+              Concat(Heading(3), {Line("2024年 1月 3日 水", "    1"), Line("2024年 1月 4日 木", "    0"),
+                                  Line("2024年 1月 5日 金", "    2", "    3")}));
     EXPECT_EQ(view->m_dictList.GetCurSel(), 6);
 }
 

@@ -11,11 +11,14 @@ namespace {
 class Shutdown : public ViewFixture {
 protected:
     std::string CountPath() const { return dir.File("Pocopoco.cnt"); }
-    std::string OptionBytes() const { return ReadBytes(dir.File("Pocopoco.dat")).substr(settings::itemKind, 4); }
+    std::string OptionBytes() const {
+        return ReadBytes(dir.File("Pocopoco.dat")).substr(settings::itemKind, 4);
+    }
     void Destroy() {
         Run([&] { view->OnDestroy(); });
     }
-    static constexpr const char *workingFiles[] = {"Henkan.kat", "Juyo.kat", "object.kat", "First.kat", "tmp.kat"};
+    static constexpr const char *workingFiles[] = {"Henkan.kat", "Juyo.kat", "object.kat", "First.kat",
+                                                   "tmp.kat"};
 };
 } // namespace
 
