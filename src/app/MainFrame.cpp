@@ -113,8 +113,11 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {
 
 void CMainFrame::closeEvent(QCloseEvent *event) {
     if (m_view && !m_closed) {
+        if (!frame::OnClose(*m_view, m_desktop.GetMainWindowRect(), m_desktop.GetMaximizedSize())) {
+            event->ignore();
+            return;
+        }
         m_closed = true;
-        frame::OnClose(*m_view, m_desktop.GetMainWindowRect(), m_desktop.GetMaximizedSize());
         DispatchCommand(m_desktop, [&] { m_view->OnDestroy(); });
     }
     event->accept();

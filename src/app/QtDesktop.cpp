@@ -20,6 +20,13 @@ void QtDesktop::SetWindows(QWidget *mainWindow, QWidget *viewWidget) {
     m_viewWidget = viewWidget;
 }
 
+void QtDesktop::AfterModal() const {
+    // The window under a closed modal box gets the keyboard back at once, also where no
+    // window manager hands it back.
+    if (QWidget *owner = Owner(); owner && !QApplication::activePopupWidget())
+        owner->activateWindow();
+}
+
 QWidget *QtDesktop::Owner() const {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
@@ -47,10 +54,13 @@ int QtDesktop::MessageBox(const std::string &text, const std::string &caption, M
     if (buttons == MbButtons::yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+        const int result = box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+        AfterModal();
+        return result;
     }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+    AfterModal();
     return IDOK;
 }
 
@@ -69,7 +79,9 @@ std::optional<std::string> QtDesktop::OpenFileDialog(const FileDialogRequest &re
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (!request.initialName.empty())
         dialog.selectFile(ToQt(request.initialName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    AfterModal();
+    if (!accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     const auto path = FromQt(chosen);
@@ -84,6 +96,7 @@ std::optional<std::string> QtDesktop::OpenFileDialog(const FileDialogRequest &re
 
 std::optional<COLORREF> QtDesktop::ChooseColor(COLORREF initial) {
     const QColor color = QColorDialog::getColor(ToQColor(initial), Owner());
+    AfterModal();
     if (!color.isValid())
         return std::nullopt;
     return FromQColor(color);
@@ -92,6 +105,7 @@ std::optional<COLORREF> QtDesktop::ChooseColor(COLORREF initial) {
 bool QtDesktop::ChooseFont(LOGFONT &font) {
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), Owner());
+    AfterModal();
     if (!ok)
         return false;
     FromQFont(chosen, font);
@@ -105,12 +119,16 @@ bool QtDesktop::CanCreateFont(const LOGFONT &font) {
 
 int QtDesktop::RunInputBox(CInputBox &box) {
     InputBoxDialog dialog(box, *this, Owner());
-    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    const int result = dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    AfterModal();
+    return result;
 }
 
 int QtDesktop::RunSearchDialog(CSearchDlg &model) {
     SearchDialog dialog(model, *this, Owner());
-    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    const int result = dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    AfterModal();
+    return result;
 }
 
 SystemColors QtDesktop::GetSystemColors() {

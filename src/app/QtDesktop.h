@@ -32,6 +32,8 @@ public:
 protected:
     // The window that owns a modal box: the active modal dialog, else the main window.
     QWidget *Owner() const;
+    // Gives the keyboard back to the window under a modal box that has closed.
+    void AfterModal() const;
 
 private:
     QPalette m_original; // the palette found at start

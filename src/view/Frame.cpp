@@ -19,13 +19,21 @@ std::string Title(const LocalTime &date) {
 
 std::optional<settings::Placement> ProbePlacement() { return settings::ProbePlacement("Pocopoco.dat"); }
 
-void OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized) {
-    DispatchCommand(view.GetDesktop(), [&] { view.OfferDictionarySave(); });
+bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized) {
+    // A save the learner asked for that failed keeps the window open: closing now would lose
+    // the changes that are only in the list.
+    try {
+        view.OfferDictionarySave();
+    } catch (const CFileException &e) {
+        ReportFileError(view.GetDesktop(), e);
+        return false;
+    }
     DispatchCommand(view.GetDesktop(), [&] {
         if (GetPathKind("Pocopoco.dat") == 1)
             settings::WriteField("Pocopoco.dat", settings::frameLeft,
                                  settings::Placement::FromWindow(windowRect, maximized).Encode());
     });
+    return true;
 }
 
 } // namespace frame

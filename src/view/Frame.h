@@ -23,7 +23,8 @@ std::string Title(const LocalTime &date);
 std::optional<settings::Placement> ProbePlacement();
 
 // WM_CLOSE of the main frame: the save offer, then the placement written at offset 292 of
-// "Pocopoco.dat" in the current directory when that file exists.
-void OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized);
+// "Pocopoco.dat" in the current directory when that file exists. False when a save failed:
+// the window then stays open.
+bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized);
 
 } // namespace frame

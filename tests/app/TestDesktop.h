@@ -21,12 +21,14 @@ public:
         return realDialogs ? QtDesktop::ChooseFont(font) : script.ChooseFont(font);
     }
     int RunInputBox(CInputBox &box) override {
-        return realDialogs ? QtDesktop::RunInputBox(box) : script.RunInputBox(box);
+        return realDialogs || realInputBox ? QtDesktop::RunInputBox(box) : script.RunInputBox(box);
     }
     int RunSearchDialog(CSearchDlg &dialog) override {
-        return realDialogs ? QtDesktop::RunSearchDialog(dialog) : script.RunSearchDialog(dialog);
+        return realDialogs || realSearchDialog ? QtDesktop::RunSearchDialog(dialog) : script.RunSearchDialog(dialog);
     }
 
     ScriptedDesktop script;
-    bool realDialogs = false;
+    bool realDialogs = false;      // every box and dialog is a real window
+    bool realInputBox = false;     // only the input box is
+    bool realSearchDialog = false; // only the search dialog is
 };

@@ -110,3 +110,24 @@ TEST(Frame, TitleIsThePrefixAndTheDate) {
     prefix += SJ("Ｐｏｃｏｐｏｃｏ") + std::string(17, ' ');
     EXPECT_EQ(title, prefix + SJ("2024年 1月 5日"));
 }
+
+TEST_F(InitialUpdate, CloseStaysOpenWhenTheSaveFails) {
+    const std::string dict = PrepareDictionary(CrLfLines({"apple " + SJ("りんご")}));
+    CPocopocoView &v = Start();
+    Command(ID_MARK_ALL);
+    ASSERT_EQ(v.m_dictModified, 1);
+    desktop.ClearBoxes();
+    SetWriteFaultHook([](const std::string &) { return true; });
+    const bool closed = frame::OnClose(v, {10, 10, 700, 500}, {1000, 800});
+    SetWriteFaultHook(nullptr);
+    EXPECT_FALSE(closed);
+    ASSERT_FALSE(desktop.boxes.empty());
+    EXPECT_EQ(desktop.boxes.back().icon, MbIcon::stop);
+    EXPECT_EQ(ReadBytes(dict), CrLfLines({"apple " + SJ("りんご")}));
+    EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")).substr(292, 16), std::string(16, '\0')); // no placement yet
+    // Answered No, the close goes on and stores the placement.
+    desktop.answers = {IDNO};
+    v.m_dictModified = 1;
+    EXPECT_TRUE(frame::OnClose(v, {10, 10, 710, 510}, {1000, 800}));
+    EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")).substr(292, 4), settings::Int32Bytes(100));
+}
