@@ -34,8 +34,10 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/pocopoco.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/${POCOPOCO_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry is named after the program, as Qt names the window ("pocopoco" as the X11
+# class instance, and the Wayland application id while no desktop file name is set): that is
+# how a desktop ties the running window to its menu entry.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/pocopoco.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${POCOPOCO_APP_ID}.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/packaging/${POCOPOCO_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/${POCOPOCO_APP_ID}.metainfo.xml
@@ -47,10 +49,12 @@ set(CPACK_PACKAGE_NAME pocopoco)
 set(CPACK_PACKAGE_VENDOR "The Pocopoco developers")
 set(CPACK_PACKAGE_CONTACT "The Pocopoco developers <${POCOPOCO_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vocabulary and example-sentence drill for Japanese learners")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Pocopoco drills foreign words and example sentences from a plain-text Shift-JIS \
-dictionary file kept by the learner. It shows the dictionary in a list and one question or \
-answer at a time; every step is counted per day. Its texts are Japanese.")
+# Debian wants the long description in lines of under 80 characters.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Pocopoco drills foreign words and example sentences from a plain-text\n"
+       "Shift-JIS dictionary file kept by the learner. It shows the dictionary in a\n"
+       "list and one question or answer at a time; every step is counted per day.\n"
+       "Its texts are Japanese.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

@@ -43,7 +43,7 @@ expected_tree=$(
     {
         echo "$bindir/pocopoco"
         echo "$libexecdir/pocopoco/pocopoco"
-        echo "$datadir/applications/org.example.Pocopoco.desktop"
+        echo "$datadir/applications/pocopoco.desktop"
         echo "$datadir/metainfo/org.example.Pocopoco.metainfo.xml"
         echo "$datadir/pocopoco/Readme.txt"
         echo "$datadir/pocopoco/Sample.txt"
