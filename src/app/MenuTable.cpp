@@ -41,6 +41,7 @@ constexpr std::array kMenu{
     MenuEntry{kAsterisk, ID_UNMARK_ALL, u8"すべての * をはずす"},
     MenuEntry{nullptr, ID_FIND_MENU, u8"検索(&S)"},
     MenuEntry{nullptr, ID_SHOW_ENTER_COUNT, u8"Enter 回数の表示(&E)"},
+    MenuEntry{nullptr, ID_SHOW_PRACTICE_CALENDAR, u8"練習カレンダー(&C)"},
     MenuEntry{kHelp, ID_APP_ABOUT, u8"Pocopoco のﾊﾞｰｼﾞｮﾝ情報(&A)..."},
 };
 

@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "app/Dialogs.h"
+#include "app/PracticeCalendarWindow.h"
 #include "app/QtText.h"
 #include "platform/File.h"
 
@@ -179,4 +180,10 @@ CRect QtDesktop::GetViewScreenRect() {
 void QtDesktop::PostClose() {
     if (m_mainWindow)
         QMetaObject::invokeMethod(m_mainWindow.data(), "close", Qt::QueuedConnection);
+}
+
+void QtDesktop::ShowPracticeCalendar(const history::Summary &summary, COLORREF back, COLORREF text) {
+    PracticeCalendarWindow window(summary, back, text, Owner());
+    window.exec();
+    AfterModal();
 }

@@ -28,6 +28,7 @@ public:
     CRect GetMainWindowRect() override;
     CRect GetViewScreenRect() override;
     void PostClose() override;
+    void ShowPracticeCalendar(const history::Summary &summary, COLORREF back, COLORREF text) override;
 
 protected:
     // The window that owns a modal box: the active modal dialog, else the main window.

@@ -9,6 +9,9 @@ class CFileException;
 class CInputBox;
 class CSearchDlg;
 class CAboutDlg;
+namespace history {
+struct Summary;
+}
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
@@ -71,6 +74,9 @@ public:
     virtual CRect GetViewScreenRect() = 0;
     // Asks the main window to close, after the running command has returned.
     virtual void PostClose() = 0;
+
+    // The practice calendar window, drawn in the given colours (the list's).
+    virtual void ShowPracticeCalendar(const history::Summary &summary, COLORREF back, COLORREF text) = 0;
 };
 
 // The program's message box: caption "Pocopoco", exclamation icon.

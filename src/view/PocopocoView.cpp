@@ -259,6 +259,7 @@ bool CPocopocoView::OnCommand(int id) {
     case ID_FIND_NEXT: OnFindNext(); break;
     case ID_FIND_PREVIOUS: OnFindPrevious(); break;
     case ID_SHOW_ENTER_COUNT: OnShowEnterCount(); break;
+    case ID_SHOW_PRACTICE_CALENDAR: OnShowPracticeCalendar(); break;
     case ID_EDIT_LINE: OnEditLine(); break;
     case ID_TOGGLE_ASTERISK: OnToggleAsterisk(); break;
     case ID_TOGGLE_START_MARK: OnToggleStartMark(); break;

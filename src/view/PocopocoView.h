@@ -116,6 +116,7 @@ public:
     void RefreshCountReport();
     void OnRelocateCountFile();
     void OnCorrectCount();
+    void OnShowPracticeCalendar();
 
     // ---- appearance (view/) ----
     void OnBoxTextColor();

@@ -49,7 +49,7 @@ private slots:
             ToQt(u8"外国語例文に * をつける"), ToQt(u8"外国語例文の * をはずす"), "-",
             ToQt(u8"行を指定して * をつける..."), ToQt(u8"行を指定して * をはずす..."), "-",
             ToQt(u8"すべてに * をつける"), ToQt(u8"すべての * をはずす"),
-            ToQt(u8"検索(&S)"), ToQt(u8"Enter 回数の表示(&E)"),
+            ToQt(u8"検索(&S)"), ToQt(u8"Enter 回数の表示(&E)"), ToQt(u8"練習カレンダー(&C)"),
             ToQt(u8"ﾍﾙﾌﾟ(&H)"), ToQt(u8"Pocopoco のﾊﾞｰｼﾞｮﾝ情報(&A)..."),
         };
         QCOMPARE(seen, expected);

@@ -87,3 +87,7 @@ std::vector<std::string> ScriptedDesktop::Texts() const {
         out.push_back(b.text);
     return out;
 }
+
+void ScriptedDesktop::ShowPracticeCalendar(const history::Summary &summary, COLORREF, COLORREF) {
+    calendars.push_back(summary);
+}

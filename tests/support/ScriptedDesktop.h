@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "counter/History.h"
 #include "platform/Desktop.h"
 
 // A desktop for tests: records every message box and answers every dialog from queues.
@@ -39,6 +40,7 @@ public:
     CRect GetMainWindowRect() override { return mainWindow; }
     CRect GetViewScreenRect() override { return viewOnScreen; }
     void PostClose() override { ++closeRequests; }
+    void ShowPracticeCalendar(const history::Summary &summary, COLORREF back, COLORREF text) override;
 
     // Texts of the boxes shown so far, in order.
     std::vector<std::string> Texts() const;
@@ -66,4 +68,5 @@ public:
     CRect mainWindow{0, 0, 770, 530};
     CRect viewOnScreen{4, 50, 766, 526};
     int closeRequests = 0;
+    std::vector<history::Summary> calendars; // every practice calendar shown
 };

@@ -1,0 +1,81 @@
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include "AppFixture.h"
+#include "app/PracticeCalendarWindow.h"
+#include "app/QtText.h"
+#include "counter/Calendar.h"
+#include "settings/Settings.h"
+
+class PracticeCalendarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { CPocopocoApp::SetupQt(); }
+
+    // A count file built here: 2024-01-30 to today 2024-03-05 (a Tuesday), 3 steps a day,
+    // none on 2024-02-10, 65,535 on 2024-03-01; the window drawn offscreen shows it.
+    void drawsTheCountFile() {
+        TempDir dir;
+        ClockScope clock({2024, 3, 5, 10, 0, 0});
+        const int first = DateToDayNumber(20240130), today = DateToDayNumber(20240305);
+        std::string bytes = settings::Int32Bytes(20240130);
+        for (int d = first; d <= today; ++d) {
+            const unsigned n = d == DateToDayNumber(20240210) ? 0 : d == DateToDayNumber(20240301) ? 65535 : 3;
+            bytes += static_cast<char>(n & 0xFF);
+            bytes += static_cast<char>(n >> 8);
+        }
+        WriteBytes(dir.File("Pocopoco.cnt"), bytes);
+        settings::Create(dir.File("Pocopoco.dat"));
+        settings::WriteField(dir.File("Pocopoco.dat"), settings::countFilePath,
+                             settings::PathFieldBytes(dir.File("Pocopoco.cnt")));
+        AppRun run(dir);
+        run.view().m_pendingSteps = 4; // steps not yet in the file are flushed first
+
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto *window = qobject_cast<PracticeCalendarWindow *>(QApplication::activeModalWidget());
+            QVERIFY(window);
+            const history::Summary &s = window->Summary();
+            QCOMPARE(s.todayCount, 7u);
+            QCOMPARE(s.currentStreak, today - DateToDayNumber(20240211) + 1);
+            QCOMPARE(s.months[11].total, 65535ull + 3 * 3 + 7);
+            QCOMPARE(window->findChild<QLabel *>(QStringLiteral("todayCount"))->text(), ToQt(u8"今日の回数: 7"));
+            QVERIFY(window->findChild<QLabel *>(QStringLiteral("streaks"))->text().contains(ToQt(u8"最長: 24 日")));
+
+            // The cells' colours as drawn.
+            CalendarHeatmap *map = window->Heatmap();
+            const QImage image = map->grab().toImage();
+            const int origin = s.Cell(0, 0).dayNumber;
+            auto pixel = [&](int date) {
+                const int d = DateToDayNumber(date) - origin;
+                return image.pixelColor(map->CellRect(d / 7, d % 7).center());
+            };
+            QCOMPARE(pixel(20240301).rgb(), map->ShadeColor(4).rgb());
+            QCOMPARE(pixel(20240210).rgb(), map->ShadeColor(0).rgb());
+            QCOMPARE(pixel(20240211).rgb(), map->ShadeColor(1).rgb());
+            QCOMPARE(pixel(20240305).rgb(), map->ShadeColor(4).rgb()); // 7: above the upper quartile
+            QCOMPARE(pixel(20240129).rgb(), map->ShadeColor(0).rgb());
+            QVERIFY(map->ShadeColor(1) != map->ShadeColor(4));
+            // Hovering a cell names its date as the report does, and its count.
+            const int d = DateToDayNumber(20240301) - origin;
+            QCOMPARE(map->CellText(map->CellRect(d / 7, d % 7).center()), ToQt(u8"2024年 3月 1日 金曜  65535 回"));
+            // The current month's bar is the tallest.
+            QVERIFY(window->Bars()->BarRect(11).height() > window->Bars()->BarRect(10).height());
+            QCOMPARE(window->Bars()->BarRect(0).height(), 0);
+            checked = true;
+            window->accept();
+        });
+        const auto listBefore = run.view().m_dictList.Items();
+        run.frame().Action(ID_SHOW_PRACTICE_CALENDAR)->trigger();
+        QVERIFY(checked);
+        QCOMPARE(run.view().m_pendingSteps, 0);
+        QCOMPARE(run.view().m_listContent, 0);
+        QCOMPARE(run.view().m_dictList.Items(), listBefore);
+        run.Close();
+    }
+};
+
+QTEST_MAIN(PracticeCalendarTest)
+#include "PracticeCalendarTest.moc"
