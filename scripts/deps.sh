@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-noto-cjk
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/bin/bash
-# Builds Pocopoco and starts it in a start directory holding Readme.txt and Sample.txt.
+# Builds Pocopoco and starts it through the same launcher as an installed copy, from a staging
+# install in the build folder: the start directory is prepared with Readme.txt and Sample.txt.
 # Usage: scripts/run.sh [start-directory]   (default: ~/.local/share/pocopoco)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -7,12 +8,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 cmake --preset default -S "$root" >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target pocopoco
-
-start="${1:-${XDG_DATA_HOME:-$HOME/.local/share}/pocopoco}"
-mkdir -p "$start"
-# The learner's own copies are never replaced.
-for f in Readme.txt Sample.txt; do
-  [ -e "$start/$f" ] || cp "$root/resources/$f" "$start/$f"
-done
-cd "$start"
-exec "$root/build/pocopoco"
+cmake --install "$root/build" --prefix "$root/build/stage" >/dev/null
+exec "$root/build/stage/bin/pocopoco" "$@"
