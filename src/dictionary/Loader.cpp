@@ -3,6 +3,17 @@
 #include "platform/File.h"
 #include "platform/Text.h"
 
+namespace {
+// Position of the first CR or LF at or after pos, or npos (one pass, not a search per byte).
+std::size_t FindLineEnd(const std::string &s, std::size_t pos) {
+    for (std::size_t i = pos; i < s.size(); ++i) {
+        if (s[i] == '\r' || s[i] == '\n')
+            return i;
+    }
+    return std::string::npos;
+}
+} // namespace
+
 // Fills the list with the lines of a text file. A line ends at CR LF, at a lone LF or at a
 // lone CR (only those bytes are consumed); a last line without an end is loaded too. The file
 // is read in large blocks, with the limits of 199 bytes a line and 30,001 lines.
@@ -31,15 +42,15 @@ void CPocopocoView::LoadListFile(const std::string &path) {
     };
     while (true) {
         // Make sure the buffer holds a whole line (or the 200 bytes that prove it too long).
-        std::size_t end = buffer.find_first_of("\r\n", pos);
+        std::size_t end = FindLineEnd(buffer, pos);
         while (end == std::string::npos && !atEnd && buffer.size() - pos <= kMaxLineBytes) {
             fill();
-            end = buffer.find_first_of("\r\n", pos);
+            end = FindLineEnd(buffer, pos);
         }
         // A CR may be followed by its LF in the next block.
         if (end != std::string::npos && buffer[end] == '\r' && end + 1 == buffer.size() && !atEnd) {
             fill();
-            end = buffer.find_first_of("\r\n", pos);
+            end = FindLineEnd(buffer, pos);
         }
         if (pos >= buffer.size() && atEnd)
             break;
