@@ -34,5 +34,14 @@ for f in "${desktop[@]}"; do
 done
 check "appstreamcli validate-tree --strict" appstreamcli validate-tree --no-net --strict "$tmp/root"
 
+# The menu entry starts an installed command and shows an installed icon.
+for f in "${desktop[@]}"; do
+    exec_command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$f")
+    icon=$(sed -n 's/^Icon=//p' "$f")
+    check "Exec=$exec_command is an installed command" test -x "$tmp/root/usr/bin/$exec_command"
+    check "Icon=$icon is a scalable hicolor icon" test -f "$tmp/root/usr/share/icons/hicolor/scalable/apps/$icon.svg"
+    check "Icon=$icon is a 48x48 hicolor icon" test -f "$tmp/root/usr/share/icons/hicolor/48x48/apps/$icon.png"
+done
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
