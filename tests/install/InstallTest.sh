@@ -81,8 +81,8 @@ snapshot() {
 # Starts the installed command in folder $cwd with home folder $home and waits until it has
 # created the count file in $start (which happens while its window is built), then ends it
 # with SIGTERM. The command starts with SIGTERM ignored, so a signal sent before the program
-# has installed its handler is lost instead of killing it; SIGTERM is repeated until the
-# program ends, which must be through the ordinary close with exit status 0.
+# has installed its handler is lost instead of killing it; SIGTERM is sent again every two
+# seconds until the program ends, which must be through the ordinary close with exit status 0.
 run_installed() { # xdg-data-home-or-"-" [argument...]
     local xdg=$1
     shift
@@ -94,10 +94,13 @@ run_installed() { # xdg-data-home-or-"-" [argument...]
         exec env -i "${environment[@]}" "$prefix/$bindir/pocopoco" "$@"
     ) >"$tmp/program.log" 2>&1 &
     pid=$!
-    local tries=0
+    local tries=0 since_signal=-1
     while kill -0 "$pid" 2>/dev/null; do
-        if [ -e "$start/Pocopoco.cnt" ]; then
+        if [ -e "$start/Pocopoco.cnt" ] && { [ "$since_signal" -lt 0 ] || [ "$since_signal" -ge 20 ]; }; then
             kill -TERM "$pid" 2>/dev/null || true
+            since_signal=0
+        elif [ "$since_signal" -ge 0 ]; then
+            since_signal=$((since_signal + 1))
         fi
         tries=$((tries + 1))
         if [ "$tries" -gt 600 ]; then
