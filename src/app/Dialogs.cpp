@@ -35,7 +35,7 @@ int DluX(const QWidget *w, int units) { return units * QFontMetrics(w->font()).a
 } // namespace
 
 InputBoxDialog::InputBoxDialog(CInputBox &model, Desktop &desktop, QWidget *parent)
-    : QDialog(parent), m_model(model), m_desktop(desktop) {
+    : EnterConfirmsDialog(parent), m_model(model), m_desktop(desktop) {
     setObjectName(QStringLiteral("inputBox"));
     m_model.OnInitDialog();
     setWindowTitle(ToQt(m_model.m_title));
@@ -66,7 +66,7 @@ void InputBoxDialog::accept() {
 }
 
 SearchDialog::SearchDialog(CSearchDlg &model, Desktop &desktop, QWidget *parent)
-    : QDialog(parent), m_model(model), m_desktop(desktop) {
+    : EnterConfirmsDialog(parent), m_model(model), m_desktop(desktop) {
     setObjectName(QStringLiteral("searchDialog"));
     m_model.OnInitDialog();
     setWindowTitle(ToQt(u8"検索"));
@@ -98,14 +98,7 @@ void SearchDialog::accept() {
         m_text->setFocus();
 }
 
-void InputBoxDialog::keyPressEvent(QKeyEvent *event) {
-    if (IsEnter(event))
-        accept();
-    else
-        QDialog::keyPressEvent(event);
-}
-
-void SearchDialog::keyPressEvent(QKeyEvent *event) {
+void EnterConfirmsDialog::keyPressEvent(QKeyEvent *event) {
     if (IsEnter(event))
         accept();
     else

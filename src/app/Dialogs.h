@@ -10,17 +10,24 @@ class QKeyEvent;
 class CSearchDlg;
 class Desktop;
 
+// A dialog whose OK and Cancel buttons are hidden: Enter confirms wherever the focus is in
+// the dialog, Esc cancels.
+class EnterConfirmsDialog : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
 // The input box: shows the model's title, labels and number field; Enter runs the model's
 // OnOK, which may refuse the entry and keep the box open; Esc cancels.
-class InputBoxDialog : public QDialog {
+class InputBoxDialog : public EnterConfirmsDialog {
     Q_OBJECT
 public:
     InputBoxDialog(CInputBox &model, Desktop &desktop, QWidget *parent);
     void accept() override;
-
-protected:
-    // Enter confirms wherever the focus is in the dialog (its OK button is hidden).
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     CInputBox &m_model;
@@ -30,15 +37,11 @@ private:
 };
 
 // The search dialog: the text to find and the letter-case check box; Enter confirms, Esc cancels.
-class SearchDialog : public QDialog {
+class SearchDialog : public EnterConfirmsDialog {
     Q_OBJECT
 public:
     SearchDialog(CSearchDlg &model, Desktop &desktop, QWidget *parent);
     void accept() override;
-
-protected:
-    // Enter confirms wherever the focus is in the dialog (its OK button is hidden).
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     CSearchDlg &m_model;
