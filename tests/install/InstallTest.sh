@@ -13,7 +13,7 @@ datadir=$5
 tmp=$(mktemp -d)
 pid=
 cleanup() {
-    if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
+    if [ -n "$pid" ]; then kill -KILL -- "-$pid" 2>/dev/null || true; fi
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -91,7 +91,8 @@ run_installed() { # xdg-data-home-or-"-" [argument...]
     (
         trap '' TERM
         cd "$cwd"
-        exec env -i "${environment[@]}" "$prefix/$bindir/pocopoco" "$@"
+        # A session of its own, so that a timeout also ends a program the launcher left behind.
+        exec setsid env -i "${environment[@]}" "$prefix/$bindir/pocopoco" "$@"
     ) >"$tmp/program.log" 2>&1 &
     pid=$!
     local tries=0 since_signal=-1
@@ -104,7 +105,7 @@ run_installed() { # xdg-data-home-or-"-" [argument...]
         fi
         tries=$((tries + 1))
         if [ "$tries" -gt 600 ]; then
-            kill -KILL "$pid"
+            kill -KILL -- "-$pid"
             fail "the program did not end within a minute"
             break
         fi
