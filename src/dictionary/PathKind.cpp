@@ -12,14 +12,30 @@
 
 namespace {
 // "*" and "?" only, as a find-first query matches them; every other byte stands for itself.
+// Greedy with one step back to the last "*", so many stars cost no more than one.
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
-    if (pattern.empty())
-        return name.empty();
-    if (pattern[0] == '*')
-        return WildcardMatch(pattern.substr(1), name) || (!name.empty() && WildcardMatch(pattern, name.substr(1)));
-    if (name.empty())
-        return false;
-    return (pattern[0] == '?' || pattern[0] == name[0]) && WildcardMatch(pattern.substr(1), name.substr(1));
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t star = none;
+    std::size_t resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (star != none) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
 }
 
 int KindOf(const std::string &native, bool wildcard) {
