@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "counter/Calendar.h"
@@ -88,21 +89,35 @@ void CPocopocoView::CreateCountFile() {
         if (SizeOf(m_countPath) < countfile::kHeaderSize) {
             countfile::SetAside(m_countPath);
             countfile::CreateNew(m_countPath);
+            return;
         }
-        return;
+        // Only a count file is counted on. Any other file named there (a dictionary picked in the
+        // F10 dialog, the settings file) would get records appended to it; it is left alone and
+        // the default count file serves instead.
+        if (countfile::IsValidCountFile(m_countPath))
+            return;
     }
     m_countPath = JoinPath(StartDirectory(), "Pocopoco.cnt");
     // A path too long for the field is used for this run only; the next start finds the file
-    // again at the default path.
-    if (m_countPath.size() <= settings::kPathFieldSize)
-        WriteSettingsField(settings::countFilePath, settings::PathFieldBytes(m_countPath));
-    if (GetPathKind(m_countPath.c_str()) == 1) {
-        // Most likely the old count file, left behind after F10: never lose its days.
-        if (countfile::IsValidCountFile(m_countPath))
-            return;
-        countfile::SetAside(m_countPath);
+    // again at the default path. So does a path that cannot be recorded (a read-only settings
+    // file): the count file is made all the same, and the failure reported afterwards.
+    std::optional<CFileException> unrecorded;
+    if (m_countPath.size() <= settings::kPathFieldSize) {
+        try {
+            WriteSettingsField(settings::countFilePath, settings::PathFieldBytes(m_countPath));
+        } catch (const CFileException &e) {
+            unrecorded = e;
+        }
     }
-    countfile::CreateNew(m_countPath);
+    // Most likely the old count file, left behind after F10: never lose its days.
+    const bool takeOver = GetPathKind(m_countPath.c_str()) == 1 && countfile::IsValidCountFile(m_countPath);
+    if (!takeOver) {
+        if (GetPathKind(m_countPath.c_str()) == 1)
+            countfile::SetAside(m_countPath);
+        countfile::CreateNew(m_countPath);
+    }
+    if (unrecorded)
+        throw *unrecorded;
 }
 
 void CPocopocoView::UpdateCountFile() {

@@ -112,11 +112,13 @@ TEST_F(CountFile, OddLastByteStaysWhenNoRecordIsAppended) {
 }
 
 TEST_F(CountFile, InvalidHeaderPadsFromDayNumberZero) {
-    // A header that is no date counts from day number 0: today (2024-01-05) is day 45296.
+    // A header that is no date counts from day number 0: today (2024-01-05) is day 45296. (At
+    // start such a file is not taken as the count file; here it is spoilt during the run.)
     const std::string path = dir.File("odd.cnt");
-    WriteBytes(path, CountBytes(20241301, {}));
+    WriteBytes(path, CountBytes(20240101, {}));
     ConfigureCountPath(path);
     Start();
+    WriteBytes(path, CountBytes(20241301, {}));
     Batch(6);
     const std::string bytes = ReadBytes(path);
     ASSERT_EQ(bytes.size(), 4u + 2 * 45297);
