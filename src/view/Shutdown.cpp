@@ -15,8 +15,13 @@ void CPocopocoView::OnDestroy() {
         static_cast<char>(m_form.IsDlgButtonChecked(IDC_JAPANESE_FIRST) == BST_CHECKED ? 1 : 0),
         static_cast<char>(m_form.IsDlgButtonChecked(IDC_RANDOM_ORDER) == BST_CHECKED ? 1 : 0),
     };
-    if (GetPathKind(m_settingsPath.c_str()) == 1)
-        WriteSettingsField(settings::itemKind, std::string_view(options, sizeof options));
+    // A settings file that cannot be written is reported, and the day's steps are still counted.
+    try {
+        if (GetPathKind(m_settingsPath.c_str()) == 1)
+            WriteSettingsField(settings::itemKind, std::string_view(options, sizeof options));
+    } catch (const CFileException &e) {
+        ReportFileError(m_desktop, e);
+    }
 
     UpdateCountFile();
 
