@@ -1,0 +1,95 @@
+#include "FuzzSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzz {
+
+void Require(bool holds, const char *invariant) {
+    if (holds)
+        return;
+    std::fprintf(stderr, "invariant broken: %s\n", invariant);
+    std::abort();
+}
+
+std::string Bytes(const std::uint8_t *data, std::size_t size) {
+    return std::string(reinterpret_cast<const char *>(data), size);
+}
+
+std::vector<std::string> SplitLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+        lines.emplace_back(bytes.substr(0, std::min<std::size_t>(end, kMaxLineBytes)));
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    }
+    return lines;
+}
+
+std::vector<std::string> Repeat(const std::vector<std::string> &lines, int times) {
+    std::vector<std::string> out;
+    for (int t = 0; t < times && out.size() < static_cast<std::size_t>(kMaxListLines); ++t) {
+        for (const std::string &line : lines) {
+            if (out.size() == static_cast<std::size_t>(kMaxListLines))
+                break;
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+Scene::Scene(LocalTime today) : clock(today) {}
+
+Scene::~Scene() {
+    view.reset();
+}
+
+CPocopocoView &Scene::Start() {
+    view = std::make_unique<CPocopocoView>(desktop);
+    view->OnInitialUpdate();
+    return *view;
+}
+
+void Scene::ShowAsDictionary(const std::vector<std::string> &lines, const std::string &path) {
+    view->m_dictList.ResetContent();
+    for (const std::string &line : lines)
+        view->m_dictList.AddString(line);
+    view->m_dictPath = path;
+    view->m_listContent = 1;
+    view->m_loadIncomplete = 0;
+}
+
+void Scene::Reset() {
+    desktop.ClearBoxes();
+    desktop.answers.clear();
+    desktop.searchAnswers.clear();
+    desktop.inputBoxAnswers.clear();
+    view->m_dictList.ResetContent();
+    view->m_dictModified = 0;
+    view->m_practiceStale = 1;
+    view->m_restartPending = 1;
+    view->m_editing = 0;
+    view->m_practicePos = 0;
+    view->m_practiceCount = 0;
+    view->m_matchCase = 0;
+    view->m_searchText.clear();
+    view->m_searchUpper.clear();
+    view->m_randomState = 1;
+}
+
+Scene &SharedScene() {
+    static Scene scene;
+    if (!scene.view)
+        scene.Start();
+    scene.Reset();
+    return scene;
+}
+
+std::vector<std::string> Scene::TakeBoxes() {
+    std::vector<std::string> texts = desktop.Texts();
+    desktop.ClearBoxes();
+    return texts;
+}
+
+} // namespace fuzz

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/ScriptedDesktop.h"
+#include "support/TestSupport.h"
+#include "view/PocopocoView.h"
+
+// Pieces shared by the fuzz targets. Each input runs in a world of its own: a fresh start
+// directory that is the current directory, a fixed day, a scripted desktop that answers every
+// box (so nothing blocks), and a drill view initialised there.
+namespace fuzz {
+
+// Stops the process with the broken invariant, so that the fuzzer keeps the input.
+void Require(bool holds, const char *invariant);
+
+// The input as bytes.
+std::string Bytes(const std::uint8_t *data, std::size_t size);
+
+// Splits bytes at LF into lines; each line is cut to the 199 bytes a dictionary line can hold.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+// Repeats the lines `times` times, keeping at most the 30,001 lines a list can hold.
+std::vector<std::string> Repeat(const std::vector<std::string> &lines, int times);
+
+class Scene {
+  public:
+    explicit Scene(LocalTime today = {2024, 3, 1, 12, 0, 0});
+    ~Scene();
+    Scene(const Scene &) = delete;
+    Scene &operator=(const Scene &) = delete;
+
+    // Constructs the view and runs its initialisation (through the command dispatch).
+    CPocopocoView &Start();
+    // Puts lines into the list as a loaded dictionary at `path` (no file is read).
+    void ShowAsDictionary(const std::vector<std::string> &lines, const std::string &path);
+    // Runs a command as the front end does: a file error becomes the stop-icon box.
+    template <class F> void Run(F &&f) { DispatchCommand(desktop, std::forward<F>(f)); }
+    // The texts of the boxes shown since the last call, and forgets them.
+    std::vector<std::string> TakeBoxes();
+
+    // Clears what one input leaves behind in a scene that serves many: boxes, dialog answers and
+    // the view's flags.
+    void Reset();
+
+    TempDir dir;
+    ClockScope clock;
+    ScriptedDesktop desktop;
+    std::unique_ptr<CPocopocoView> view;
+};
+
+// One started scene for the whole process, for the targets whose inputs only fill the list:
+// building a view costs far more than what they test. Each input begins with Reset.
+Scene &SharedScene();
+
+} // namespace fuzz

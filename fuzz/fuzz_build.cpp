@@ -1,0 +1,272 @@
+// BuildPracticeSet and FindStartPosition on arbitrary list lines under every option set. The
+// first byte chooses the options and how often the lines repeat (to reach the 30,002-item
+// limit); the rest are the lines. The sequence is compared with a plain reading of the line
+// grammar and pairing rules, and a random build with a replay of the generator over the
+// file-order pairs.
+#include "FuzzSupport.h"
+
+#include <cstdint>
+
+#include "platform/Text.h"
+
+namespace {
+struct Options {
+    int kind;       // 0 both, 1 words, 2 examples
+    int markedOnly; // 1: asterisk lines only
+    int direction;  // 1: Japanese asked
+    int random;     // 1: random order
+    int repeat;
+};
+
+Options Decode(std::uint8_t b) {
+    static constexpr int repeats[8] = {1, 1, 1, 1, 2, 7, 300, 15001};
+    return {(b & 3) == 3 ? 0 : b & 3, (b >> 2) & 1, (b >> 3) & 1, (b >> 4) & 1, repeats[(b >> 5) & 7]};
+}
+
+void Apply(CForm &form, const Options &o) {
+    form.CheckDlgButton(o.kind == 1   ? IDC_KIND_WORDS
+                        : o.kind == 2 ? IDC_KIND_EXAMPLES
+                                      : IDC_KIND_BOTH,
+                        BST_CHECKED);
+    form.CheckDlgButton(o.markedOnly ? IDC_MARKED_ONLY : IDC_ALL_LINES, BST_CHECKED);
+    form.CheckDlgButton(o.direction ? IDC_JAPANESE_FIRST : IDC_FOREIGN_FIRST, BST_CHECKED);
+    form.CheckDlgButton(o.random ? IDC_RANDOM_ORDER : IDC_FILE_ORDER, BST_CHECKED);
+}
+
+struct Record {
+    char letter;
+    std::string text;
+    int line;
+};
+
+struct Sequence {
+    std::vector<std::string> items;
+    std::vector<int> lines;
+    std::vector<std::string> boxes;
+};
+
+bool IsBlankAt(const std::string &s, std::size_t i) {
+    return (i < s.size() && s[i] == ' ') || (i + 1 < s.size() && static_cast<unsigned char>(s[i]) == 0x81 &&
+                                             static_cast<unsigned char>(s[i + 1]) == 0x40);
+}
+
+std::size_t PastBlanks(const std::string &s, std::size_t i) {
+    while (IsBlankAt(s, i))
+        i += s[i] == ' ' ? 1 : 2;
+    return i;
+}
+
+// The records of the first pass, line by line.
+std::vector<Record> ReferenceRecords(const std::vector<std::string> &lines) {
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("~~~", 0) == 0) {
+            first = i + 1;
+            break;
+        }
+    }
+    std::vector<Record> records;
+    char last = 0;
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        const std::string &line = lines[i];
+        const int n = static_cast<int>(i);
+        const bool example = IsBlankAt(line, 0);
+        const std::string text = line.substr(PastBlanks(line, 0));
+        if (text.empty() || text[0] == '/')
+            continue;
+        if (text.rfind("^^^", 0) == 0)
+            break;
+        std::size_t split = 0;
+        while (split < text.size()) {
+            const auto b = static_cast<unsigned char>(text[split]);
+            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+            if (lead && !IsBlankAt(text, split))
+                break;
+            ++split;
+        }
+        std::string foreign = text.substr(0, split);
+        const std::string japanese = text.substr(split);
+        if (!foreign.empty() && foreign[0] == '*')
+            foreign = "* " + foreign.substr(PastBlanks(foreign, 1));
+        if (!example) {
+            records.push_back({'A', foreign, n});
+            records.push_back({'B', japanese, n});
+            last = 'B';
+        } else if (!foreign.empty() && !japanese.empty()) {
+            records.push_back({'X', foreign, n});
+            records.push_back({'Y', japanese, n});
+            last = 'Y';
+        } else if (!foreign.empty()) {
+            records.push_back({'X', foreign, n});
+            last = 'X';
+        } else if (!japanese.empty() && last == 'X') {
+            records.push_back({'Y', japanese, n});
+            last = 'Y';
+        }
+    }
+    return records;
+}
+
+// The second pass: pairs of records under the options; a record is readable when letter,
+// space and text fit in 199 bytes.
+Sequence ReferencePairs(const std::vector<Record> &records, const Options &o) {
+    Sequence s;
+    std::size_t i = 0;
+    while (i < records.size()) {
+        if (s.items.size() > 30000) {
+            s.boxes.push_back(Sjis(u8"行数が多すぎます"));
+            break;
+        }
+        const Record &a = records[i];
+        if (a.text.size() + 2 > 199) {
+            s.boxes.push_back(Sjis(u8"１行が長すぎます 2360"));
+            break;
+        }
+        const bool skip = (a.letter != 'A' && a.letter != 'X') || (o.kind == 1 && a.letter != 'A') ||
+                          (o.kind == 2 && a.letter != 'X') ||
+                          (o.markedOnly && (a.text.empty() || a.text[0] != '*'));
+        if (skip) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= records.size())
+            break;
+        const Record &b = records[i + 1];
+        if (b.letter != (a.letter == 'A' ? 'B' : 'Y')) {
+            ++i;
+            continue;
+        }
+        if (b.text.size() + 2 > 199) {
+            s.boxes.push_back(Sjis(u8"１行が長すぎます 2362"));
+            break;
+        }
+        const Record &asked = o.direction ? b : a;
+        const Record &answered = o.direction ? a : b;
+        s.items.push_back("1 " + asked.text);
+        s.items.push_back("2 " + answered.text);
+        s.lines.push_back(a.line);
+        s.lines.push_back(b.line);
+        i += 2;
+    }
+    return s;
+}
+
+// The generator of the program, drawn over the pairs: k = r mod q picks the k-th pair left.
+Sequence ReferenceShuffle(const Sequence &fileOrder, std::uint32_t &state) {
+    Sequence s;
+    std::vector<std::size_t> left;
+    for (std::size_t p = 0; p + 1 < fileOrder.items.size(); p += 2)
+        left.push_back(p);
+    while (!left.empty()) {
+        state = state * 214013u + 2531011u;
+        const auto r = static_cast<std::size_t>((state >> 16) & 0x7FFF);
+        const std::size_t k = r % left.size();
+        const std::size_t j = left[k];
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
+        for (std::size_t m = j; m < j + 2; ++m) {
+            s.items.push_back(fileOrder.items[m]);
+            s.lines.push_back(fileOrder.lines[m]);
+        }
+    }
+    return s;
+}
+
+int ReferenceStart(const Sequence &s, int direction) {
+    for (std::size_t i = 0; i < s.items.size(); ++i) {
+        const std::string &item = s.items[i];
+        if (item.substr(2, 3).find('+') == std::string::npos)
+            continue;
+        if (direction == 0)
+            return static_cast<int>(i);
+        if (i > 0)
+            return static_cast<int>(i) - 1;
+    }
+    return 0;
+}
+
+Sequence Built(const CPocopocoView &view) {
+    Sequence s;
+    for (int i = 0; i < view.m_practiceCount; ++i) {
+        s.items.push_back(view.m_practiceLines[static_cast<std::size_t>(i)]);
+        s.lines.push_back(view.m_practiceLineNo[static_cast<std::size_t>(i)]);
+    }
+    return s;
+}
+
+void CheckShape(const CPocopocoView &view, int listLines) {
+    using fuzz::Require;
+    const int count = view.m_practiceCount;
+    Require(count >= 0 && count <= kMaxPracticeItems, "the practice count stays within 0 to 30,002");
+    Require(count % 2 == 0, "the practice count is even");
+    for (int i = 0; i < count; ++i) {
+        const std::string &item = view.m_practiceLines[static_cast<std::size_t>(i)];
+        Require(item.rfind(i % 2 == 0 ? "1 " : "2 ", 0) == 0,
+                "item 2k begins \"1 \" and item 2k+1 begins \"2 \"");
+        Require(item.size() <= static_cast<std::size_t>(kMaxLineBytes), "an item holds at most 199 bytes");
+        const int line = view.m_practiceLineNo[static_cast<std::size_t>(i)];
+        Require(line >= 0 && line < listLines, "an item's line number points into the list");
+    }
+    Require(view.m_practiceStale == 0, "a build leaves the sequence fresh");
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    using fuzz::Require;
+    if (size == 0)
+        return 0;
+    const Options options = Decode(data[0]);
+    const std::vector<std::string> lines =
+        fuzz::Repeat(fuzz::SplitLines(fuzz::Bytes(data + 1, size - 1)), options.repeat);
+    const int n = static_cast<int>(lines.size());
+
+    fuzz::Scene &scene = fuzz::SharedScene();
+    CPocopocoView &view = *scene.view;
+    scene.ShowAsDictionary(lines, scene.dir.File("dict.txt"));
+    Options fileOrder = options;
+    fileOrder.random = 0;
+    Apply(view.Form(), fileOrder);
+    scene.TakeBoxes();
+
+    const std::vector<Record> records = ReferenceRecords(lines);
+    const Sequence expected = ReferencePairs(records, options);
+    scene.Run([&] {
+        view.BuildPracticeSet();
+        view.FindStartPosition();
+    });
+    CheckShape(view, n);
+    const Sequence built = Built(view);
+    Require(built.items == expected.items, "the items are the pairs the lines give, in file order");
+    Require(built.lines == expected.lines, "each item carries the line of its record");
+    Require(scene.TakeBoxes() == expected.boxes, "the builder's messages");
+    Require(view.m_practicePos == ReferenceStart(expected, options.direction),
+            "practice starts at the first start-marked pair");
+    std::string firstKat;
+    for (const Record &r : records)
+        firstKat += std::string(1, r.letter) + " " + r.text + '\0';
+    Require(ReadBytes(scene.dir.File("First.kat")) == firstKat,
+            "First.kat holds every record with its zero byte");
+
+    if (options.random) {
+        Apply(view.Form(), options);
+        std::uint32_t state = view.m_randomState;
+        const Sequence shuffled = ReferenceShuffle(expected, state);
+        scene.Run([&] {
+            view.BuildPracticeSet();
+            view.FindStartPosition();
+        });
+        CheckShape(view, n);
+        const Sequence random = Built(view);
+        Require(random.items == shuffled.items, "a random build reorders whole pairs as the generator draws");
+        Require(random.lines == shuffled.lines, "line numbers travel with their items");
+        Require(view.m_randomState == state, "one draw per pair");
+        Require(scene.TakeBoxes() == expected.boxes, "the random build's messages");
+        Require(view.m_practicePos == ReferenceStart(shuffled, options.direction),
+                "a random build starts at its first start-marked pair");
+        std::string tmpKat;
+        for (const std::string &item : shuffled.items)
+            tmpKat += item + '\0';
+        Require(ReadBytes(scene.dir.File("tmp.kat")) == tmpKat,
+                "tmp.kat holds the shuffled items with zero bytes");
+    }
+    return 0;
+}

@@ -1,0 +1,200 @@
+// The count file batch (UpdateCountFile) and the report (OnShowEnterCount, RefreshCountReport)
+// on arbitrary count files. Input: byte 0 the day (days after 1 January 2024), bytes 1-2 the
+// pending steps, byte 3 the step that follows the report (days the clock moves on, steps, and
+// whether the header is taken as it is), then the count file. Unless byte 3 says otherwise the
+// first four bytes of the file become a valid date within about two years of the day, so that
+// most runs have a day to count on. The file left on disk and every report line are compared
+// with a plain reading of the record layout.
+#include "FuzzSupport.h"
+
+#include <algorithm>
+
+#include "counter/Calendar.h"
+#include "counter/CountReport.h"
+#include "platform/Text.h"
+
+namespace {
+struct Counts {
+    int firstDay = 0;
+    std::vector<unsigned> records;
+};
+
+Counts Parse(const std::string &file) {
+    Counts c;
+    const auto byte = [&file](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(file[i]));
+    };
+    const auto header = static_cast<int>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
+    c.firstDay = DateToDayNumber(header);
+    for (std::size_t at = 4; at + 1 < file.size(); at += 2)
+        c.records.push_back(byte(at) | byte(at + 1) << 8);
+    return c;
+}
+
+// The file after one batch of `steps` on day `today`: records up to today (padding written at
+// 4 + 2N), today's record grown, at most 65,535. False when the date lies before the file.
+bool Batch(std::string &file, int today, int steps) {
+    const Counts c = Parse(file);
+    const long long n = static_cast<long long>(c.records.size());
+    const long long pad = static_cast<long long>(today) - c.firstDay + 1 - n;
+    if (pad > 0) {
+        file.resize(static_cast<std::size_t>(4 + 2 * n));
+        file.append(static_cast<std::size_t>(2 * pad), '\0');
+    }
+    if (c.firstDay > today)
+        return false;
+    const std::size_t at = 4 + 2 * static_cast<std::size_t>(today - c.firstDay);
+    const unsigned old = static_cast<unsigned char>(file[at]) | static_cast<unsigned char>(file[at + 1]) << 8;
+    const unsigned sum =
+        static_cast<unsigned>(std::min<long long>(65535, old + static_cast<long long>(steps)));
+    file[at] = static_cast<char>(sum & 0xFF);
+    file[at + 1] = static_cast<char>(sum >> 8);
+    return true;
+}
+
+std::string Field(long long n) {
+    if (n >= 1000000000)
+        return "?? over ?";
+    std::string digits = std::to_string(n);
+    if (n >= 1000 && n < 10000000) {
+        for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+            digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return std::string(9 - std::min<std::size_t>(9, digits.size()), ' ') + digits;
+}
+
+long long Digits(const std::string &line, std::size_t from, std::size_t width) {
+    long long v = 0;
+    for (std::size_t i = from; i < from + width && i < line.size(); ++i) {
+        if (line[i] >= '0' && line[i] <= '9')
+            v = v * 10 + (line[i] - '0');
+    }
+    return v;
+}
+
+// The whole report of a count file; month totals on each month's latest line, found by reading
+// the day of the month back from the lines.
+std::vector<std::string> Report(const std::string &file, const std::string &path) {
+    const Counts c = Parse(file);
+    long long total = 0;
+    for (const unsigned r : c.records)
+        total += r;
+    std::vector<std::string> lines = {"   ", Sjis(u8" Enter, ↓ を押した累積回数") + Field(total),
+                                      Sjis(u8" この累積回数を記録しているファイルは ") + path, "   "};
+    for (std::size_t k = 0; k < c.records.size(); ++k) {
+        std::string date = FormatDate(DayNumberToDate(c.firstDay + static_cast<int>(k)), 10).substr(0, 17);
+        date.insert(0, 17 - date.size(), ' ');
+        lines.push_back(std::string(10, ' ') + date + Format(" %5u", c.records[k]));
+    }
+    long long sum = 0;
+    std::size_t target = lines.size() - 1;
+    for (std::size_t i = lines.size() - 1; i >= 4; --i) {
+        sum += Digits(lines[i], 28, 5);
+        if (Digits(lines[i], 20, 2) == 1 || i == 4) {
+            lines[target] += Sjis(u8"     月間集計 ") + Format("%5lld", sum);
+            target = i - 1;
+            sum = 0;
+        }
+    }
+    return lines;
+}
+
+void CheckReport(const CPocopocoView &view, const std::vector<std::string> &expected, const char *what) {
+    using fuzz::Require;
+    const std::vector<std::string> &lines = view.m_dictList.Items();
+    for (std::size_t i = 4; i < lines.size(); ++i) {
+        // A month total is at least 19 bytes: five spaces, four kanji, a space and five columns.
+        Require(lines[i].size() == 33 || lines[i].size() >= 33 + 19,
+                "a record line is 33 bytes before its month total");
+    }
+    Require(lines == expected, what);
+    Require(view.m_dictList.GetCurSel() == static_cast<int>(lines.size()) - 1,
+            "the report selects today's line");
+}
+
+LocalTime Day(int dayNumber) {
+    const int date = DayNumberToDate(dayNumber);
+    return {date / 10000, date % 10000 / 100, date % 100, 12, 0, 0};
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    using fuzz::Require;
+    if (size < 4)
+        return 0;
+    int today = DateToDayNumber(20240101) + data[0];
+    const int pending = data[1] | data[2] << 8;
+    const int advance = data[3] & 3;
+    const int steps = (data[3] >> 2) & 15;
+    std::string file = fuzz::Bytes(data + 4, size - 4);
+    if ((data[3] & 0xC0) != 0xC0 && file.size() >= 4) {
+        const int first =
+            today - 700 +
+            (static_cast<unsigned char>(file[0]) | static_cast<unsigned char>(file[1]) << 8) % 800;
+        const int date = DayNumberToDate(first);
+        for (int b = 0; b < 4; ++b)
+            file[static_cast<std::size_t>(b)] = static_cast<char>((date >> (8 * b)) & 0xFF);
+    }
+
+    fuzz::Scene scene(Day(today));
+    CPocopocoView &view = scene.Start();
+    const std::string path = view.m_countPath;
+    Require(path == scene.dir.File("Pocopoco.cnt"), "a new start directory gets the default count file");
+    WriteBytes(path, file);
+    scene.TakeBoxes();
+
+    // The batch.
+    view.m_pendingSteps = pending;
+    scene.Run([&] { view.UpdateCountFile(); });
+    if (file.size() < 4) {
+        Require(ReadBytes(path) == file, "a count file without a header is left as it is");
+        Require(scene.desktop.boxes.size() == 1 && scene.desktop.boxes[0].icon == MbIcon::stop &&
+                    scene.desktop.boxes[0].text ==
+                        FileErrorText(CFileException(CFileException::endOfFile, path)),
+                "a count file without a header is reported as a file error");
+        Require(view.m_pendingSteps == pending, "the steps of a failed batch are kept");
+        return 0;
+    }
+    const std::string date = Sjis(u8"コンピュータの日付を確認してください");
+    const bool counted = Batch(file, today, pending);
+    Require(ReadBytes(path) == file, "the count file after a batch");
+    Require(scene.TakeBoxes() == (counted ? std::vector<std::string>{} : std::vector<std::string>{date}),
+            "the batch's message");
+    Require(view.m_pendingSteps == (counted ? 0 : pending),
+            "a batch takes the pending steps only when it counts them");
+
+    // The report, built after one more batch of what is still pending.
+    const int left = view.m_pendingSteps;
+    scene.Run([&] { view.OnShowEnterCount(); });
+    const bool countedAgain = Batch(file, today, left);
+    Require(ReadBytes(path) == file, "the count file after the report's batch");
+    Require(scene.TakeBoxes() == (countedAgain ? std::vector<std::string>{} : std::vector<std::string>{date}),
+            "the report's messages");
+    Require(view.m_listContent == 3, "the list shows the report");
+    const std::vector<std::string> before = Report(file, path);
+    CheckReport(view, before, "the report shows every day of the file");
+
+    // A step while the report is shown, possibly days later.
+    today += advance;
+    scene.clock.clock().time = Day(today);
+    view.m_pendingSteps += steps;
+    const int stepPending = view.m_pendingSteps;
+    scene.Run([&] {
+        view.UpdateCountFile();
+        view.RefreshCountReport();
+    });
+    const bool countedStep = Batch(file, today, stepPending);
+    Require(ReadBytes(path) == file, "the count file after a step");
+    Require(scene.TakeBoxes() == (countedStep ? std::vector<std::string>{} : std::vector<std::string>{date}),
+            "the step's messages");
+    std::vector<std::string> after = Report(file, path);
+    const std::size_t added = after.size() - before.size();
+    if (added <= 1 && after.size() >= 6) {
+        // The refresh re-makes only the last two lines: the one before today's loses any month
+        // total it carried until the report is built again.
+        std::string &previous = after[after.size() - 2];
+        previous.resize(33);
+    }
+    CheckReport(view, after, "the refreshed report");
+    return 0;
+}

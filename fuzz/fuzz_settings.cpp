@@ -1,0 +1,111 @@
+// Start-up on an arbitrary settings file "Pocopoco.dat", then the view's shutdown. The start
+// directory also holds a dictionary, a count file, a count file too short for its header and a
+// folder, so that the stored paths can name each of them (a '/' in a path field becomes '_', so
+// that every stored path stays inside the start directory). Whatever the file holds, start-up
+// must give a usable view, the dictionary must not be touched, and the settings file may only
+// change in the fields start-up and shutdown write.
+#include "FuzzSupport.h"
+
+#include <filesystem>
+
+#include "dictionary/PathKind.h"
+#include "platform/Text.h"
+#include "settings/Settings.h"
+
+namespace {
+bool InPathField(std::size_t i) {
+    return (i >= settings::dictionaryPath && i < settings::dictionaryPath + settings::kPathFieldSize) ||
+           (i >= settings::countFilePath && i < settings::countFilePath + settings::kPathFieldSize);
+}
+
+std::uint8_t At(const std::string &bytes, std::size_t i) {
+    return i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    using fuzz::Require;
+    std::string stored = fuzz::Bytes(data, std::min<std::size_t>(size, 1100));
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (InPathField(i) && stored[i] == '/')
+            stored[i] = '_';
+    }
+
+    fuzz::Scene scene;
+    const std::string dictionary = CrLfLines({"~~~ head", "apple " + Sjis(u8"りんご"),
+                                              "  I run. " + Sjis(u8"私は走る。"), "+ go " + Sjis(u8"行く")});
+    const std::string counts =
+        std::string("\x45\xd6\x34\x01", 4) + std::string("\x05\x00\x00\x00\x07\x00", 6);
+    const std::string tiny = "\x01\x02";
+    WriteBytes(scene.dir.File("Pocopoco.dat"), stored);
+    WriteBytes(scene.dir.File("d.txt"), dictionary);
+    WriteBytes(scene.dir.File("c.cnt"), counts);
+    WriteBytes(scene.dir.File("tiny.cnt"), tiny);
+    std::filesystem::create_directory(scene.dir.File("sub"));
+
+    scene.Run([&] { scene.Start(); });
+    Require(scene.view != nullptr, "start-up gives a view");
+    CPocopocoView &view = *scene.view;
+    const std::string defaultCount = scene.dir.File("Pocopoco.cnt");
+    for (const std::string &line : view.m_dictList.Items())
+        Require(line.size() <= static_cast<std::size_t>(kMaxLineBytes),
+                "no list line over 199 bytes after a load");
+    Require(view.m_practiceCount % 2 == 0 && view.m_practiceCount <= kMaxPracticeItems,
+            "the practice count after start");
+    settings::Buffer buffer{};
+    for (std::size_t i = 0; i < buffer.size(); ++i)
+        buffer[i] = At(stored, i);
+    const std::string storedDict = settings::ReadPathField(buffer, settings::dictionaryPath);
+    const std::string storedCount = settings::ReadPathField(buffer, settings::countFilePath);
+    Require(view.m_dictPath.empty() || view.m_dictPath == storedDict,
+            "the dictionary path is the stored one or none");
+    if (view.m_dictPath == "d.txt")
+        Require(view.m_listContent == 1 && view.m_dictList.GetCount() == 4,
+                "the stored dictionary is loaded");
+    Require(view.m_countPath == storedCount || view.m_countPath == defaultCount,
+            "the count file is the stored one or the default one");
+    const std::uint8_t kind = At(stored, settings::itemKind);
+    Require(view.Form().IsDlgButtonChecked(kind == 1   ? IDC_KIND_WORDS
+                                           : kind == 2 ? IDC_KIND_EXAMPLES
+                                                       : IDC_KIND_BOTH) == BST_CHECKED,
+            "the stored kind option");
+    const bool countDefault = view.m_countPath == defaultCount;
+
+    scene.Run([&] { view.OnDestroy(); });
+
+    Require(ReadBytes(scene.dir.File("d.txt")) == dictionary,
+            "start-up and shutdown never write the dictionary");
+    Require(!std::filesystem::exists(scene.dir.File("First.kat")) &&
+                !std::filesystem::exists(scene.dir.File("tmp.kat")),
+            "shutdown deletes the working files");
+    // The count files keep every record they had; only the one in use may grow, by whole records.
+    for (const auto &[name, before] :
+         {std::pair<std::string, std::string>{"c.cnt", counts}, {"tiny.cnt", tiny}}) {
+        const std::string path = scene.dir.File(name);
+        if (view.m_countPath == name || view.m_countPath == path) {
+            const std::string after = ReadBytes(path);
+            if (before.size() < 4) {
+                Require(ReadBytes(path + ".bad-1") == before,
+                        "a count file too short for its header is set aside whole");
+                continue;
+            }
+            Require(after.compare(0, before.size(), before) == 0 && (after.size() - 4) % 2 == 0,
+                    "the count file in use only grows by whole records");
+        } else {
+            Require(ReadBytes(path) == before, "a count file not in use is left alone");
+        }
+    }
+
+    std::string expected = stored;
+    if (expected.size() < settings::itemKind + 4)
+        expected.resize(settings::itemKind + 4, '\0');
+    if (countDefault)
+        expected.replace(settings::countFilePath, settings::kPathFieldSize,
+                         settings::PathFieldBytes(defaultCount));
+    expected[settings::itemKind] = static_cast<char>(kind == 1 || kind == 2 ? kind : 0);
+    for (std::size_t i = settings::markedOnly; i <= settings::randomOrder; ++i)
+        expected[i] = static_cast<char>(At(stored, i) == 1 ? 1 : 0);
+    Require(ReadBytes(scene.dir.File("Pocopoco.dat")) == expected,
+            "the settings file changes only in the count path and the options");
+    return 0;
+}
