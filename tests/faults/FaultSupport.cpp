@@ -1,0 +1,56 @@
+#include "FaultSupport.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+bool PrivateMounts() {
+    static const bool ok =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return ok;
+}
+
+ReadOnlyFile::ReadOnlyFile(const std::filesystem::path &file) : m_file(file) {
+    if (!PrivateMounts() || ::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return;
+    m_ok = true;
+    if (::mount(nullptr, file.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        Release();
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    Release();
+}
+
+void ReadOnlyFile::Release() {
+    if (m_ok)
+        ::umount2(m_file.c_str(), MNT_DETACH);
+    m_ok = false;
+}
+
+SmallFileSystem::SmallFileSystem(const std::filesystem::path &at, const std::string &size) : m_at(at) {
+    std::filesystem::create_directory(at);
+    m_ok = PrivateMounts() && ::mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+}
+
+SmallFileSystem::~SmallFileSystem() {
+    if (m_ok)
+        ::umount2(m_at.c_str(), MNT_DETACH);
+}
+
+void SmallFileSystem::Fill() {
+    const int fd = ::open((m_at / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const std::string chunk(4096, 'f');
+    while (::write(fd, chunk.data(), chunk.size()) > 0) {
+    }
+    while (::write(fd, "f", 1) > 0) {
+    }
+    ::close(fd);
+}
+
+void SmallFileSystem::Free() {
+    std::filesystem::remove(m_at / "filler");
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// File-system faults for the tests: a file made read-only under the program's feet, and a small
+// file system that can be filled. As root, chmod stops nothing, so both use mounts; the test
+// process first moves into a mount namespace of its own, so every mount it makes is private
+// and disappears with it, even when a test fails midway.
+
+// Moves the process into its own mount namespace (once); false where the machine forbids it.
+bool PrivateMounts();
+
+// A read-only bind mount of one file over itself, undone on destruction.
+class ReadOnlyFile {
+  public:
+    explicit ReadOnlyFile(const std::filesystem::path &file);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+    bool Ok() const { return m_ok; }
+    // Makes the file writable again.
+    void Release();
+
+  private:
+    std::filesystem::path m_file;
+    bool m_ok = false;
+};
+
+// A tmpfs of `size` mounted on a new folder, unmounted on destruction.
+class SmallFileSystem {
+  public:
+    SmallFileSystem(const std::filesystem::path &at, const std::string &size);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+
+    bool Ok() const { return m_ok; }
+    // Takes every free byte with a filler file; Free gives them back.
+    void Fill();
+    void Free();
+
+  private:
+    std::filesystem::path m_at;
+    bool m_ok = false;
+};

@@ -1,0 +1,233 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "FaultSupport.h"
+#include "platform/Text.h"
+#include "settings/Settings.h"
+#include "support/ViewFixture.h"
+
+// A run of the program whose files fail under it: the count file taken away or made read-only,
+// the settings file read-only, the start directory's disk full. Each failure is reported, the
+// drill goes on, and the dictionary, the settings and the counted steps are all still there.
+
+namespace {
+std::string Header(int date) {
+    return settings::Int32Bytes(date);
+}
+std::string Record(unsigned count) {
+    return std::string{static_cast<char>(count & 0xFF), static_cast<char>(count >> 8)};
+}
+
+class RunFault : public ViewFixture {
+  protected:
+    void StartDrill() {
+        dictionary = CrLfLines({"apple " + SJ("りんご"), "dog " + SJ("犬")});
+        dictPath = PrepareDictionary(dictionary);
+        Start();
+        countPath = dir.File("Pocopoco.cnt");
+        settingsPath = dir.File("Pocopoco.dat");
+        ASSERT_EQ(ReadBytes(countPath), Header(20240105));
+    }
+    void Enter(int times = 1) {
+        for (int i = 0; i < times; ++i)
+            Command(ID_ENTER);
+    }
+    std::string Box() const { return view->Form().GetDlgItemText(IDC_DRILL_BOX); }
+    // The one box shown since the last call: the stop-icon file-error report.
+    void ExpectReport(const std::string &text) {
+        ASSERT_EQ(desktop.boxes.size(), 1u) << "boxes shown";
+        EXPECT_EQ(desktop.boxes[0].text, text);
+        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+        desktop.ClearBoxes();
+    }
+    std::vector<std::string> ReportOf(unsigned count) const {
+        return {"   ", SJ(" Enter, ↓ を押した累積回数") + Format("%9u", count),
+                SJ(" この累積回数を記録しているファイルは ") + countPath, "   ",
+                SJ("          2024年 1月 5日 金") + Format(" %5u", count) + SJ("     月間集計 ") +
+                    Format("%5u", count)};
+    }
+
+    std::string dictionary;
+    std::string dictPath;
+    std::string countPath;
+    std::string settingsPath;
+};
+} // namespace
+
+TEST_F(RunFault, CountFileDeletedDuringTheRunIsReportedAndItsStepsWait) {
+    StartDrill();
+    Enter(3);
+    const std::string settingsBefore = ReadBytes(settingsPath);
+    std::filesystem::remove(countPath);
+    desktop.ClearBoxes();
+
+    Command(ID_SHOW_ENTER_COUNT);
+    ExpectReport(countPath + SJ(" が見つかりませんでした。"));
+    EXPECT_EQ(view->m_pendingSteps, 3);
+    // The drill goes on, and each step tries the batch again.
+    Enter();
+    ExpectReport(countPath + SJ(" が見つかりませんでした。"));
+    EXPECT_EQ(Box(), SJ("犬"));
+    EXPECT_EQ(view->m_pendingSteps, 4);
+    EXPECT_FALSE(std::filesystem::exists(countPath)) << "a failed batch creates no count file of its own";
+
+    // The learner puts the file back: the next step counts every step of the run.
+    WriteBytes(countPath, Header(20240105));
+    Enter();
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(Box(), "apple ");
+    EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(5));
+    EXPECT_EQ(view->m_pendingSteps, 0);
+    EXPECT_EQ(view->m_dictList.Items(), ReportOf(5));
+    EXPECT_EQ(ReadBytes(dictPath), dictionary);
+    EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
+}
+
+TEST_F(RunFault, CountFileMadeReadOnlyDuringTheRunIsReportedAndItsStepsWait) {
+    StartDrill();
+    Enter(3);
+    const std::string settingsBefore = ReadBytes(settingsPath);
+    ReadOnlyFile readOnly(countPath);
+    if (!readOnly.Ok())
+        GTEST_SKIP() << "cannot bind-mount a file read-only here (needs root and a mount namespace)";
+    desktop.ClearBoxes();
+
+    Command(ID_SHOW_ENTER_COUNT);
+    ExpectReport(countPath + SJ(" にアクセスできませんでした。"));
+    Enter();
+    ExpectReport(countPath + SJ(" にアクセスできませんでした。"));
+    EXPECT_EQ(Box(), SJ("犬"));
+    EXPECT_EQ(ReadBytes(countPath), Header(20240105));
+    EXPECT_EQ(view->m_pendingSteps, 4);
+
+    readOnly.Release();
+    Enter();
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(5));
+    EXPECT_EQ(view->m_dictList.Items(), ReportOf(5));
+    EXPECT_EQ(ReadBytes(dictPath), dictionary);
+    EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
+}
+
+TEST_F(RunFault, ReadOnlySettingsFileAtCloseStillCountsTheStepsAndCleansUp) {
+    StartDrill();
+    Enter(2);
+    view->Form().CheckDlgButton(IDC_KIND_WORDS, BST_CHECKED);
+    const std::string settingsBefore = ReadBytes(settingsPath);
+    ReadOnlyFile readOnly(settingsPath);
+    if (!readOnly.Ok())
+        GTEST_SKIP() << "cannot bind-mount a file read-only here (needs root and a mount namespace)";
+    desktop.ClearBoxes();
+
+    Run([&] { view->OnDestroy(); });
+    ExpectReport(settingsPath + SJ(" にアクセスできませんでした。"));
+    EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
+    EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(2))
+        << "the run's steps are counted all the same";
+    EXPECT_EQ(view->m_pendingSteps, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("First.kat")));
+    EXPECT_EQ(ReadBytes(dictPath), dictionary);
+}
+
+TEST_F(RunFault, ReadOnlySettingsFileAtStartStillGivesACountFile) {
+    dictionary = CrLfLines({"apple " + SJ("りんご")});
+    dictPath = PrepareDictionary(dictionary);
+    settingsPath = dir.File("Pocopoco.dat");
+    countPath = dir.File("Pocopoco.cnt");
+    const std::string settingsBefore = ReadBytes(settingsPath);
+    ReadOnlyFile readOnly(settingsPath);
+    if (!readOnly.Ok())
+        GTEST_SKIP() << "cannot bind-mount a file read-only here (needs root and a mount namespace)";
+
+    Start();
+    // The default count path cannot be recorded; the count file is made all the same.
+    ExpectReport(settingsPath + SJ(" にアクセスできませんでした。"));
+    EXPECT_EQ(view->m_countPath, countPath);
+    EXPECT_EQ(ReadBytes(countPath), Header(20240105));
+    Enter(2);
+    Command(ID_SHOW_ENTER_COUNT);
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(2));
+    EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
+    EXPECT_EQ(ReadBytes(dictPath), dictionary);
+}
+
+TEST_F(RunFault, FullDiskUnderTheStartDirectoryStopsTheBuildUntilSpaceReturns) {
+    SmallFileSystem small(dir.Path() / "start", "64k");
+    if (!small.Ok())
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root and a mount namespace)";
+    // The dictionary lies elsewhere; the settings and a count file are already in the start
+    // directory when its disk fills up.
+    dictionary = CrLfLines({"apple " + SJ("りんご"), "dog " + SJ("犬")});
+    dictPath = dir.File("dict.txt");
+    WriteBytes(dictPath, dictionary);
+    const std::filesystem::path start = dir.Path() / "start";
+    settingsPath = (start / "Pocopoco.dat").string();
+    countPath = (start / "Pocopoco.cnt").string();
+    const std::string firstKat = (start / "First.kat").string();
+    settings::Create(settingsPath);
+    settings::WriteField(settingsPath, settings::dictionaryPath, settings::PathFieldBytes(dictPath));
+    settings::WriteField(settingsPath, settings::countFilePath, settings::PathFieldBytes(countPath));
+    WriteBytes(countPath, Header(20240105));
+    const std::string settingsBefore = ReadBytes(settingsPath);
+    small.Fill();
+    std::filesystem::current_path(start);
+
+    Start();
+    const std::string full = firstKat + SJ(" の書き込み中にディスクがいっぱいになりました。");
+    ExpectReport(full);
+    EXPECT_EQ(view->m_dictList.GetCount(), 2) << "the dictionary is shown all the same";
+    Enter();
+    ExpectReport(full);
+    EXPECT_EQ(Box(), "");
+    EXPECT_EQ(view->m_pendingSteps, 0);
+    EXPECT_EQ(view->m_practiceStale, 1) << "the next step builds again";
+
+    small.Free();
+    Enter(2);
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(Box(), SJ("りんご"));
+    EXPECT_EQ(ReadBytes(firstKat), std::string("A apple \0B ", 11) + SJ("りんご") +
+                                       std::string("\0A dog \0B ", 10) + SJ("犬") + std::string(1, '\0'));
+    Run([&] { view->OnDestroy(); });
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(2));
+    EXPECT_EQ(ReadBytes(settingsPath), settingsBefore.substr(0, settings::itemKind) + std::string(4, '\0') +
+                                           settingsBefore.substr(settings::itemKind + 4));
+    EXPECT_FALSE(std::filesystem::exists(firstKat));
+    EXPECT_EQ(ReadBytes(dictPath), dictionary);
+}
+
+TEST_F(RunFault, CountPathNamingAnotherFileNeverWritesIt) {
+    // A dictionary picked in the count file's dialog, or the settings file itself: neither is
+    // ever given records; the default count file serves.
+    for (const char *name : {"dict.txt", "Pocopoco.dat"}) {
+        SCOPED_TRACE(name);
+        dictionary = CrLfLines({"apple " + SJ("りんご")});
+        dictPath = PrepareDictionary(dictionary);
+        settingsPath = dir.File("Pocopoco.dat");
+        countPath = dir.File("Pocopoco.cnt");
+        settings::WriteField(settingsPath, settings::countFilePath, settings::PathFieldBytes(dir.File(name)));
+        std::string settingsBefore = ReadBytes(settingsPath);
+
+        Start();
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(view->m_countPath, countPath);
+        settingsBefore.replace(settings::countFilePath, 100, settings::PathFieldBytes(countPath));
+        EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
+        Enter(2);
+        Run([&] { view->OnDestroy(); });
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(ReadBytes(dictPath), dictionary);
+        EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
+        EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(2));
+        view.reset();
+        std::filesystem::remove(countPath);
+        std::filesystem::remove(settingsPath);
+    }
+}
