@@ -24,7 +24,7 @@ CAboutDlg::CAboutDlg(int version, QWidget *parent) : QDialog(parent) {
 
     auto *grid = new QGridLayout(this);
     auto *icon = new QLabel(this);
-    icon->setPixmap(windowIcon().pixmap(32, 32));
+    icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
 
     m_titleLabel = new QLabel(QStringLiteral("Pocopoco"), this);

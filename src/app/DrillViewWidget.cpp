@@ -91,6 +91,8 @@ void DrillViewWidget::CreateWidgets() {
         } else if (auto *button = dynamic_cast<CButton *>(control)) {
             auto *radio = new QRadioButton(this);
             radio->setAutoExclusive(false); // the models keep the four groups
+            // A narrow gap after the circle keeps the labels within the places the layout gives.
+            radio->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
             connect(radio, &QRadioButton::clicked, this, [this, id] {
                 m_view.Form().CheckDlgButton(id, BST_CHECKED);
                 Run(&CPocopocoView::OnOptionClicked);

@@ -112,8 +112,16 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event) {
+    if (m_closing) {
+        // A second request (a repeated signal) while the close sequence waits in a box.
+        event->ignore();
+        return;
+    }
     if (m_view && !m_closed) {
-        if (!frame::OnClose(*m_view, m_desktop.GetMainWindowRect(), m_desktop.GetMaximizedSize())) {
+        m_closing = true;
+        const bool go = frame::OnClose(*m_view, m_desktop.GetMainWindowRect(), m_desktop.GetMaximizedSize());
+        m_closing = false;
+        if (!go) {
             event->ignore();
             return;
         }

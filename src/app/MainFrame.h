@@ -43,4 +43,5 @@ private:
     DrillViewWidget *m_viewWidget = nullptr;
     std::map<int, QAction *> m_actions;
     bool m_closed = false;
+    bool m_closing = false;
 };

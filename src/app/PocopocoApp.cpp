@@ -34,7 +34,11 @@ static void InitResources() { Q_INIT_RESOURCE(pocopoco); }
 void CPocopocoApp::SetupQt() {
     InitResources();
     QApplication::setApplicationName(QStringLiteral("Pocopoco"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pocopoco/pocopoco.svg")));
+    // PNG sizes: the SVG needs an image plugin that may not be installed.
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/pocopoco/pocopoco-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     // Standard dialogs and buttons in Japanese.
     auto *translator = new QTranslator(qApp);
     if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

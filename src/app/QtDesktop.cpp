@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -104,11 +105,21 @@ std::optional<COLORREF> QtDesktop::ChooseColor(COLORREF initial) {
 }
 
 bool QtDesktop::ChooseFont(LOGFONT &font) {
+    // The dialog lists installed families and point sizes: open it on the family that the face
+    // name resolves to (a substitute for a Windows face) at the same size in points.
+    const double dpi = Owner() && Owner()->screen() ? Owner()->screen()->logicalDotsPerInchY() : 96.0;
+    const QFont wanted = ToQFont(font);
+    QFont initial(QFontInfo(wanted).family());
+    initial.setPointSizeF(std::max(1, std::abs(font.lfHeight)) * 72.0 / dpi);
+    initial.setWeight(wanted.weight());
+    initial.setItalic(wanted.italic());
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), Owner());
+    QFont chosen = QFontDialog::getFont(&ok, initial, Owner());
     AfterModal();
     if (!ok)
         return false;
+    if (chosen.pixelSize() <= 0)
+        chosen.setPixelSize(qRound(chosen.pointSizeF() * dpi / 72.0));
     FromQFont(chosen, font);
     return true;
 }
