@@ -81,7 +81,11 @@ void RunFirstPass(const std::vector<std::string> &lines, FirstPass &out) {
     enum class Last { none, word, x, y } last = Last::none;
     std::string foreign;
     for (std::size_t i = first; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
+        // A record ends at its zero byte, so a zero byte in a damaged line ends that line's text
+        // here, as it ends a list box item; otherwise the records after it would take the wrong
+        // lines.
+        const std::string_view whole = lines[i];
+        const std::string_view line = whole.substr(0, whole.find('\0'));
         const int lineNo = static_cast<int>(i);
         const bool example = BlankLengthAt(line, 0) != 0;
         const std::string_view text = line.substr(SkipBlanks(line));
