@@ -68,7 +68,8 @@ std::vector<Record> ReferenceRecords(const std::vector<std::string> &lines) {
     std::vector<Record> records;
     char last = 0;
     for (std::size_t i = first; i < lines.size(); ++i) {
-        const std::string &line = lines[i];
+        // A zero byte ends a record, so it ends the text of its line.
+        const std::string line = lines[i].substr(0, lines[i].find('\0'));
         const int n = static_cast<int>(i);
         const bool example = IsBlankAt(line, 0);
         const std::string text = line.substr(PastBlanks(line, 0));
