@@ -127,7 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int advance = data[3] & 3;
     const int steps = (data[3] >> 2) & 15;
     std::string file = fuzz::Bytes(data + 4, size - 4);
-    if ((data[3] & 0xC0) != 0xC0 && file.size() >= 4) {
+    // A header that is no date makes every batch pad some 45,000 records, which is slow to check:
+    // it is kept only when byte 0 is 255 as well.
+    const bool raw =
+        (data[3] & 0xC0) == 0xC0 && (data[0] == 0xFF || file.size() < 4 || Parse(file).firstDay != 0);
+    if (!raw && file.size() >= 4) {
         const int first =
             today - 700 +
             (static_cast<unsigned char>(file[0]) | static_cast<unsigned char>(file[1]) << 8) % 800;
@@ -188,12 +192,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(scene.TakeBoxes() == (countedStep ? std::vector<std::string>{} : std::vector<std::string>{date}),
             "the step's messages");
     std::vector<std::string> after = Report(file, path);
-    const std::size_t added = after.size() - before.size();
-    if (added <= 1 && after.size() >= 6) {
-        // The refresh re-makes only the last two lines: the one before today's loses any month
-        // total it carried until the report is built again.
-        std::string &previous = after[after.size() - 2];
-        previous.resize(33);
+    if (after.size() - before.size() <= 1) {
+        // At most one day added: the refresh re-makes only the last two record lines (without month
+        // totals), keeps the lines above as they were shown, and puts the current month's total,
+        // summed from the shown lines, on the last one.
+        std::vector<std::string> shown = before;
+        shown.resize(after.size());
+        for (std::size_t i = std::max<std::size_t>(4, after.size() - std::min<std::size_t>(2, after.size()));
+             i < after.size(); ++i)
+            shown[i] = after[i].substr(0, 33);
+        shown[1] = after[1];
+        if (shown.size() > 4) {
+            long long sum = 0;
+            for (std::size_t i = shown.size() - 1; i >= 4; --i) {
+                sum += Digits(shown[i], 28, 5);
+                if (Digits(shown[i], 20, 2) == 1)
+                    break;
+            }
+            shown.back() += Sjis(u8"     月間集計 ") + Format("%5lld", sum);
+        }
+        after = shown;
     }
     CheckReport(view, after, "the refreshed report");
     return 0;
