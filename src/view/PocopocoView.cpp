@@ -164,13 +164,19 @@ void CPocopocoView::OnInitialUpdate() {
     m_listContent = 0;
     m_practiceCount = 0;
     if (GetPathKind(m_dictPath.c_str()) == 1) {
-        DispatchCommand(m_desktop, [this] {
+        bool loaded = false;
+        DispatchCommand(m_desktop, [&] {
             LoadListFile(m_dictPath);
             m_listContent = 1;
-            BuildPracticeSet();
+            loaded = true;
+        });
+        if (loaded) {
+            // A build that cannot write its working files (a full disk) is reported; the list and
+            // the labels still show the dictionary, and the first step builds again.
+            DispatchCommand(m_desktop, [this] { BuildPracticeSet(); });
             m_form.SetDlgItemText(IDC_STATUS_LABEL, Sjis(u8"辞書ファイルを下のリストに表示しています"));
             m_form.SetDlgItemText(IDC_DICT_FIELD, " " + m_dictPath);
-        });
+        }
     }
 
     m_practiceStale = 1;

@@ -182,6 +182,8 @@ TEST_F(RunFault, FullDiskUnderTheStartDirectoryStopsTheBuildUntilSpaceReturns) {
     const std::string full = firstKat + SJ(" の書き込み中にディスクがいっぱいになりました。");
     ExpectReport(full);
     EXPECT_EQ(view->m_dictList.GetCount(), 2) << "the dictionary is shown all the same";
+    EXPECT_EQ(view->Form().GetDlgItemText(IDC_DICT_FIELD), " " + dictPath);
+    EXPECT_EQ(view->Form().GetDlgItemText(IDC_STATUS_LABEL), SJ("辞書ファイルを下のリストに表示しています"));
     Enter();
     ExpectReport(full);
     EXPECT_EQ(Box(), "");
