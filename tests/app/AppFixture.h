@@ -26,13 +26,17 @@ struct AppRun {
     CMainFrame &frame() { return app->MainFrame(); }
     CPocopocoView &view() { return frame().View(); }
     QWidget *widget(int id) { return frame().ViewWidget().WidgetFor(id); }
+    // Closes the window and ends the application; the boxes shown until then stay readable.
     void Close() {
         frame().close();
+        boxes = desktop->script.boxes;
         app.reset();
+        desktop = nullptr;
     }
 
     TestDesktop *desktop = nullptr;
     bool active = false;
+    std::vector<ScriptedDesktop::Box> boxes; // every box shown, once Close has run
     std::unique_ptr<CPocopocoApp> app;
 };
 

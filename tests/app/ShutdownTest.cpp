@@ -40,7 +40,7 @@ private slots:
             QVERIFY(std::filesystem::exists(dir.File("First.kat")));
             QCOMPARE(run.view().m_pendingSteps, 3);
             run.Close();
-            QVERIFY(run.desktop->script.boxes.empty());
+            QVERIFY(run.boxes.empty());
         }
         const std::string settingsBytes = ReadBytes(dir.File("Pocopoco.dat"));
         QCOMPARE(QByteArray::fromStdString(settingsBytes.substr(settings::itemKind, 4)), optionBytes);
