@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "counter/Calendar.h"
+#include "counter/StepCounter.h"
 #include "platform/File.h"
 #include "settings/Settings.h"
 #include "support/ScriptedDesktop.h"
@@ -23,8 +24,9 @@ LocalTime LastDay() {
     return {date / 10000, date % 10000 / 100, date % 100, 12, 0, 0};
 }
 
-// A start directory whose count file holds 60 years of days, today being the last, and a view
-// started there.
+// A start directory whose count file holds 60 years of days, today being the last, a view
+// started there, and a step counter on the same count file for the batches (the view counts
+// steps only when the learner steps through a dictionary).
 class Bench {
 public:
     static Bench &Get() {
@@ -33,6 +35,7 @@ public:
     }
 
     CPocopocoView &View() { return *m_view; }
+    StepCounter &Counter() { return m_counter; }
     const std::string &CountPath() const { return m_countPath; }
 
     ScriptedDesktop desktop;
@@ -51,12 +54,16 @@ private:
         WriteBytes(m_countPath, bytes);
         m_view = std::make_unique<CPocopocoView>(desktop);
         m_view->OnInitialUpdate();
+        m_settings.Open(m_dir.File("Pocopoco.dat"));
+        m_counter.CreateCountFile(m_countPath, m_dir.Path().string(), m_settings);
     }
 
     TempDir m_dir;
     ClockScope m_clock;
     std::string m_countPath;
     std::unique_ptr<CPocopocoView> m_view;
+    SettingsFile m_settings;
+    StepCounter m_counter;
 };
 
 // The floor: the count file opened, read whole into memory and closed.
@@ -78,15 +85,16 @@ BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMicrosecond);
 void BM_AddLinesToList(benchmark::State &state) {
     CPocopocoView &view = Bench::Get().View();
     view.OnShowEnterCount();
-    const std::vector<std::string> lines = view.m_dictList.Items();
+    CListBox &list = view.DictList();
+    const std::vector<std::string> lines = list.Items();
     for (auto _ : state) {
-        view.m_dictList.SetRedraw(false);
-        view.m_dictList.ResetContent();
+        list.SetRedraw(false);
+        list.ResetContent();
         for (const auto &line : lines)
-            view.m_dictList.AddString(line);
-        view.m_dictList.SetRedraw(true);
+            list.AddString(line);
+        list.SetRedraw(true);
     }
-    state.counters["lines"] = view.m_dictList.GetCount();
+    state.counters["lines"] = list.GetCount();
 }
 BENCHMARK(BM_AddLinesToList)->Unit(benchmark::kMicrosecond);
 
@@ -95,36 +103,40 @@ void BM_Report(benchmark::State &state) {
     CPocopocoView &view = Bench::Get().View();
     for (auto _ : state)
         view.OnShowEnterCount();
-    state.counters["lines"] = view.m_dictList.GetCount();
+    state.counters["lines"] = view.DictList().GetCount();
 }
 BENCHMARK(BM_Report)->Unit(benchmark::kMicrosecond);
 
 // Goal for each of the following: within 3 x BM_ReadRaw.
 void BM_Batch(benchmark::State &state) {
-    CPocopocoView &view = Bench::Get().View();
+    Bench &bench = Bench::Get();
+    StepCounter &counter = bench.Counter();
     for (auto _ : state) {
-        view.m_pendingSteps = 1;
-        view.UpdateCountFile();
+        counter.CountStep();
+        counter.UpdateCountFile(bench.desktop);
     }
 }
 BENCHMARK(BM_Batch)->Unit(benchmark::kMicrosecond);
 
 void BM_Refresh(benchmark::State &state) {
-    CPocopocoView &view = Bench::Get().View();
+    Bench &bench = Bench::Get();
+    CPocopocoView &view = bench.View();
     view.OnShowEnterCount();
     for (auto _ : state)
-        view.RefreshCountReport();
+        bench.Counter().RefreshCountReport(view.DictList());
 }
 BENCHMARK(BM_Refresh)->Unit(benchmark::kMicrosecond);
 
 // The follow-up of one step while the report is shown.
 void BM_StepFollowUp(benchmark::State &state) {
-    CPocopocoView &view = Bench::Get().View();
+    Bench &bench = Bench::Get();
+    CPocopocoView &view = bench.View();
+    StepCounter &counter = bench.Counter();
     view.OnShowEnterCount();
     for (auto _ : state) {
-        view.m_pendingSteps = 1;
-        view.UpdateCountFile();
-        view.RefreshCountReport();
+        counter.CountStep();
+        counter.UpdateCountFile(bench.desktop);
+        counter.RefreshCountReport(view.DictList());
     }
 }
 BENCHMARK(BM_StepFollowUp)->Unit(benchmark::kMicrosecond);

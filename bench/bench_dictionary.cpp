@@ -24,20 +24,21 @@ std::string MakeDictionary() {
     return out;
 }
 
-// A started view on the full dictionary in a fresh folder.
+// A started view showing the full dictionary, chosen in a fresh folder.
 struct Bench {
     Bench() : clock({2024, 1, 5, 12, 0, 0}) {
-        const std::string path = dir.File("dict.txt");
+        path = dir.File("dict.txt");
         WriteBytes(path, MakeDictionary());
         view = std::make_unique<CPocopocoView>(desktop);
         view->OnInitialUpdate();
-        view->m_dictPath = path;
-        view->LoadListFile(path);
-        view->m_listContent = 1;
+        desktop.fileDialogAnswers = {path};
+        view->OnChooseDictionary();
+        desktop.ClearBoxes();
     }
     TempDir dir;
     ClockScope clock;
     ScriptedDesktop desktop;
+    std::string path;
     std::unique_ptr<CPocopocoView> view;
 };
 
@@ -52,8 +53,10 @@ BENCHMARK(BM_MarkAndUnmarkAll)->Unit(benchmark::kMillisecond);
 
 void BM_SearchWholeList(benchmark::State &state) {
     Bench b;
-    b.view->m_searchText = "nowhere";
-    b.view->m_searchUpper = "NOWHERE";
+    // The search text, given once through the search dialog.
+    b.desktop.searchAnswers = {{"nowhere", true, false}};
+    b.view->OnFind();
+    b.desktop.ClearBoxes();
     for (auto _ : state) {
         b.view->OnFindNext(); // examines every line, then reports not found
         b.desktop.boxes.clear();
@@ -61,11 +64,15 @@ void BM_SearchWholeList(benchmark::State &state) {
 }
 BENCHMARK(BM_SearchWholeList)->Unit(benchmark::kMillisecond);
 
+// The save of the view's list, run by a dictionary over that list: the view saves only a changed
+// dictionary, and marking it changed would add an edit to every iteration.
 void BM_SaveWithBackup(benchmark::State &state) {
     Bench b;
+    Dictionary dictionary(b.view->DictList(), b.desktop);
+    dictionary.SetPath(b.path);
+    dictionary.SetContent(ListContent::dictionary);
     for (auto _ : state) {
-        b.view->m_dictModified = 1;
-        b.view->SaveDictionary();
+        dictionary.SaveDictionary();
         b.desktop.boxes.clear();
     }
 }

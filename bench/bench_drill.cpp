@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "dictionary/Dictionary.h"
+#include "drill/PracticeSequence.h"
 #include "platform/File.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestSupport.h"
@@ -51,7 +53,10 @@ std::string MakeDictionary(int lines) {
     return out;
 }
 
-// One start directory holding the dictionaries; a view per dictionary size, started there.
+// One start directory holding the dictionaries; a view per dictionary size, started there with
+// the dictionary chosen. The loads and builds run on the subsystems themselves (the view loads and
+// builds only inside larger commands): a dictionary over a list of its own, and a practice
+// sequence working in the start directory.
 struct Drill {
     std::string path;
     std::unique_ptr<CPocopocoView> view;
@@ -71,24 +76,31 @@ class Bench {
             WriteBytes(drill.path, MakeDictionary(lines));
             drill.view = std::make_unique<CPocopocoView>(desktop);
             drill.view->OnInitialUpdate();
-            drill.view->m_dictPath = drill.path;
-            drill.view->LoadListFile(drill.path);
-            drill.view->m_listContent = 1;
-            drill.view->BuildPracticeSet();
+            desktop.fileDialogAnswers = {drill.path};
+            drill.view->OnChooseDictionary();
             desktop.ClearBoxes();
         }
         return drill;
     }
 
     ScriptedDesktop desktop;
+    CForm form;
+    CListBox &list = form.Add<CListBox>(IDC_DICT_LIST);
+    Dictionary dictionary{list, desktop};
+    PracticeSequence practice;
 
   private:
+    Bench() { practice.SetWorkingFolder(m_dir.Path().string()); }
+
     TempDir m_dir;
     std::map<int, Drill> m_drills;
 };
 
-void SetOrder(CPocopocoView &view, int buttonId) {
-    view.Form().CheckDlgButton(buttonId, BST_CHECKED);
+// The form's options with the order of the given radio button.
+PracticeOptions InOrder(int buttonId) {
+    PracticeOptions options;
+    options.randomOrder = buttonId == IDC_RANDOM_ORDER;
+    return options;
 }
 
 void BM_ReadRaw(benchmark::State &state) {
@@ -104,26 +116,26 @@ void BM_ReadRaw(benchmark::State &state) {
 BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond);
 
 void BM_LoadListFile(benchmark::State &state) {
-    Drill &drill = Bench::Get().ForLines(kFullDictionary);
+    Bench &bench = Bench::Get();
+    Drill &drill = bench.ForLines(kFullDictionary);
     for (auto _ : state) {
-        drill.view->LoadListFile(drill.path);
-        Bench::Get().desktop.ClearBoxes();
+        bench.dictionary.LoadListFile(drill.path);
+        bench.desktop.ClearBoxes();
     }
-    state.counters["lines"] = drill.view->m_dictList.GetCount();
+    state.counters["lines"] = bench.list.GetCount();
 }
 BENCHMARK(BM_LoadListFile)->Unit(benchmark::kMillisecond);
 
 void BuildBenchmark(benchmark::State &state, int orderButton) {
-    Drill &drill = Bench::Get().ForLines(kFullDictionary);
-    CPocopocoView &view = *drill.view;
-    view.LoadListFile(drill.path);
-    SetOrder(view, orderButton);
+    Bench &bench = Bench::Get();
+    Drill &drill = bench.ForLines(kFullDictionary);
+    bench.dictionary.LoadListFile(drill.path);
+    const PracticeOptions options = InOrder(orderButton);
     for (auto _ : state) {
-        view.BuildPracticeSet();
-        Bench::Get().desktop.ClearBoxes(); // "行数が多すぎます": the list gives more than 15,001 pairs
+        bench.practice.BuildPracticeSet(bench.dictionary.Lines(), options, bench.desktop);
+        bench.desktop.ClearBoxes(); // "行数が多すぎます": the list gives more than 15,001 pairs
     }
-    state.counters["pairs"] = view.m_practiceCount / 2;
-    SetOrder(view, IDC_FILE_ORDER);
+    state.counters["pairs"] = bench.practice.Count() / 2;
 }
 
 void BM_BuildFileOrder(benchmark::State &state) {
@@ -138,15 +150,14 @@ BENCHMARK(BM_BuildRandom)->Unit(benchmark::kMillisecond);
 
 // The goal: this stays within ten times BM_ReadRaw.
 void BM_LoadAndRandomBuild(benchmark::State &state) {
-    Drill &drill = Bench::Get().ForLines(kFullDictionary);
-    CPocopocoView &view = *drill.view;
-    SetOrder(view, IDC_RANDOM_ORDER);
+    Bench &bench = Bench::Get();
+    Drill &drill = bench.ForLines(kFullDictionary);
+    const PracticeOptions options = InOrder(IDC_RANDOM_ORDER);
     for (auto _ : state) {
-        view.LoadListFile(drill.path);
-        view.BuildPracticeSet();
-        Bench::Get().desktop.ClearBoxes();
+        bench.dictionary.LoadListFile(drill.path);
+        bench.practice.BuildPracticeSet(bench.dictionary.Lines(), options, bench.desktop);
+        bench.desktop.ClearBoxes();
     }
-    SetOrder(view, IDC_FILE_ORDER);
 }
 BENCHMARK(BM_LoadAndRandomBuild)->Unit(benchmark::kMillisecond);
 
@@ -154,14 +165,12 @@ BENCHMARK(BM_LoadAndRandomBuild)->Unit(benchmark::kMillisecond);
 void BM_Step(benchmark::State &state) {
     Drill &drill = Bench::Get().ForLines(static_cast<int>(state.range(0)));
     CPocopocoView &view = *drill.view;
-    view.LoadListFile(drill.path);
-    view.m_listContent = 1;
-    view.BuildPracticeSet();
-    view.m_practicePos = 0;
-    view.m_editing = 0;
+    // The first Enter builds the sequence that choosing the dictionary left stale; every Enter
+    // measured then moves on by one item of a built sequence.
+    view.OnEnter();
     for (auto _ : state)
         view.OnEnter();
-    state.counters["items"] = view.m_practiceCount;
+    state.counters["items"] = view.Practice().Count();
     Bench::Get().desktop.ClearBoxes();
 }
 BENCHMARK(BM_Step)->Arg(10)->Arg(kFullDictionary)->Unit(benchmark::kMicrosecond);

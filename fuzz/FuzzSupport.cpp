@@ -52,30 +52,25 @@ CPocopocoView &Scene::Start() {
 }
 
 void Scene::ShowAsDictionary(const std::vector<std::string> &lines, const std::string &path) {
-    view->m_dictList.ResetContent();
+    WriteBytes(path, "");
+    desktop.fileDialogAnswers = {path};
+    Run([&] { view->OnChooseDictionary(); });
+    Require(view->GetDictionary().IsShown() && view->GetDictionary().Path() == path,
+            "the chosen file is the dictionary shown");
+    CListBox &list = view->DictList();
+    list.SetRedraw(false);
+    list.ResetContent();
     for (const std::string &line : lines)
-        view->m_dictList.AddString(line);
-    view->m_dictPath = path;
-    view->m_listContent = 1;
-    view->m_loadIncomplete = 0;
+        list.AddString(line);
+    list.SetRedraw(true);
 }
 
 void Scene::Reset() {
     desktop.ClearBoxes();
     desktop.answers.clear();
+    desktop.fileDialogAnswers.clear();
     desktop.searchAnswers.clear();
     desktop.inputBoxAnswers.clear();
-    view->m_dictList.ResetContent();
-    view->m_dictModified = 0;
-    view->m_practiceStale = 1;
-    view->m_restartPending = 1;
-    view->m_editing = 0;
-    view->m_practicePos = 0;
-    view->m_practiceCount = 0;
-    view->m_matchCase = 0;
-    view->m_searchText.clear();
-    view->m_searchUpper.clear();
-    view->m_randomState = 1;
 }
 
 Scene &SharedScene() {

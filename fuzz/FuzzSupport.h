@@ -37,15 +37,17 @@ class Scene {
 
     // Constructs the view and runs its initialisation (through the command dispatch).
     CPocopocoView &Start();
-    // Puts lines into the list as a loaded dictionary at `path` (no file is read).
+    // Shows the lines in the list as a loaded dictionary at `path`: an empty file there is
+    // chosen through the file dialog, then the lines take the place of what it loaded, so that
+    // any bytes can form a line.
     void ShowAsDictionary(const std::vector<std::string> &lines, const std::string &path);
     // Runs a command as the front end does: a file error becomes the stop-icon box.
     template <class F> void Run(F &&f) { DispatchCommand(desktop, std::forward<F>(f)); }
     // The texts of the boxes shown since the last call, and forgets them.
     std::vector<std::string> TakeBoxes();
 
-    // Clears what one input leaves behind in a scene that serves many: boxes, dialog answers and
-    // the view's flags.
+    // Clears what one input leaves behind in a scene that serves many: boxes and dialog answers.
+    // The view keeps what the commands left in it (its search, its dictionary).
     void Reset();
 
     TempDir dir;
@@ -57,5 +59,15 @@ class Scene {
 // One started scene for the whole process, for the targets whose inputs only fill the list:
 // building a view costs far more than what they test. Each input begins with Reset.
 Scene &SharedScene();
+
+// A list box of its own, for a subsystem run without the view (on the scene's desktop).
+struct LoneList {
+    LoneList() : list(form.Add<CListBox>(IDC_DICT_LIST)) {}
+    LoneList(const LoneList &) = delete;
+    LoneList &operator=(const LoneList &) = delete;
+
+    CForm form;
+    CListBox &list;
+};
 
 } // namespace fuzz

@@ -1,16 +1,18 @@
-// The count file batch (UpdateCountFile) and the report (OnShowEnterCount, RefreshCountReport)
-// on arbitrary count files. Input: byte 0 the day (days after 1 January 2024), bytes 1-2 the
-// pending steps, byte 3 the step that follows the report (days the clock moves on, steps, and
-// whether the header is taken as it is), then the count file. Unless byte 3 says otherwise the
-// first four bytes of the file become a valid date within about two years of the day, so that
-// most runs have a day to count on. The file left on disk and every report line are compared
-// with a plain reading of the record layout.
+// The count file batch (StepCounter::UpdateCountFile) and the report (BuildCountReport, the
+// view's OnShowEnterCount, RefreshCountReport) on arbitrary count files. Input: byte 0 the day
+// (days after 1 January 2024), bytes 1-2 the pending steps, byte 3 the step that follows the
+// report (days the clock moves on, steps, and whether the header is taken as it is), then the
+// count file. Unless byte 3 says otherwise the first four bytes of the file become a valid date
+// within about two years of the day, so that most runs have a day to count on. The file left on
+// disk and every report line are compared with a plain reading of the record layout.
 #include "FuzzSupport.h"
 
 #include <algorithm>
 
 #include "counter/Calendar.h"
 #include "counter/CountReport.h"
+#include "counter/StepCounter.h"
+#include "settings/Settings.h"
 #include "platform/Text.h"
 
 namespace {
@@ -99,16 +101,16 @@ std::vector<std::string> Report(const std::string &file, const std::string &path
     return lines;
 }
 
-void CheckReport(const CPocopocoView &view, const std::vector<std::string> &expected, const char *what) {
+void CheckReport(const CListBox &list, const std::vector<std::string> &expected, const char *what) {
     using fuzz::Require;
-    const std::vector<std::string> &lines = view.m_dictList.Items();
+    const std::vector<std::string> &lines = list.Items();
     for (std::size_t i = 4; i < lines.size(); ++i) {
         // A month total is at least 19 bytes: five spaces, four kanji, a space and five columns.
         Require(lines[i].size() == 33 || lines[i].size() >= 33 + 19,
                 "a record line is 33 bytes before its month total");
     }
     Require(lines == expected, what);
-    Require(view.m_dictList.GetCurSel() == static_cast<int>(lines.size()) - 1,
+    Require(list.GetCurSel() == static_cast<int>(lines.size()) - 1,
             "the report selects today's line");
 }
 
@@ -142,21 +144,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     fuzz::Scene scene(Day(today));
     CPocopocoView &view = scene.Start();
-    const std::string path = view.m_countPath;
+    const std::string path = view.Counter().Path();
     Require(path == scene.dir.File("Pocopoco.cnt"), "a new start directory gets the default count file");
+    // The counter under test takes over the view's count file while it is still one; the steps are
+    // counted on it, and the view shows the report of the same file.
+    SettingsFile settings;
+    StepCounter counter;
+    scene.Run([&] {
+        settings.Open(scene.dir.File("Pocopoco.dat"));
+        counter.CreateCountFile(path, scene.dir.Path().string(), settings);
+    });
+    Require(counter.Path() == path, "a count file is taken over where it is");
     WriteBytes(path, file);
     scene.TakeBoxes();
+    fuzz::LoneList report;
 
     // The batch.
-    view.m_pendingSteps = pending;
-    scene.Run([&] { view.UpdateCountFile(); });
+    for (int step = 0; step < pending; ++step)
+        counter.CountStep();
+    scene.Run([&] { counter.UpdateCountFile(scene.desktop); });
     if (file.size() < 4) {
         Require(ReadBytes(path) == file, "a count file without a header is left as it is");
         Require(scene.desktop.boxes.size() == 1 && scene.desktop.boxes[0].icon == MbIcon::stop &&
                     scene.desktop.boxes[0].text ==
                         FileErrorText(CFileException(CFileException::endOfFile, path)),
                 "a count file without a header is reported as a file error");
-        Require(view.m_pendingSteps == pending, "the steps of a failed batch are kept");
+        Require(counter.PendingSteps() == pending, "the steps of a failed batch are kept");
         return 0;
     }
     const std::string date = Sjis(u8"コンピュータの日付を確認してください");
@@ -164,28 +177,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(ReadBytes(path) == file, "the count file after a batch");
     Require(scene.TakeBoxes() == (counted ? std::vector<std::string>{} : std::vector<std::string>{date}),
             "the batch's message");
-    Require(view.m_pendingSteps == (counted ? 0 : pending),
+    Require(counter.PendingSteps() == (counted ? 0 : pending),
             "a batch takes the pending steps only when it counts them");
 
     // The report, built after one more batch of what is still pending.
-    const int left = view.m_pendingSteps;
-    scene.Run([&] { view.OnShowEnterCount(); });
+    const int left = counter.PendingSteps();
+    scene.Run([&] {
+        counter.UpdateCountFile(scene.desktop);
+        counter.BuildCountReport(report.list);
+    });
     const bool countedAgain = Batch(file, today, left);
     Require(ReadBytes(path) == file, "the count file after the report's batch");
     Require(scene.TakeBoxes() == (countedAgain ? std::vector<std::string>{} : std::vector<std::string>{date}),
             "the report's messages");
-    Require(view.m_listContent == 3, "the list shows the report");
     const std::vector<std::string> before = Report(file, path);
-    CheckReport(view, before, "the report shows every day of the file");
+    CheckReport(report.list, before, "the report shows every day of the file");
+
+    // The same report in the view's list, after the view's own batch (it has no steps pending).
+    scene.Run([&] { view.OnShowEnterCount(); });
+    const bool countedByView = Batch(file, today, 0);
+    Require(ReadBytes(path) == file, "the count file after the view's report");
+    Require(scene.TakeBoxes() ==
+                (countedByView ? std::vector<std::string>{} : std::vector<std::string>{date}),
+            "the view's report's messages");
+    Require(view.GetDictionary().Content() == ListContent::countReport, "the list shows the report");
+    CheckReport(view.DictList(), Report(file, path), "the view's list shows the report");
 
     // A step while the report is shown, possibly days later.
     today += advance;
     scene.clock.clock().time = Day(today);
-    view.m_pendingSteps += steps;
-    const int stepPending = view.m_pendingSteps;
+    for (int step = 0; step < steps; ++step)
+        counter.CountStep();
+    const int stepPending = counter.PendingSteps();
     scene.Run([&] {
-        view.UpdateCountFile();
-        view.RefreshCountReport();
+        counter.UpdateCountFile(scene.desktop);
+        counter.RefreshCountReport(report.list);
     });
     const bool countedStep = Batch(file, today, stepPending);
     Require(ReadBytes(path) == file, "the count file after a step");
@@ -213,6 +239,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         after = shown;
     }
-    CheckReport(view, after, "the refreshed report");
+    CheckReport(report.list, after, "the refreshed report");
     return 0;
 }

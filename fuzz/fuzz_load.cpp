@@ -1,7 +1,9 @@
-// LoadListFile on arbitrary file bytes, checked line by line against a plain reading of the
-// line rules; then the save of what was loaded, which must lose no line of the file.
+// Dictionary::LoadListFile on arbitrary file bytes, checked line by line against a plain reading
+// of the line rules; then the save of what was loaded, which must lose no line of the file; then
+// the same file chosen in the view, whose list and labels show what was loaded.
 #include "FuzzSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/Text.h"
@@ -52,16 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     using fuzz::Require;
     const std::string bytes = fuzz::Bytes(data, size);
     fuzz::Scene &scene = fuzz::SharedScene();
-    CPocopocoView &view = *scene.view;
     const std::string path = scene.dir.File("dict.txt");
     const std::string backup = scene.dir.File("dict.tx0");
     WriteBytes(path, bytes);
     std::filesystem::remove(backup);
     scene.TakeBoxes();
 
-    scene.Run([&] { view.LoadListFile(path); });
+    fuzz::LoneList lone;
+    Dictionary dictionary(lone.list, scene.desktop);
+    dictionary.SetPath(path);
+    scene.Run([&] { dictionary.LoadListFile(path); });
     const Reading expected = ReferenceRead(bytes);
-    const std::vector<std::string> &lines = view.m_dictList.Items();
+    const std::vector<std::string> &lines = lone.list.Items();
     for (const std::string &line : lines) {
         Require(line.size() <= static_cast<std::size_t>(kMaxLineBytes),
                 "a loaded line holds at most 199 bytes");
@@ -70,16 +74,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(lines.size() <= static_cast<std::size_t>(kMaxListLines), "the list holds at most 30,001 lines");
     Require(lines == expected.lines, "the list holds the file's lines in order");
     Require(scene.TakeBoxes() == expected.boxes, "the loader's messages");
-    Require(view.m_loadIncomplete == expected.incomplete, "the flag of a load that stopped early");
-    Require(view.Form().GetDlgItemText(IDC_STATUS_LABEL) ==
-                Sjis(u8"辞書ファイルを下のリストに表示しています"),
-            "the status label after a load");
+    Require(dictionary.IsLoadIncomplete() == (expected.incomplete == 1),
+            "the flag of a load that stopped early");
 
     // Saving the loaded list writes its lines back, or refuses when lines of the file are missing.
-    view.m_dictPath = path;
-    view.m_listContent = 1;
-    view.m_dictModified = 1;
-    scene.Run([&] { view.SaveDictionary(); });
+    // An edit that leaves the first line as it was marks the dictionary changed.
+    dictionary.SetContent(ListContent::dictionary);
+    if (!lines.empty()) {
+        lone.list.SetCurSel(0);
+        const std::string first = lines.front();
+        Require(dictionary.CommitLineEdit(first) && dictionary.IsModified() &&
+                    lone.list.Items() == expected.lines,
+                "an edit to the same text changes no line and marks the dictionary changed");
+        scene.TakeBoxes();
+    }
+    scene.Run([&] { dictionary.SaveDictionary(); });
     if (expected.incomplete) {
         Require(ReadBytes(path) == bytes, "a partly loaded dictionary is never saved over its file");
         Require(!std::filesystem::exists(backup), "a refused save makes no backup");
@@ -88,23 +97,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                   u8"保存すると残りの行が失われます\n\n"
                                                   u8"このため変更は保存しません")},
                 "the refusal to save a partly loaded dictionary");
-        return 0;
-    }
-    Require(ReadBytes(path) == Joined(expected.lines), "the save writes every line with CR LF");
-    Require(ReadBytes(backup) == bytes, "the backup holds the file as it was");
-    Require(scene.TakeBoxes() ==
-                std::vector<std::string>{
-                    Sjis(u8"辞書ファイルが変更されています\n\n保存しますか\n\n"),
-                    Format(Sjis(u8"従来の辞書は %s の名前で保存されます").c_str(), backup.c_str())},
-            "the save's question and backup message");
-    Require(view.m_dictModified == 0, "a save clears the modified flag");
+    } else {
+        Require(ReadBytes(path) == Joined(expected.lines), "the save writes every line with CR LF");
+        Require(ReadBytes(backup) == bytes, "the backup holds the file as it was");
+        Require(scene.TakeBoxes() ==
+                    std::vector<std::string>{
+                        Sjis(u8"辞書ファイルが変更されています\n\n保存しますか\n\n"),
+                        Format(Sjis(u8"従来の辞書は %s の名前で保存されます").c_str(), backup.c_str())},
+                "the save's question and backup message");
+        Require(!dictionary.IsModified(), "a save clears the modified flag");
 
-    // What was saved loads back as the same lines.
-    const std::vector<std::string> saved = lines;
-    scene.Run([&] { view.LoadListFile(path); });
-    Require(view.m_dictList.Items() == saved, "a saved dictionary loads back unchanged");
-    Require(view.m_loadIncomplete == 0, "a saved dictionary loads whole");
-    Require(scene.TakeBoxes() == ReferenceRead(Joined(saved)).boxes,
-            "the messages of loading a saved dictionary");
+        // What was saved loads back as the same lines.
+        const std::vector<std::string> saved = lines;
+        scene.Run([&] { dictionary.LoadListFile(path); });
+        Require(lone.list.Items() == saved, "a saved dictionary loads back unchanged");
+        Require(!dictionary.IsLoadIncomplete(), "a saved dictionary loads whole");
+        Require(scene.TakeBoxes() == ReferenceRead(Joined(saved)).boxes,
+                "the messages of loading a saved dictionary");
+    }
+
+    // The file chosen in the view: its list holds what the loader read (the practice build that
+    // follows may add its own messages), and the labels say that the list shows it.
+    const std::string onDisk = ReadBytes(path);
+    const Reading chosen = ReferenceRead(onDisk);
+    CPocopocoView &view = *scene.view;
+    std::vector<std::string> firstBoxes;
+    if (view.GetDictionary().Path().empty()) {
+        firstBoxes.push_back(Sjis(u8"まだ一度も辞書が登録されていません\n\n"
+                                  u8"まだ自作の辞書を作成していなかったら\n\n"
+                                  u8"Sample.txt を選択してください\n\n"));
+    }
+    firstBoxes.insert(firstBoxes.end(), chosen.boxes.begin(), chosen.boxes.end());
+    scene.desktop.fileDialogAnswers = {path};
+    scene.Run([&] { view.OnChooseDictionary(); });
+    Require(view.DictList().Items() == chosen.lines, "the view's list holds the chosen file's lines");
+    Require(view.GetDictionary().IsLoadIncomplete() == (chosen.incomplete == 1),
+            "the view's flag of a load that stopped early");
+    Require(view.GetDictionary().Content() == ListContent::dictionary && view.GetDictionary().Path() == path,
+            "the view shows the chosen dictionary");
+    const std::vector<std::string> boxes = scene.TakeBoxes();
+    Require(boxes.size() >= firstBoxes.size() &&
+                std::equal(firstBoxes.begin(), firstBoxes.end(), boxes.begin()),
+            "the loader's messages come first");
+    Require(view.Form().GetDlgItemText(IDC_STATUS_LABEL) ==
+                Sjis(u8"辞書ファイルを下のリストに表示しています"),
+            "the status label after a load");
+    Require(view.Form().GetDlgItemText(IDC_DICT_FIELD) == " " + path, "the dictionary field names the file");
     return 0;
 }

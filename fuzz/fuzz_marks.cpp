@@ -1,4 +1,4 @@
-// MarkLines, F5 (OnToggleAsterisk) and F6 (OnToggleStartMark) on arbitrary lines. The first byte
+// Dictionary's MarkLines, F5 (ToggleAsterisk) and F6 (ToggleStartMark) on arbitrary lines. The first byte
 // gives the number of commands, three bytes each follow (what, and two numbers), the rest are
 // the lines. After every command the list is compared with the mark rules applied line by line;
 // every line stays within 199 bytes, and F5 (F6) twice on a line restores what F5 (F6) wrote.
@@ -108,26 +108,33 @@ const std::string &Explanation() {
                 u8"+ マークはアルファベットではじまる行に\nつけてください\n");
 }
 
+// The dictionary under test: its own list, on the scene's desktop.
 class Run {
   public:
-    Run(fuzz::Scene &scene, CPocopocoView &view)
-        : m_scene(scene), m_view(view), m_lines(view.m_dictList.Items()) {}
+    Run(fuzz::Scene &scene, const std::vector<std::string> &lines)
+        : m_scene(scene), m_dictionary(m_lone.list, scene.desktop), m_lines(lines) {
+        for (const std::string &line : lines)
+            m_lone.list.AddString(line);
+        m_dictionary.SetPath(m_scene.dir.File("dict.txt"));
+        m_dictionary.SetContent(ListContent::dictionary);
+    }
 
     void Menu(int first, int last, int kind, int put, bool sample, bool shown) {
-        m_view.m_dictPath = sample ? m_scene.dir.File("Sample.txt") : m_scene.dir.File("dict.txt");
-        m_view.m_listContent = shown ? 1 : 0;
-        const int sel = m_view.m_dictList.GetCurSel();
-        ClearFlags();
-        m_scene.Run([&] { m_view.MarkLines(first, last, static_cast<LineKind>(kind), put); });
-        m_view.m_listContent = 1;
+        m_dictionary.SetPath(sample ? m_scene.dir.File("Sample.txt") : m_scene.dir.File("dict.txt"));
+        m_dictionary.SetContent(shown ? ListContent::dictionary : ListContent::nothing);
+        const int sel = m_lone.list.GetCurSel();
+        m_dictionary.ClearModified();
+        bool changed = false;
+        m_scene.Run(
+            [&] { changed = m_dictionary.MarkLines(first, last, static_cast<LineKind>(kind), put == 1); });
+        m_dictionary.SetContent(ListContent::dictionary);
         std::vector<std::string> boxes;
         if (sample || !shown) {
             boxes.push_back(
                 sample ? Sjis(u8"Sample.txt では * マークをつけたり\n\nはずしたりすることは出来ません")
                        : Sjis(u8"* のオンオフは辞書ファイルを表示しているときだけ有効です"));
             Expect(boxes, "a refused mark command changes nothing");
-            fuzz::Require(m_view.m_dictModified == 0 && m_view.m_practiceStale == 0,
-                          "a refused mark command sets no flag");
+            fuzz::Require(!changed && !m_dictionary.IsModified(), "a refused mark command sets no flag");
             return;
         }
         const int n = static_cast<int>(m_lines.size());
@@ -153,19 +160,20 @@ class Run {
         if (tooLong > 0)
             boxes.push_back(TooLongText(tooLong, '*'));
         Expect(boxes, "the lines after a mark command");
-        fuzz::Require(m_view.m_dictModified == 1 && m_view.m_practiceStale == 1,
-                      "a mark command sets both flags");
-        fuzz::Require(m_view.m_dictList.GetCurSel() ==
-                          ((sel < 0 || sel >= n) ? (first < n ? first : -1) : sel),
+        // The view makes the practice sequence stale when a mark command returns true.
+        fuzz::Require(changed && m_dictionary.IsModified(), "a mark command marks the dictionary changed");
+        fuzz::Require(m_lone.list.GetCurSel() == ((sel < 0 || sel >= n) ? (first < n ? first : -1) : sel),
                       "a mark command keeps the selection, or selects the first line of its range");
     }
 
     void F5(int sel) {
-        m_view.m_dictList.SetCurSel(sel);
-        ClearFlags();
-        m_scene.Run([&] { m_view.OnToggleAsterisk(); });
+        m_lone.list.SetCurSel(sel);
+        m_dictionary.ClearModified();
+        bool changed = false;
+        m_scene.Run([&] { changed = m_dictionary.ToggleAsterisk(); });
         if (sel < 0) {
             Expect({Sjis(u8"リストの特定の行を選択してから * を押してください")}, "F5 without a selection");
+            fuzz::Require(!changed && !m_dictionary.IsModified(), "F5 without a selection sets no flag");
             return;
         }
         const std::string before = m_lines[static_cast<std::size_t>(sel)];
@@ -175,24 +183,25 @@ class Run {
         Expect(c.tooLong ? std::vector<std::string>{TooLongText(1, '*')} : std::vector<std::string>{},
                "the line after F5");
         const int n = static_cast<int>(m_lines.size());
-        fuzz::Require(m_view.m_dictList.GetCurSel() == std::min(sel + 1, n - 1),
-                      "F5 moves the selection down");
-        fuzz::Require(m_view.m_dictModified == 1 && m_view.m_practiceStale == 1, "F5 sets both flags");
+        fuzz::Require(m_lone.list.GetCurSel() == std::min(sel + 1, n - 1), "F5 moves the selection down");
+        fuzz::Require(changed && m_dictionary.IsModified(), "F5 marks the dictionary changed");
         if (c.text && c.text->size() > before.size()) {
-            m_view.m_dictList.SetCurSel(sel);
-            m_scene.Run([&] { m_view.OnToggleAsterisk(); });
-            fuzz::Require(m_view.m_dictList.GetText(sel) == before, "F5 twice takes away the mark F5 put");
+            m_lone.list.SetCurSel(sel);
+            m_scene.Run([&] { m_dictionary.ToggleAsterisk(); });
+            fuzz::Require(m_lone.list.GetText(sel) == before, "F5 twice takes away the mark F5 put");
             m_lines[static_cast<std::size_t>(sel)] = before;
             Expect({}, "F5 twice");
         }
     }
 
     void F6(int sel) {
-        m_view.m_dictList.SetCurSel(sel);
-        ClearFlags();
-        m_scene.Run([&] { m_view.OnToggleStartMark(); });
+        m_lone.list.SetCurSel(sel);
+        m_dictionary.ClearModified();
+        bool changed = false;
+        m_scene.Run([&] { changed = m_dictionary.ToggleStartMark(); });
         if (sel < 0) {
             Expect({Sjis(u8"リストの特定の行を選択してから + を押してください")}, "F6 without a selection");
+            fuzz::Require(!changed && !m_dictionary.IsModified(), "F6 without a selection sets no flag");
             return;
         }
         const std::string before = m_lines[static_cast<std::size_t>(sel)];
@@ -207,32 +216,28 @@ class Run {
         if (explain)
             boxes.push_back(Explanation());
         Expect(boxes, "the line after F6");
-        fuzz::Require(m_view.m_dictList.GetCurSel() == sel, "F6 keeps the selection");
-        fuzz::Require(m_view.m_dictModified == 1 && m_view.m_practiceStale == 1, "F6 sets both flags");
+        fuzz::Require(m_lone.list.GetCurSel() == sel, "F6 keeps the selection");
+        fuzz::Require(changed && m_dictionary.IsModified(), "F6 marks the dictionary changed");
         if (c.text && undone) {
-            m_scene.Run([&] { m_view.OnToggleStartMark(); });
-            fuzz::Require(m_view.m_dictList.GetText(sel) == before, "F6 twice takes away the mark F6 put");
+            m_scene.Run([&] { m_dictionary.ToggleStartMark(); });
+            fuzz::Require(m_lone.list.GetText(sel) == before, "F6 twice takes away the mark F6 put");
             m_lines[static_cast<std::size_t>(sel)] = before;
             Expect({}, "F6 twice");
         }
     }
 
   private:
-    void ClearFlags() {
-        m_view.m_dictModified = 0;
-        m_view.m_practiceStale = 0;
-    }
-
     void Expect(const std::vector<std::string> &boxes, const char *what) {
-        fuzz::Require(m_view.m_dictList.Items() == m_lines, what);
-        for (const std::string &line : m_view.m_dictList.Items())
+        fuzz::Require(m_lone.list.Items() == m_lines, what);
+        for (const std::string &line : m_lone.list.Items())
             fuzz::Require(line.size() <= static_cast<std::size_t>(kMaxLineBytes),
                           "every line stays within 199 bytes");
         fuzz::Require(m_scene.TakeBoxes() == boxes, "the messages of the mark commands");
     }
 
     fuzz::Scene &m_scene;
-    CPocopocoView &m_view;
+    fuzz::LoneList m_lone;
+    Dictionary m_dictionary;
     std::vector<std::string> m_lines;
 };
 } // namespace
@@ -246,10 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int n = static_cast<int>(lines.size());
 
     fuzz::Scene &scene = fuzz::SharedScene();
-    CPocopocoView &view = *scene.view;
-    scene.ShowAsDictionary(lines, scene.dir.File("dict.txt"));
-    scene.TakeBoxes();
-    Run run(scene, view);
+    Run run(scene, lines);
     // A number from 0 to n + 1 as a line index from -1 (none) to n (past the list).
     const auto index = [n](std::uint8_t b) { return static_cast<int>(b % (n + 2)) - 1; };
     for (std::size_t c = 0; c < commands; ++c) {

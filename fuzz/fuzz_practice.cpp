@@ -1,12 +1,14 @@
-// BuildPracticeSet and FindStartPosition on arbitrary list lines under every option set. The
-// first byte chooses the options and how often the lines repeat (to reach the 30,002-item
-// limit); the rest are the lines. The sequence is compared with a plain reading of the line
-// grammar and pairing rules, and a random build with a replay of the generator over the
+// PracticeSequence's BuildPracticeSet and FindStartPosition on arbitrary dictionary lines under
+// every option set. The first byte chooses the options and how often the lines repeat (to reach
+// the 30,002-item limit); the rest are the lines. The sequence is compared with a plain reading of
+// the line grammar and pairing rules, and a random build with a replay of the generator over the
 // file-order pairs.
 #include "FuzzSupport.h"
 
 #include <cstdint>
+#include <memory>
 
+#include "drill/PracticeSequence.h"
 #include "platform/Text.h"
 
 namespace {
@@ -23,14 +25,13 @@ Options Decode(std::uint8_t b) {
     return {(b & 3) == 3 ? 0 : b & 3, (b >> 2) & 1, (b >> 3) & 1, (b >> 4) & 1, repeats[(b >> 5) & 7]};
 }
 
-void Apply(CForm &form, const Options &o) {
-    form.CheckDlgButton(o.kind == 1   ? IDC_KIND_WORDS
-                        : o.kind == 2 ? IDC_KIND_EXAMPLES
-                                      : IDC_KIND_BOTH,
-                        BST_CHECKED);
-    form.CheckDlgButton(o.markedOnly ? IDC_MARKED_ONLY : IDC_ALL_LINES, BST_CHECKED);
-    form.CheckDlgButton(o.direction ? IDC_JAPANESE_FIRST : IDC_FOREIGN_FIRST, BST_CHECKED);
-    form.CheckDlgButton(o.random ? IDC_RANDOM_ORDER : IDC_FILE_ORDER, BST_CHECKED);
+PracticeOptions ForBuild(const Options &o) {
+    PracticeOptions p;
+    p.kind = static_cast<ItemKind>(o.kind);
+    p.markedOnly = o.markedOnly == 1;
+    p.japaneseFirst = o.direction == 1;
+    p.randomOrder = o.random == 1;
+    return p;
 }
 
 struct Record {
@@ -152,15 +153,20 @@ Sequence ReferencePairs(const std::vector<Record> &records, const Options &o) {
     return s;
 }
 
-// The generator of the program, drawn over the pairs: k = r mod q picks the k-th pair left.
+// The generator of the program: state * 214013 + 2531011, yielding (state >> 16) & 0x7FFF.
+int Draw(std::uint32_t &state) {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
+}
+
+// The generator drawn over the pairs: k = r mod q picks the k-th pair left.
 Sequence ReferenceShuffle(const Sequence &fileOrder, std::uint32_t &state) {
     Sequence s;
     std::vector<std::size_t> left;
     for (std::size_t p = 0; p + 1 < fileOrder.items.size(); p += 2)
         left.push_back(p);
     while (!left.empty()) {
-        state = state * 214013u + 2531011u;
-        const auto r = static_cast<std::size_t>((state >> 16) & 0x7FFF);
+        const auto r = static_cast<std::size_t>(Draw(state));
         const std::size_t k = r % left.size();
         const std::size_t j = left[k];
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
@@ -185,29 +191,37 @@ int ReferenceStart(const Sequence &s, int direction) {
     return 0;
 }
 
-Sequence Built(const CPocopocoView &view) {
+Sequence Built(const PracticeSequence &practice) {
     Sequence s;
-    for (int i = 0; i < view.m_practiceCount; ++i) {
-        s.items.push_back(view.m_practiceLines[static_cast<std::size_t>(i)]);
-        s.lines.push_back(view.m_practiceLineNo[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < practice.Count(); ++i) {
+        s.items.push_back(practice.Item(i));
+        s.lines.push_back(practice.LineOf(i));
     }
     return s;
 }
 
-void CheckShape(const CPocopocoView &view, int listLines) {
+void CheckShape(const PracticeSequence &practice, int listLines) {
     using fuzz::Require;
-    const int count = view.m_practiceCount;
+    const int count = practice.Count();
     Require(count >= 0 && count <= kMaxPracticeItems, "the practice count stays within 0 to 30,002");
     Require(count % 2 == 0, "the practice count is even");
     for (int i = 0; i < count; ++i) {
-        const std::string &item = view.m_practiceLines[static_cast<std::size_t>(i)];
+        const std::string &item = practice.Item(i);
         Require(item.rfind(i % 2 == 0 ? "1 " : "2 ", 0) == 0,
                 "item 2k begins \"1 \" and item 2k+1 begins \"2 \"");
         Require(item.size() <= static_cast<std::size_t>(kMaxLineBytes), "an item holds at most 199 bytes");
-        const int line = view.m_practiceLineNo[static_cast<std::size_t>(i)];
+        const int line = practice.LineOf(i);
         Require(line >= 0 && line < listLines, "an item's line number points into the list");
     }
-    Require(view.m_practiceStale == 0, "a build leaves the sequence fresh");
+    Require(!practice.IsStale(), "a build leaves the sequence fresh");
+}
+
+// A sequence as the program starts with it (the generator's state at 1), its working files in
+// the scene's folder.
+std::unique_ptr<PracticeSequence> NewSequence(const fuzz::Scene &scene) {
+    auto practice = std::make_unique<PracticeSequence>();
+    practice->SetWorkingFolder(scene.dir.Path().string());
+    return practice;
 }
 } // namespace
 
@@ -221,25 +235,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int n = static_cast<int>(lines.size());
 
     fuzz::Scene &scene = fuzz::SharedScene();
-    CPocopocoView &view = *scene.view;
-    scene.ShowAsDictionary(lines, scene.dir.File("dict.txt"));
     Options fileOrder = options;
     fileOrder.random = 0;
-    Apply(view.Form(), fileOrder);
-    scene.TakeBoxes();
 
     const std::vector<Record> records = ReferenceRecords(lines);
     const Sequence expected = ReferencePairs(records, options);
+    const auto practice = NewSequence(scene);
     scene.Run([&] {
-        view.BuildPracticeSet();
-        view.FindStartPosition();
+        practice->BuildPracticeSet(lines, ForBuild(fileOrder), scene.desktop);
+        practice->FindStartPosition(options.direction == 1);
     });
-    CheckShape(view, n);
-    const Sequence built = Built(view);
+    CheckShape(*practice, n);
+    const Sequence built = Built(*practice);
     Require(built.items == expected.items, "the items are the pairs the lines give, in file order");
     Require(built.lines == expected.lines, "each item carries the line of its record");
     Require(scene.TakeBoxes() == expected.boxes, "the builder's messages");
-    Require(view.m_practicePos == ReferenceStart(expected, options.direction),
+    Require(practice->Position() == ReferenceStart(expected, options.direction),
             "practice starts at the first start-marked pair");
     std::string firstKat;
     for (const Record &r : records)
@@ -248,20 +259,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             "First.kat holds every record with its zero byte");
 
     if (options.random) {
-        Apply(view.Form(), options);
-        std::uint32_t state = view.m_randomState;
+        // A sequence of its own, so that the generator starts from its first state.
+        const auto randomPractice = NewSequence(scene);
+        std::uint32_t state = 1;
         const Sequence shuffled = ReferenceShuffle(expected, state);
         scene.Run([&] {
-            view.BuildPracticeSet();
-            view.FindStartPosition();
+            randomPractice->BuildPracticeSet(lines, ForBuild(options), scene.desktop);
+            randomPractice->FindStartPosition(options.direction == 1);
         });
-        CheckShape(view, n);
-        const Sequence random = Built(view);
+        CheckShape(*randomPractice, n);
+        const Sequence random = Built(*randomPractice);
         Require(random.items == shuffled.items, "a random build reorders whole pairs as the generator draws");
         Require(random.lines == shuffled.lines, "line numbers travel with their items");
-        Require(view.m_randomState == state, "one draw per pair");
+        // The generator goes on from where the build left it: one draw per pair.
+        const int next = Draw(state);
+        const int after = Draw(state);
+        Require(randomPractice->DrawRandom() == next && randomPractice->DrawRandom() == after,
+                "one draw per pair");
         Require(scene.TakeBoxes() == expected.boxes, "the random build's messages");
-        Require(view.m_practicePos == ReferenceStart(shuffled, options.direction),
+        Require(randomPractice->Position() == ReferenceStart(shuffled, options.direction),
                 "a random build starts at its first start-marked pair");
         std::string tmpKat;
         for (const std::string &item : shuffled.items)

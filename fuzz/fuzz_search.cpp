@@ -1,8 +1,9 @@
 // Search with arbitrary search texts and lines: Ctrl+F through its dialog, then F3 and Shift+F3.
-// Every line's match is compared with a plain reference that tries the text at each character
-// start of the line (so never at the second byte of a double-byte character), and the selection
-// each command leaves with the reference's choice. The first byte holds the case flag and the
-// starting selection; the search text runs to the first LF, the lines follow.
+// Every line's match (with the text and case flag the dialog gave) is compared with a plain
+// reference that tries the text at each character start of the line (so never at the second byte
+// of a double-byte character), and the selection each command leaves with the reference's choice.
+// The first byte holds the case flag and the starting selection; the search text runs to the
+// first LF, the lines follow.
 #include "FuzzSupport.h"
 
 #include <algorithm>
@@ -90,38 +91,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CPocopocoView &view = *scene.view;
     scene.ShowAsDictionary(lines, scene.dir.File("dict.txt"));
     const int startSel = n == 0 ? -1 : static_cast<int>((data[0] >> 1) & 15) % (n + 1) - 1;
-    view.m_dictList.SetCurSel(startSel);
+    view.DictList().SetCurSel(startSel);
     scene.TakeBoxes();
+    // The search of the previous input stays with the view.
+    const std::string textBefore = view.GetSearch().Text();
 
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        view.m_matchCase = matchCase;
-        view.m_searchText = text;
-        view.m_searchUpper = ToUpperSjis(text);
-        Require(view.LineMatches(lines[i]) == Contains(lines[i], text, matchCase),
-                "a line matches where the text starts on a character boundary");
-    }
-    view.m_searchText.clear();
-    view.m_searchUpper.clear();
-    view.m_matchCase = 0;
-
-    // Ctrl+F: a text over 100 bytes is refused and the dialog then cancelled.
+    // Ctrl+F: a text over 100 bytes is refused and the dialog then cancelled; the check box
+    // counts all the same.
     scene.desktop.searchAnswers.push_back({text, true, matchCase});
     scene.Run([&] { view.OnFind(); });
     if (text.size() > 100) {
         Require(scene.TakeBoxes() ==
                     std::vector<std::string>{Format(Sjis(u8"%d 文字以内で入力してください。").c_str(), 100)},
                 "a search text over 100 bytes is refused");
-        Require(view.m_searchText.empty() && view.m_dictList.GetCurSel() == startSel,
+        Require(view.GetSearch().Text() == textBefore && view.DictList().GetCurSel() == startSel,
                 "a cancelled search changes neither the text nor the selection");
+        Require(view.GetSearch().MatchCase() == matchCase, "the case flag as it stood at Enter");
         return 0;
     }
-    Require(view.m_searchText == text && view.m_matchCase == (matchCase ? 1 : 0),
+    Require(view.GetSearch().Text() == text && view.GetSearch().MatchCase() == matchCase,
             "the dialog's text and case flag");
+    for (const std::string &line : lines) {
+        Require(view.GetSearch().LineMatches(line) == Contains(line, text, matchCase),
+                "a line matches where the text starts on a character boundary");
+    }
     int sel = startSel;
     const auto check = [&](int found, const char *what) {
         if (found >= 0)
             sel = found;
-        Require(view.m_dictList.GetCurSel() == sel, what);
+        Require(view.DictList().GetCurSel() == sel, what);
         Require(scene.TakeBoxes() ==
                     (found < 0 ? std::vector<std::string>{NotFound(text)} : std::vector<std::string>{}),
                 "the not-found message");

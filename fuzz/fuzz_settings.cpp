@@ -8,14 +8,16 @@
 
 #include <filesystem>
 
-#include "dictionary/PathKind.h"
 #include "platform/Text.h"
 #include "settings/Settings.h"
 
 namespace {
+bool InField(std::size_t i, settings::Field field) {
+    return i >= field.offset && i < field.offset + field.width;
+}
+
 bool InPathField(std::size_t i) {
-    return (i >= settings::dictionaryPath && i < settings::dictionaryPath + settings::kPathFieldSize) ||
-           (i >= settings::countFilePath && i < settings::countFilePath + settings::kPathFieldSize);
+    return InField(i, settings::dictionaryPath) || InField(i, settings::countFilePath);
 }
 
 std::uint8_t At(const std::string &bytes, std::size_t i) {
@@ -47,29 +49,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(scene.view != nullptr, "start-up gives a view");
     CPocopocoView &view = *scene.view;
     const std::string defaultCount = scene.dir.File("Pocopoco.cnt");
-    for (const std::string &line : view.m_dictList.Items())
+    for (const std::string &line : view.DictList().Items())
         Require(line.size() <= static_cast<std::size_t>(kMaxLineBytes),
                 "no list line over 199 bytes after a load");
-    Require(view.m_practiceCount % 2 == 0 && view.m_practiceCount <= kMaxPracticeItems,
+    Require(view.Practice().Count() % 2 == 0 && view.Practice().Count() <= kMaxPracticeItems,
             "the practice count after start");
     settings::Buffer buffer{};
     for (std::size_t i = 0; i < buffer.size(); ++i)
         buffer[i] = At(stored, i);
     const std::string storedDict = settings::ReadPathField(buffer, settings::dictionaryPath);
     const std::string storedCount = settings::ReadPathField(buffer, settings::countFilePath);
-    Require(view.m_dictPath.empty() || view.m_dictPath == storedDict,
-            "the dictionary path is the stored one or none");
-    if (view.m_dictPath == "d.txt")
-        Require(view.m_listContent == 1 && view.m_dictList.GetCount() == 4,
+    const std::string &dictPath = view.GetDictionary().Path();
+    const std::string &countPath = view.Counter().Path();
+    Require(dictPath.empty() || dictPath == storedDict, "the dictionary path is the stored one or none");
+    if (dictPath == "d.txt")
+        Require(view.GetDictionary().Content() == ListContent::dictionary && view.DictList().GetCount() == 4,
                 "the stored dictionary is loaded");
-    Require(view.m_countPath == storedCount || view.m_countPath == defaultCount,
+    Require(countPath == storedCount || countPath == defaultCount,
             "the count file is the stored one or the default one");
-    const std::uint8_t kind = At(stored, settings::itemKind);
+    const std::uint8_t kind = At(stored, settings::itemKind.offset);
     Require(view.Form().IsDlgButtonChecked(kind == 1   ? IDC_KIND_WORDS
                                            : kind == 2 ? IDC_KIND_EXAMPLES
                                                        : IDC_KIND_BOTH) == BST_CHECKED,
             "the stored kind option");
-    const bool countDefault = view.m_countPath == defaultCount;
+    const bool countDefault = countPath == defaultCount;
 
     scene.Run([&] { view.OnDestroy(); });
 
@@ -82,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const auto &[name, before] :
          {std::pair<std::string, std::string>{"c.cnt", counts}, {"tiny.cnt", tiny}}) {
         const std::string path = scene.dir.File(name);
-        if (view.m_countPath == name || view.m_countPath == path) {
+        if (countPath == name || countPath == path) {
             const std::string after = ReadBytes(path);
             if (before.size() < 4) {
                 Require(ReadBytes(path + ".bad-1") == before,
@@ -97,14 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     std::string expected = stored;
-    if (expected.size() < settings::itemKind + 4)
-        expected.resize(settings::itemKind + 4, '\0');
+    const std::size_t optionsEnd = settings::practiceOptions.offset + settings::practiceOptions.width;
+    if (expected.size() < optionsEnd)
+        expected.resize(optionsEnd, '\0');
     if (countDefault)
-        expected.replace(settings::countFilePath, settings::kPathFieldSize,
+        expected.replace(settings::countFilePath.offset, settings::countFilePath.width,
                          settings::PathFieldBytes(defaultCount));
-    expected[settings::itemKind] = static_cast<char>(kind == 1 || kind == 2 ? kind : 0);
-    for (std::size_t i = settings::markedOnly; i <= settings::randomOrder; ++i)
-        expected[i] = static_cast<char>(At(stored, i) == 1 ? 1 : 0);
+    expected[settings::itemKind.offset] = static_cast<char>(kind == 1 || kind == 2 ? kind : 0);
+    for (const settings::Field field : {settings::markedOnly, settings::japaneseFirst, settings::randomOrder})
+        expected[field.offset] = static_cast<char>(At(stored, field.offset) == 1 ? 1 : 0);
     Require(ReadBytes(scene.dir.File("Pocopoco.dat")) == expected,
             "the settings file changes only in the count path and the options");
     return 0;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "Version.h"
 #include "app/QtText.h"
 #include "platform/Text.h"
 #include "pocopoco_config.h"
@@ -15,7 +16,7 @@ QString CAboutDlg::VersionText(int version) {
     return QString::fromStdString(Format("Version: %6.2f", version * 0.01));
 }
 
-CAboutDlg::CAboutDlg(int version, QWidget *parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(ToQt(u8"Pocopocoのﾊﾞｰｼﾞｮﾝ情報"));
     QFont dialogFont(ToQt(u8"ＭＳ Ｐゴシック"));
@@ -34,7 +35,7 @@ CAboutDlg::CAboutDlg(int version, QWidget *parent) : QDialog(parent) {
     m_titleLabel->setFont(titleFont);
     grid->addWidget(m_titleLabel, 0, 1);
 
-    auto *versionLabel = new QLabel(VersionText(version), this);
+    auto *versionLabel = new QLabel(VersionText(kProgramVersion), this);
     versionLabel->setObjectName(QStringLiteral("control1027"));
     versionLabel->setTextFormat(Qt::PlainText);
     // Keep the format's padding spaces visible.

@@ -9,10 +9,10 @@ class QLabel;
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    // version: the view's m_version (the program version times 100).
-    CAboutDlg(int version, QWidget *parent);
+    // Shows the program's version, kProgramVersion.
+    explicit CAboutDlg(QWidget *parent);
 
-    // "Version: %6.2f" of version / 100.
+    // "Version: %6.2f" of version / 100 (version: the program version times 100).
     static QString VersionText(int version);
 
 private:

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "app/QtText.h"
-#include "counter/InputBox.h"
-#include "dictionary/SearchDlg.h"
+#include "dictionary/InputBox.h"
+#include "dictionary/Search.h"
 #include "platform/Desktop.h"
 #include "platform/Text.h"
 
@@ -38,15 +38,14 @@ InputBoxDialog::InputBoxDialog(CInputBox &model, Desktop &desktop, QWidget *pare
     : EnterConfirmsDialog(parent), m_model(model), m_desktop(desktop) {
     setObjectName(QStringLiteral("inputBox"));
     m_model.OnInitDialog();
-    setWindowTitle(ToQt(m_model.m_title));
+    setWindowTitle(ToQt(m_model.Title()));
     auto *layout = new QVBoxLayout(this);
-    const CStatic *labels[] = {&m_model.m_label1, &m_model.m_label2, &m_model.m_label3};
     for (int i = 0; i < 3; ++i) {
-        m_labels[i] = new QLabel(ToQt(labels[i]->GetWindowText()), this);
+        m_labels[i] = new QLabel(ToQt(m_model.Label(i).GetWindowText()), this);
         m_labels[i]->setObjectName(QStringLiteral("label%1").arg(i + 1));
         layout->addWidget(m_labels[i]);
     }
-    m_number = new QLineEdit(ToQt(m_model.m_number.GetWindowText()), this);
+    m_number = new QLineEdit(ToQt(m_model.NumberField().GetWindowText()), this);
     m_number->setObjectName(QStringLiteral("number"));
     m_number->setFixedWidth(DluX(this, 40) + 16);
     layout->addWidget(m_number);
@@ -58,7 +57,7 @@ void InputBoxDialog::accept() {
     std::string text;
     if (!TakeFieldText(m_number, m_desktop, text))
         return;
-    m_model.m_number.SetWindowText(text);
+    m_model.NumberField().SetWindowText(text);
     if (m_model.OnOK())
         QDialog::accept();
     else
@@ -72,15 +71,16 @@ SearchDialog::SearchDialog(CSearchDlg &model, Desktop &desktop, QWidget *parent)
     setWindowTitle(ToQt(u8"検索"));
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(ToQt(u8"検索する文字列"), this), 0, 0);
-    m_text = new QLineEdit(ToQt(m_model.m_edit.GetWindowText()), this);
+    const CEdit &field = m_model.TextField();
+    m_text = new QLineEdit(ToQt(field.GetWindowText()), this);
     m_text->setObjectName(QStringLiteral("text"));
-    if (m_model.m_edit.GetLimitText() > 0)
-        m_text->setMaxLength(m_model.m_edit.GetLimitText());
+    if (field.GetLimitText() > 0)
+        m_text->setMaxLength(field.GetLimitText());
     m_text->setMinimumWidth(DluX(this, 165));
     grid->addWidget(m_text, 0, 1);
     m_matchCase = new QCheckBox(ToQt(u8"大文字と小文字を区別する"), this);
     m_matchCase->setObjectName(QStringLiteral("matchCase"));
-    m_matchCase->setChecked(m_model.m_matchCase.GetCheck() == BST_CHECKED);
+    m_matchCase->setChecked(m_model.MatchCaseBox().GetCheck() == BST_CHECKED);
     grid->addWidget(m_matchCase, 1, 0, 1, 2);
     m_text->setFocus();
     m_text->selectAll();
@@ -90,8 +90,8 @@ void SearchDialog::accept() {
     std::string text;
     if (!TakeFieldText(m_text, m_desktop, text))
         return;
-    m_model.m_edit.SetWindowText(text);
-    m_model.m_matchCase.SetCheck(m_matchCase->isChecked() ? BST_CHECKED : BST_UNCHECKED);
+    m_model.TextField().SetWindowText(text);
+    m_model.MatchCaseBox().SetCheck(m_matchCase->isChecked() ? BST_CHECKED : BST_UNCHECKED);
     if (m_model.OnOK())
         QDialog::accept();
     else

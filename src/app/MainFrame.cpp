@@ -9,7 +9,6 @@
 #include "app/DrillViewWidget.h"
 #include "app/MenuTable.h"
 #include "app/QtText.h"
-#include "platform/Desktop.h"
 #include "view/Frame.h"
 #include "view/PocopocoView.h"
 
@@ -22,7 +21,7 @@ DialogBaseUnits FormUnits() {
 }
 } // namespace
 
-CMainFrame::CMainFrame(Desktop &desktop, QWidget *parent) : QMainWindow(parent), m_desktop(desktop) {
+CMainFrame::CMainFrame(ViewDesktop &desktop, QWidget *parent) : QMainWindow(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("mainFrame"));
     resize(frame::kInitialSize.cx, frame::kInitialSize.cy);
     move(0, 0);
@@ -46,8 +45,8 @@ void CMainFrame::CreateView() {
     // The first size change only measures the template; the window's own resizes lay it out.
     m_view->OnSize(m_viewWidget->width(), m_viewWidget->height());
     // A minimum size keeps the list a few lines high and the option area whole.
-    const int H = m_view->m_helpLabel.GetRect().Height();
-    m_viewWidget->setMinimumSize(m_view->m_helpLabel.GetRect().right + 10, 80 + 5 * 16 + H + 10);
+    const CRect &help = m_view->HelpLabel().GetRect();
+    m_viewWidget->setMinimumSize(help.right + 10, 80 + 5 * 16 + help.Height() + 10);
 }
 
 void CMainFrame::SetupActions() {

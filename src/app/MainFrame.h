@@ -6,7 +6,7 @@
 #include <QMainWindow>
 
 class CPocopocoView;
-class Desktop;
+class ViewDesktop;
 class DrillViewWidget;
 class QAction;
 
@@ -15,7 +15,7 @@ class QAction;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(Desktop &desktop, QWidget *parent = nullptr);
+    explicit CMainFrame(ViewDesktop &desktop, QWidget *parent = nullptr);
     ~CMainFrame() override;
 
     // Creates the view and its widgets and runs the view's initialisation.
@@ -38,7 +38,7 @@ protected:
 private:
     void SetupActions();
 
-    Desktop &m_desktop;
+    ViewDesktop &m_desktop;
     std::unique_ptr<CPocopocoView> m_view;
     DrillViewWidget *m_viewWidget = nullptr;
     std::map<int, QAction *> m_actions;

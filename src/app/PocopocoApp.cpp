@@ -19,7 +19,6 @@
 #include "app/QtText.h"
 #include "platform/Clock.h"
 #include "view/Frame.h"
-#include "view/PocopocoView.h"
 
 CPocopocoApp::CPocopocoApp(std::unique_ptr<QtDesktop> desktop) : m_desktop(std::move(desktop)) {}
 
@@ -78,7 +77,7 @@ bool CPocopocoApp::InitInstance() {
 }
 
 void CPocopocoApp::OnAppAbout() {
-    CAboutDlg dialog(m_frame->View().m_version, m_frame.get());
+    CAboutDlg dialog(m_frame.get());
     dialog.exec();
 }
 

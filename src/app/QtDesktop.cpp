@@ -1,5 +1,7 @@
 #include "app/QtDesktop.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -13,6 +15,8 @@
 #include "app/Dialogs.h"
 #include "app/PracticeCalendarWindow.h"
 #include "app/QtText.h"
+#include "dictionary/InputBox.h"
+#include "dictionary/Search.h"
 #include "platform/File.h"
 
 QtDesktop::QtDesktop() : m_original(QApplication::palette()) {}
@@ -129,16 +133,18 @@ bool QtDesktop::CanCreateFont(const LOGFONT &font) {
     return std::abs(font.lfHeight) <= 1000 && font.lfWeight >= 0 && font.lfWeight <= 1000;
 }
 
-int QtDesktop::RunInputBox(CInputBox &box) {
-    InputBoxDialog dialog(box, *this, Owner());
-    const int result = dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-    AfterModal();
-    return result;
-}
-
-int QtDesktop::RunSearchDialog(CSearchDlg &model) {
-    SearchDialog dialog(model, *this, Owner());
-    const int result = dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+int QtDesktop::DoModal(CDialog &model) {
+    std::unique_ptr<QDialog> dialog;
+    if (auto *box = dynamic_cast<CInputBox *>(&model))
+        dialog = std::make_unique<InputBoxDialog>(*box, *this, Owner());
+    else if (auto *search = dynamic_cast<CSearchDlg *>(&model))
+        dialog = std::make_unique<SearchDialog>(*search, *this, Owner());
+    if (!dialog) {
+        // A dialog of the core without a window here: cancelled, so that it changes nothing.
+        qCritical("QtDesktop::DoModal: no window for this dialog");
+        return IDCANCEL;
+    }
+    const int result = dialog->exec() == QDialog::Accepted ? IDOK : IDCANCEL;
     AfterModal();
     return result;
 }

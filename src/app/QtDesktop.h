@@ -4,11 +4,12 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/Desktop.h"
+#include "view/ViewDesktop.h"
 
 // The desktop with real Qt windows: message boxes, the file, colour and font dialogs, the
-// input box and the search dialog, the program's palette and the main window's geometry.
-class QtDesktop : public Desktop {
+// input box and the search dialog, the practice calendar, the program's palette and the main
+// window's geometry.
+class QtDesktop : public ViewDesktop {
 public:
     QtDesktop();
 
@@ -20,8 +21,8 @@ public:
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     bool ChooseFont(LOGFONT &font) override;
     bool CanCreateFont(const LOGFONT &font) override;
-    int RunInputBox(CInputBox &box) override;
-    int RunSearchDialog(CSearchDlg &dialog) override;
+    // Shows the window of the core's dialog: the input box or the search dialog.
+    int DoModal(CDialog &dialog) override;
     SystemColors GetSystemColors() override;
     void SetSystemColors(const SystemColors &colors) override;
     CSize GetMaximizedSize() override;

@@ -4,12 +4,21 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/File.h"
+
 // The count file: a little-endian int32 date number of its first day, then one little-endian
 // uint16 step count per day, without gaps, up to the latest day a batch was written.
 namespace countfile {
 
 constexpr std::size_t kHeaderSize = 4;
 constexpr unsigned kMaxRecord = 65535;
+
+// The little-endian int32 at p.
+std::int32_t Int32At(const unsigned char *p);
+// Reads exactly count bytes or reports the file as ending too early.
+void ReadExactly(CFile &file, void *buffer, std::size_t count);
+// Size of a file without opening it; 0 when it cannot be found out.
+std::uintmax_t SizeOf(const std::string &path);
 
 // Today's date number from the local clock.
 int TodayDateNumber();

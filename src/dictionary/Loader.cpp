@@ -1,4 +1,4 @@
-#include "view/PocopocoView.h"
+#include "dictionary/Dictionary.h"
 
 #include "platform/File.h"
 #include "platform/Text.h"
@@ -14,18 +14,17 @@ std::size_t FindLineEnd(const std::string &s, std::size_t pos) {
 }
 } // namespace
 
-// Fills the list with the lines of a text file. A line ends at CR LF, at a lone LF or at a
-// lone CR (only those bytes are consumed); a last line without an end is loaded too. The file
-// is read in large blocks, with the limits of 199 bytes a line and 30,001 lines.
-void CPocopocoView::LoadListFile(const std::string &path) {
-    m_dictList.ResetContent();
-    m_loadIncomplete = 0;
+// The file is read in large blocks; the messages and where loading stops are those of reading
+// it line by line.
+void Dictionary::LoadListFile(const std::string &path) {
+    m_list.ResetContent();
+    m_loadIncomplete = false;
     CFile file(path, CFile::Mode::read);
-    m_dictList.SetRedraw(false);
+    m_list.SetRedraw(false);
     struct RedrawOn {
         CListBox &list;
         ~RedrawOn() { list.SetRedraw(true); }
-    } redrawOn{m_dictList};
+    } redrawOn{m_list};
 
     std::string buffer;
     std::size_t pos = 0;
@@ -56,12 +55,12 @@ void CPocopocoView::LoadListFile(const std::string &path) {
             break;
         const std::size_t lineEnd = end == std::string::npos ? buffer.size() : end;
         if (lineEnd - pos > kMaxLineBytes) {
-            m_dictList.SetRedraw(true);
-            AfxMessageBox(*this, Sjis(u8"１行が長すぎるので途中で読みこみを中止します"));
-            m_loadIncomplete = 1;
+            m_list.SetRedraw(true);
+            AfxMessageBox(m_desktop, Sjis(u8"１行が長すぎるので途中で読みこみを中止します"));
+            m_loadIncomplete = true;
             break;
         }
-        m_dictList.AddString(std::string_view(buffer).substr(pos, lineEnd - pos));
+        m_list.AddString(std::string_view(buffer).substr(pos, lineEnd - pos));
         ++lines;
         pos = lineEnd;
         if (end != std::string::npos)
@@ -70,13 +69,12 @@ void CPocopocoView::LoadListFile(const std::string &path) {
             // The 30,001st line stays in the list; whatever follows is not loaded.
             if (pos >= buffer.size() && !atEnd)
                 fill();
-            m_loadIncomplete = pos < buffer.size() ? 1 : 0;
-            m_dictList.SetRedraw(true);
-            AfxMessageBox(*this, Sjis(u8"30,000 行を越えたので途中で読みこみを中止します"));
+            m_loadIncomplete = pos < buffer.size();
+            m_list.SetRedraw(true);
+            AfxMessageBox(m_desktop, Sjis(u8"30,000 行を越えたので途中で読みこみを中止します"));
             break;
         }
     }
-    m_dictList.SetRedraw(true);
-    m_form.SetDlgItemText(IDC_STATUS_LABEL, Sjis(u8"辞書ファイルを下のリストに表示しています"));
+    m_list.SetRedraw(true);
     file.Close();
 }

@@ -1,4 +1,4 @@
-#include "view/PocopocoView.h"
+#include "dictionary/Dictionary.h"
 
 #include <algorithm>
 #include <optional>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "counter/InputBox.h"
+#include "dictionary/InputBox.h"
 #include "platform/Text.h"
 
 namespace {
@@ -54,12 +54,12 @@ struct MarkOutcome {
 };
 
 MarkOutcome MarkOneLine(std::string_view line, LineKind kind, bool put) {
-    if (kind == kindExamples && !line.empty() && (IsLetter(line[0]) || line[0] == '*'))
+    if (kind == LineKind::examples && !line.empty() && (IsLetter(line[0]) || line[0] == '*'))
         return {};
     const std::optional<std::size_t> significant = FirstSignificant(line);
     if (!significant)
         return {};
-    const std::size_t p = kind == kindWords ? 0 : *significant;
+    const std::size_t p = kind == LineKind::words ? 0 : *significant;
     if (put) {
         if (!IsLetter(line[p]))
             return {};
@@ -82,44 +82,44 @@ void ReplaceItem(CListBox &list, int index, const std::string &text) {
 }
 
 // A line stays within its 199 bytes: a mark that does not fit is left off, and the user told.
-void ReportTooLong(CPocopocoView &view, int lines, char mark) {
-    AfxMessageBox(view, Format(Sjis(u8"%d 行は長すぎるので %c をつけられませんでした").c_str(), lines, mark));
+void ReportTooLong(Desktop &desktop, int lines, char mark) {
+    AfxMessageBox(desktop, Format(Sjis(u8"%d 行は長すぎるので %c をつけられませんでした").c_str(), lines, mark));
 }
 } // namespace
 
-void CPocopocoView::MarkLines(int firstLine, int lastLine, LineKind kind, int putMark) {
+bool Dictionary::MarkLines(int firstLine, int lastLine, LineKind kind, bool putMark) {
     if (m_dictPath.find("Sample.txt") != std::string::npos) {
-        AfxMessageBox(*this, Sjis(u8"Sample.txt では * マークをつけたり\n\nはずしたりすることは出来ません"));
-        return;
+        AfxMessageBox(m_desktop, Sjis(u8"Sample.txt では * マークをつけたり\n\nはずしたりすることは出来ません"));
+        return false;
     }
-    if (m_listContent != 1) {
-        AfxMessageBox(*this, Sjis(u8"* のオンオフは辞書ファイルを表示しているときだけ有効です"));
-        return;
+    if (!IsShown()) {
+        AfxMessageBox(m_desktop, Sjis(u8"* のオンオフは辞書ファイルを表示しているときだけ有効です"));
+        return false;
     }
-    const int n = m_dictList.GetCount();
+    const int n = m_list.GetCount();
     int bodyStart = 0;
     for (int i = 0; i < n; ++i) {
-        if (StartsWith(m_dictList.GetText(i), "~~~")) {
+        if (StartsWith(m_list.GetText(i), "~~~")) {
             bodyStart = i + 1;
             break;
         }
     }
     firstLine = std::max(firstLine, bodyStart);
     lastLine = std::min(lastLine, n - 1);
-    int sel = m_dictList.GetCurSel();
+    int sel = m_list.GetCurSel();
     if (sel < 0 || sel >= n)
         sel = firstLine;
 
     // Replacing a line in place moves every line below it; a full list is changed in a copy and
     // put back in one refill, which the list shows as one change.
-    std::vector<std::string> items = m_dictList.Items();
+    std::vector<std::string> items = m_list.Items();
     bool changed = false;
     int tooLong = 0;
     for (int i = firstLine; i <= lastLine; ++i) {
         std::string &line = items[static_cast<std::size_t>(i)];
         if (StartsWith(line, "^^^"))
             break;
-        MarkOutcome outcome = MarkOneLine(line, kind, putMark == 1);
+        MarkOutcome outcome = MarkOneLine(line, kind, putMark);
         if (outcome.tooLong)
             ++tooLong;
         if (outcome.text) {
@@ -128,104 +128,48 @@ void CPocopocoView::MarkLines(int firstLine, int lastLine, LineKind kind, int pu
         }
     }
     if (changed) {
-        m_dictList.SetRedraw(false);
-        m_dictList.ResetContent();
+        m_list.SetRedraw(false);
+        m_list.ResetContent();
         for (const std::string &line : items)
-            m_dictList.AddString(line);
-        m_dictList.SetRedraw(true);
+            m_list.AddString(line);
+        m_list.SetRedraw(true);
     }
 
-    m_practiceStale = 1;
-    m_dictModified = 1;
-    m_dictList.SetFocus();
-    m_dictList.SetCurSel(sel);
+    m_dictModified = true;
+    m_list.SetFocus();
+    m_list.SetCurSel(sel);
     if (tooLong > 0)
-        ReportTooLong(*this, tooLong, '*');
+        ReportTooLong(m_desktop, tooLong, '*');
+    return true;
 }
 
-void CPocopocoView::OnMarkWords() {
-    MarkLines(0, 1000000, kindWords, 1);
-    m_editing = 0;
-}
-
-void CPocopocoView::OnUnmarkWords() {
-    MarkLines(0, 1000000, kindWords, 0);
-    m_editing = 0;
-}
-
-void CPocopocoView::OnMarkExamples() {
-    MarkLines(0, 1000000, kindExamples, 1);
-    m_editing = 0;
-}
-
-void CPocopocoView::OnUnmarkExamples() {
-    MarkLines(0, 1000000, kindExamples, 0);
-    m_editing = 0;
-}
-
-void CPocopocoView::OnMarkAll() {
-    MarkLines(0, 1000000, kindWordsAndExamples, 1);
-    m_editing = 0;
-}
-
-void CPocopocoView::OnUnmarkAll() {
-    MarkLines(0, 1000000, kindWordsAndExamples, 0);
-    m_editing = 0;
-}
-
-namespace {
-// The three questions of the range commands: first line, last line, kind. nullopt on a cancel.
-struct Range {
-    int first;
-    int last;
-    LineKind kind;
-};
-
-std::optional<Range> AskRange(CPocopocoView &view) {
-    CInputBox box(view);
-    view.m_inputMax = view.m_dictList.GetCount();
-    view.m_inputMode = "first line";
+std::optional<LineRange> Dictionary::AskLineRange() {
+    CInputBox box(m_desktop);
+    box.SetMode(InputMode::firstLine, m_list.GetCount());
     if (box.DoModal() != IDOK)
         return std::nullopt;
-    const int first = static_cast<int>(box.m_value) - 1;
-    view.m_inputMode = "last line";
+    const int first = static_cast<int>(box.Value()) - 1;
+    box.SetMode(InputMode::lastLine, m_list.GetCount());
     if (box.DoModal() != IDOK)
         return std::nullopt;
-    const int last = static_cast<int>(box.m_value) - 1;
-    view.m_inputMode = "word";
+    const int last = static_cast<int>(box.Value()) - 1;
+    box.SetMode(InputMode::word);
     if (box.DoModal() != IDOK)
         return std::nullopt;
-    return Range{first, last, static_cast<LineKind>(box.m_value)};
-}
-} // namespace
-
-void CPocopocoView::OnMarkRange() {
-    const std::optional<Range> range = AskRange(*this);
-    if (!range)
-        return;
-    MarkLines(range->first, range->last, range->kind, 1);
-    m_editing = 0;
+    return LineRange{first, last, static_cast<LineKind>(box.Value())};
 }
 
-void CPocopocoView::OnUnmarkRange() {
-    const std::optional<Range> range = AskRange(*this);
-    if (!range)
-        return;
-    MarkLines(range->first, range->last, range->kind, 0);
-    m_editing = 0;
-}
-
-void CPocopocoView::OnToggleAsterisk() {
-    if (m_listContent != 1) {
-        AfxMessageBox(*this, Sjis(u8"F5 は辞書ファイルを表示しているときだけ有効です"));
-        return;
+bool Dictionary::ToggleAsterisk() {
+    if (!IsShown()) {
+        AfxMessageBox(m_desktop, Sjis(u8"F5 は辞書ファイルを表示しているときだけ有効です"));
+        return false;
     }
-    const int sel = m_dictList.GetCurSel();
+    const int sel = m_list.GetCurSel();
     if (sel < 0) {
-        AfxMessageBox(*this, Sjis(u8"リストの特定の行を選択してから * を押してください"));
-        return;
+        AfxMessageBox(m_desktop, Sjis(u8"リストの特定の行を選択してから * を押してください"));
+        return false;
     }
-    const std::string line = m_dictList.GetText(sel);
+    const std::string line = m_list.GetText(sel);
     if (const std::optional<std::size_t> significant = FirstSignificant(line)) {
         const std::size_t p = *significant;
         std::optional<std::string> changed;
@@ -237,27 +181,26 @@ void CPocopocoView::OnToggleAsterisk() {
             tooLong = !changed;
         }
         if (changed)
-            ReplaceItem(m_dictList, sel, *changed);
+            ReplaceItem(m_list, sel, *changed);
         if (tooLong)
-            ReportTooLong(*this, 1, '*');
+            ReportTooLong(m_desktop, 1, '*');
     }
-    m_dictList.SetCurSel(std::min(sel + 1, m_dictList.GetCount() - 1));
-    m_practiceStale = 1;
-    m_dictModified = 1;
-    FocusPathBox();
+    m_list.SetCurSel(std::min(sel + 1, m_list.GetCount() - 1));
+    m_dictModified = true;
+    return true;
 }
 
-void CPocopocoView::OnToggleStartMark() {
-    if (m_listContent != 1) {
-        AfxMessageBox(*this, Sjis(u8"F6 は辞書ファイルを表示しているときだけ有効です"));
-        return;
+bool Dictionary::ToggleStartMark() {
+    if (!IsShown()) {
+        AfxMessageBox(m_desktop, Sjis(u8"F6 は辞書ファイルを表示しているときだけ有効です"));
+        return false;
     }
-    const int sel = m_dictList.GetCurSel();
+    const int sel = m_list.GetCurSel();
     if (sel < 0) {
-        AfxMessageBox(*this, Sjis(u8"リストの特定の行を選択してから + を押してください"));
-        return;
+        AfxMessageBox(m_desktop, Sjis(u8"リストの特定の行を選択してから + を押してください"));
+        return false;
     }
-    const std::string line = m_dictList.GetText(sel);
+    const std::string line = m_list.GetText(sel);
     const std::optional<std::size_t> significant = FirstSignificant(line);
     if (significant) {
         const std::size_t p = *significant;
@@ -284,18 +227,18 @@ void CPocopocoView::OnToggleStartMark() {
             explain = true;
         }
         if (changed) {
-            ReplaceItem(m_dictList, sel, *changed);
-            m_dictList.SetCurSel(sel);
+            ReplaceItem(m_list, sel, *changed);
+            m_list.SetCurSel(sel);
         }
         if (tooLong)
-            ReportTooLong(*this, 1, '+');
+            ReportTooLong(m_desktop, 1, '+');
         if (explain) {
-            AfxMessageBox(*this, Sjis(u8"行頭に + マークをつけると記載順に表示させる\n"
+            AfxMessageBox(m_desktop, Sjis(u8"行頭に + マークをつけると記載順に表示させる\n"
                                       u8"ときに、その行が最初に表示されます\n\n"
                                       u8"+ マークはアルファベットではじまる行に\n"
                                       u8"つけてください\n"));
         }
     }
-    m_practiceStale = 1;
-    m_dictModified = 1;
+    m_dictModified = true;
+    return true;
 }

@@ -1,5 +1,4 @@
-#include "dictionary/SearchDlg.h"
-#include "view/PocopocoView.h"
+#include "dictionary/Search.h"
 
 #include <string>
 
@@ -9,46 +8,35 @@ namespace {
 constexpr int kMaxSearchChars = 100;
 } // namespace
 
-void CPocopocoView::RunSearch() {
-    CSearchDlg dialog(*this);
-    dialog.m_text = m_searchText;
-    if (dialog.DoModal() != IDOK)
-        return;
-    m_searchText = dialog.m_text;
+bool Search::RunSearch(CListBox &list, Desktop &desktop) {
+    CSearchDlg dialog(desktop, m_searchText);
+    const int result = dialog.DoModal();
+    if (const std::optional<bool> matchCase = dialog.MatchCaseAtEnter())
+        m_matchCase = *matchCase;
+    if (result != IDOK)
+        return false;
+    m_searchText = dialog.Text();
     m_searchUpper = ToUpperSjis(m_searchText);
 
-    const int n = m_dictList.GetCount();
-    int sel = m_dictList.GetCurSel();
+    const int n = list.GetCount();
+    int sel = list.GetCurSel();
     if (sel < 0 || sel >= n)
         sel = 0;
     bool found = false;
     for (int k = 0; k < n && !found; ++k) {
         const int i = (sel + k) % n;
-        if (LineMatches(m_dictList.GetText(i))) {
-            m_dictList.SetCurSel(i);
+        if (LineMatches(list.GetText(i))) {
+            list.SetCurSel(i);
             found = true;
         }
     }
     if (!found)
-        AfxMessageBox(*this, Format(Sjis(u8"%s は見つかりませんでした").c_str(), m_searchText.c_str()));
-    m_dictList.SetFocus();
-    ShowLineLabel();
+        ReportNotFound(desktop);
+    list.SetFocus();
+    return true;
 }
 
-void CPocopocoView::OnFind() {
-    RunSearch();
-    m_editing = 0;
-}
-
-void CPocopocoView::OnFindMenu() {
-    RunSearch();
-}
-
-namespace {
-// Examines every line once, starting next to the selection in the given direction and
-// wrapping, so that the selected line comes last.
-void SearchOnward(CPocopocoView &view, int direction) {
-    CListBox &list = view.m_dictList;
+void Search::SearchOnward(CListBox &list, Desktop &desktop, int direction) const {
     const int n = list.GetCount();
     int sel = list.GetCurSel();
     if (sel < 0 || sel >= n)
@@ -56,42 +44,30 @@ void SearchOnward(CPocopocoView &view, int direction) {
     bool found = false;
     for (int k = 1; k <= n && !found; ++k) {
         const int i = ((sel + direction * k) % n + n) % n;
-        if (view.LineMatches(list.GetText(i))) {
+        if (LineMatches(list.GetText(i))) {
             list.SetCurSel(i);
             found = true;
         }
     }
     if (!found)
-        AfxMessageBox(view, Format(Sjis(u8"%s は見つかりませんでした").c_str(), view.m_searchText.c_str()));
+        ReportNotFound(desktop);
     list.SetFocus();
-    view.ShowLineLabel();
-    view.m_editing = 0;
-}
-} // namespace
-
-void CPocopocoView::OnFindNext() {
-    SearchOnward(*this, 1);
 }
 
-void CPocopocoView::OnFindPrevious() {
-    SearchOnward(*this, -1);
-}
-
-bool CPocopocoView::LineMatches(const std::string &line) const {
-    if (m_matchCase == 0)
+bool Search::LineMatches(const std::string &line) const {
+    if (!m_matchCase)
         return FindOnCharBoundary(ToUpperSjis(line), m_searchUpper) != std::string::npos;
     return FindOnCharBoundary(line, m_searchText) != std::string::npos;
 }
 
-CSearchDlg::CSearchDlg(CPocopocoView &view)
-    : m_edit(m_controls.Add<CEdit>(IDC_TEXT)),
-      m_matchCase(m_controls.Add<CButton>(IDC_MATCH_CASE, Sjis(u8"大文字と小文字を区別する"),
-                                          CButton::Kind::checkBox)),
-      m_view(view) {}
-
-int CSearchDlg::DoModal() {
-    return m_view.GetDesktop().RunSearchDialog(*this);
+void Search::ReportNotFound(Desktop &desktop) const {
+    AfxMessageBox(desktop, Format(Sjis(u8"%s は見つかりませんでした").c_str(), m_searchText.c_str()));
 }
+
+CSearchDlg::CSearchDlg(Desktop &desktop, std::string text)
+    : CDialog(desktop), m_text(std::move(text)), m_edit(Controls().Add<CEdit>(IDC_TEXT)),
+      m_matchCase(Controls().Add<CButton>(IDC_MATCH_CASE, Sjis(u8"大文字と小文字を区別する"),
+                                          CButton::Kind::checkBox)) {}
 
 bool CSearchDlg::OnInitDialog() {
     m_edit.SetWindowText(m_text);
@@ -103,10 +79,10 @@ bool CSearchDlg::OnInitDialog() {
 
 bool CSearchDlg::OnOK() {
     // The check box counts even when the text is then refused.
-    m_view.m_matchCase = m_matchCase.GetCheck() == BST_CHECKED ? 1 : 0;
+    m_matchCaseAtEnter = m_matchCase.GetCheck() == BST_CHECKED;
     const std::string &text = m_edit.GetWindowText();
     if (text.size() > static_cast<std::size_t>(kMaxSearchChars)) {
-        AfxMessageBox(m_view, Format(Sjis(u8"%d 文字以内で入力してください。").c_str(), kMaxSearchChars));
+        AfxMessageBox(GetDesktop(), Format(Sjis(u8"%d 文字以内で入力してください。").c_str(), kMaxSearchChars));
         m_edit.SetFocus();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "platform/Desktop.h"
 
+#include "platform/Dialog.h"
 #include "platform/File.h"
 #include "platform/Text.h"
 
@@ -42,6 +43,8 @@ std::string FileErrorText(const CFileException &e) {
     }
     return Format(Sjis(pattern).c_str(), e.m_fileName.c_str());
 }
+
+int CDialog::DoModal() { return m_desktop.DoModal(*this); }
 
 void ReportFileError(Desktop &desktop, const CFileException &e) {
     desktop.MessageBox(FileErrorText(e), "Pocopoco", MbButtons::ok, MbIcon::stop);

@@ -5,13 +5,8 @@
 
 #include "platform/Gdi.h"
 
+class CDialog;
 class CFileException;
-class CInputBox;
-class CSearchDlg;
-class CAboutDlg;
-namespace history {
-struct Summary;
-}
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
@@ -58,10 +53,9 @@ public:
     // Whether a font can be made from this description.
     virtual bool CanCreateFont(const LOGFONT &font) = 0;
 
-    // Modal dialogs whose behaviour lives in the core: the desktop shows them and calls their
-    // OnInitDialog and OnOK. Return IDOK or IDCANCEL.
-    virtual int RunInputBox(CInputBox &box) = 0;
-    virtual int RunSearchDialog(CSearchDlg &dialog) = 0;
+    // A dialog whose behaviour lives in the core: the desktop shows it and calls its
+    // OnInitDialog and OnOK. Returns IDOK or IDCANCEL.
+    virtual int DoModal(CDialog &dialog) = 0;
 
     // The desktop's colour set.
     virtual SystemColors GetSystemColors() = 0;
@@ -74,9 +68,6 @@ public:
     virtual CRect GetViewScreenRect() = 0;
     // Asks the main window to close, after the running command has returned.
     virtual void PostClose() = 0;
-
-    // The practice calendar window, drawn in the given colours (the list's).
-    virtual void ShowPracticeCalendar(const history::Summary &summary, COLORREF back, COLORREF text) = 0;
 };
 
 // The program's message box: caption "Pocopoco", exclamation icon.

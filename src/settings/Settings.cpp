@@ -1,24 +1,17 @@
 #include "settings/Settings.h"
 
-#include <algorithm>
+#include <cassert>
 #include <cstring>
 
-#include "dictionary/PathKind.h"
+#include "Version.h"
 #include "platform/File.h"
+#include "platform/LittleEndian.h"
+#include "platform/PathKind.h"
 
 namespace settings {
 
-namespace {
-std::uint16_t ReadUint16(const Buffer &b, std::size_t offset) {
-    return static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
-}
-std::string Uint16Bytes(std::uint16_t v) {
-    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-}
-} // namespace
-
 std::string FontRecord::Encode() const {
-    std::string out = Uint16Bytes(height) + Uint16Bytes(weight);
+    std::string out = LittleEndianBytes(height, 2) + LittleEndianBytes(weight, 2);
     out += static_cast<char>(italic);
     out += faceName.empty() ? '\0' : faceName[0];
     std::string face = faceName.substr(0, kFaceNameSize);
@@ -27,12 +20,13 @@ std::string FontRecord::Encode() const {
     return out;
 }
 
-FontRecord FontRecord::Decode(const Buffer &buffer, std::size_t offset) {
+FontRecord FontRecord::Decode(const Buffer &buffer, Field field) {
+    const std::uint8_t *p = buffer.data() + field.offset;
     FontRecord r;
-    r.height = ReadUint16(buffer, offset);
-    r.weight = ReadUint16(buffer, offset + 2);
-    r.italic = buffer[offset + 4];
-    const auto *face = reinterpret_cast<const char *>(buffer.data() + offset + 6);
+    r.height = static_cast<std::uint16_t>(ReadLittleEndian(p, 2));
+    r.weight = static_cast<std::uint16_t>(ReadLittleEndian(p + 2, 2));
+    r.italic = p[4];
+    const auto *face = reinterpret_cast<const char *>(p + 6);
     r.faceName.assign(face, strnlen(face, kFaceNameSize));
     return r;
 }
@@ -42,8 +36,8 @@ void Create(const std::string &path) {
     const std::string zeros(100, '\0');
     for (int i = 0; i < 10; ++i)
         file.Write(zeros);
-    file.Seek(programVersion);
-    file.Write(Int32Bytes(125));
+    file.Seek(programVersion.offset);
+    file.Write(Int32Bytes(kProgramVersion));
     file.Close();
 }
 
@@ -56,9 +50,10 @@ Buffer ReadAll(const std::string &path) {
     return buffer;
 }
 
-void WriteField(const std::string &path, std::size_t offset, std::string_view bytes) {
+void WriteField(const std::string &path, Field field, std::string_view bytes) {
+    assert(bytes.size() <= field.width);
     CFile file(path, CFile::Mode::write);
-    file.Seek(offset);
+    file.Seek(field.offset);
     file.Write(bytes);
     file.Close();
 }
@@ -69,25 +64,20 @@ std::string PathFieldBytes(std::string_view path) {
     return out;
 }
 
-std::string ReadPathField(const Buffer &buffer, std::size_t offset) {
-    const auto *p = reinterpret_cast<const char *>(buffer.data() + offset);
-    return std::string(p, strnlen(p, kPathFieldSize));
+std::string ReadPathField(const Buffer &buffer, Field field) {
+    const auto *p = reinterpret_cast<const char *>(buffer.data() + field.offset);
+    return std::string(p, strnlen(p, field.width));
 }
 
-std::int32_t ReadInt32(const Buffer &b, std::size_t offset) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[offset]) | (static_cast<std::uint32_t>(b[offset + 1]) << 8) |
-                                     (static_cast<std::uint32_t>(b[offset + 2]) << 16) |
-                                     (static_cast<std::uint32_t>(b[offset + 3]) << 24));
+std::int32_t ReadInt32(const Buffer &buffer, Field field) {
+    return static_cast<std::int32_t>(ReadLittleEndian(buffer.data() + field.offset, 4));
 }
 
-std::string Int32Bytes(std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>((v >> 16) & 0xFF),
-            static_cast<char>(v >> 24)};
-}
+std::string Int32Bytes(std::int32_t value) { return LittleEndianBytes(static_cast<std::uint32_t>(value), 4); }
 
-COLORREF ReadColor(const Buffer &buffer, std::size_t offset) {
-    return RGB(buffer[offset], buffer[offset + 1], buffer[offset + 2]);
+COLORREF ReadColor(const Buffer &buffer, Field field) {
+    const std::uint8_t *p = buffer.data() + field.offset;
+    return RGB(p[0], p[1], p[2]);
 }
 
 std::string ColorBytes(COLORREF color) {
@@ -118,24 +108,65 @@ CRect Placement::ToWindow(CSize m) const {
     return {x, y, x + w, y + h};
 }
 
-std::string Placement::Encode() const { return Int32Bytes(left) + Int32Bytes(top) + Int32Bytes(width) + Int32Bytes(height); }
+std::string Placement::Encode() const {
+    return Int32Bytes(left) + Int32Bytes(top) + Int32Bytes(width) + Int32Bytes(height);
+}
 
 std::optional<Placement> ProbePlacement(const std::string &path) {
-    if (GetPathKind(path.c_str()) != 1)
+    if (!IsFile(path))
         return std::nullopt;
     Buffer buffer{};
     try {
         CFile file(path, CFile::Mode::read);
-        file.Seek(frameLeft);
-        file.Read(buffer.data() + frameLeft, 16);
+        file.Seek(placement.offset);
+        file.Read(buffer.data() + placement.offset, placement.width);
     } catch (const CFileException &) {
         return std::nullopt; // the window then opens maximized, as for a missing file
     }
-    Placement p{ReadInt32(buffer, frameLeft), ReadInt32(buffer, frameTop), ReadInt32(buffer, frameWidth),
-                ReadInt32(buffer, frameHeight)};
+    const Placement p{ReadInt32(buffer, {placement.offset, 4}), ReadInt32(buffer, {placement.offset + 4, 4}),
+                      ReadInt32(buffer, {placement.offset + 8, 4}), ReadInt32(buffer, {placement.offset + 12, 4})};
     if (!p.IsValid())
         return std::nullopt;
     return p;
 }
 
 } // namespace settings
+
+void SettingsFile::Open(const std::string &path) {
+    m_settingsPath = path;
+    m_settingsUsable = true;
+    try {
+        if (!IsFile(path))
+            settings::Create(path);
+        m_buffer = settings::ReadAll(path);
+    } catch (const CFileException &) {
+        m_settingsUsable = false;
+        m_buffer = {};
+        throw;
+    }
+}
+
+std::string SettingsFile::StoredPath(settings::Field field) const { return settings::ReadPathField(m_buffer, field); }
+
+COLORREF SettingsFile::StoredColor(settings::Field field) const { return settings::ReadColor(m_buffer, field); }
+
+settings::FontRecord SettingsFile::StoredFont(settings::Field field) const {
+    return settings::FontRecord::Decode(m_buffer, field);
+}
+
+std::uint8_t SettingsFile::StoredByte(settings::Field field) const { return m_buffer[field.offset]; }
+
+void SettingsFile::Write(settings::Field field, std::string_view bytes) {
+    if (m_settingsUsable)
+        settings::WriteField(m_settingsPath, field, bytes);
+}
+
+void SettingsFile::WritePath(settings::Field field, std::string_view path) {
+    Write(field, settings::PathFieldBytes(path));
+}
+
+void SettingsFile::WriteColor(settings::Field field, COLORREF color) { Write(field, settings::ColorBytes(color)); }
+
+void SettingsFile::WriteFont(settings::Field field, const settings::FontRecord &font) {
+    Write(field, font.Encode());
+}

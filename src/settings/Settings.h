@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,66 +10,53 @@
 #include "platform/Gdi.h"
 
 // The 1000-byte settings file "Pocopoco.dat": fields at fixed offsets, patched one at a time.
+// Numbers are little-endian; paths and face names are Shift-JIS, ended by a zero byte unless
+// they fill their field.
 namespace settings {
 
 constexpr std::size_t kFileSize = 1000;
-constexpr std::size_t kPathFieldSize = 100;
 
-enum Offset : std::size_t {
-    programVersion = 100,
-    dictionaryPath = 104,
-    boxBackColor = 204,
-    boxTextColor = 208,
-    boxFont = 212,
-    listBackColor = 248,
-    listTextColor = 252,
-    listFont = 256,
-    frameLeft = 292,
-    frameTop = 296,
-    frameWidth = 300,
-    frameHeight = 304,
-    countFilePath = 308,
-    itemKind = 408,
-    markedOnly = 409,
-    japaneseFirst = 410,
-    randomOrder = 411,
+// Where a field stands in the file and how many bytes it holds.
+struct Field {
+    std::size_t offset;
+    std::size_t width;
 };
 
-constexpr std::size_t kFontRecordSize = 36;
+// The layout: every field of the file, in file order. Bytes no field names are left as found.
+inline constexpr Field programVersion{100, 4}; // int32: the version times 100, written on creation
+inline constexpr Field dictionaryPath{104, 100};
+inline constexpr Field boxBackColor{204, 4};   // red, green, blue, 0
+inline constexpr Field boxTextColor{208, 4};
+inline constexpr Field boxFont{212, 36};       // a FontRecord
+inline constexpr Field listBackColor{248, 4};
+inline constexpr Field listTextColor{252, 4};
+inline constexpr Field listFont{256, 36};
+inline constexpr Field placement{292, 16};     // a Placement
+inline constexpr Field countFilePath{308, 100};
+inline constexpr Field itemKind{408, 1};       // 0 both, 1 words, 2 examples
+inline constexpr Field markedOnly{409, 1};     // 1: asterisk lines only
+inline constexpr Field japaneseFirst{410, 1};  // 1: the Japanese part is asked
+inline constexpr Field randomOrder{411, 1};    // 1: random order
+inline constexpr Field practiceOptions{408, 4}; // the four option bytes above, written together
+
+constexpr std::size_t kPathFieldSize = dictionaryPath.width;
 constexpr std::size_t kFaceNameSize = 30;
 
 using Buffer = std::array<std::uint8_t, kFileSize>;
 
-// The stored description of a font.
+// The stored description of a font: height and weight (uint16), italic, a copy of the face
+// name's first byte, then the face name in 30 bytes.
 struct FontRecord {
     std::uint16_t height = 0;
     std::uint16_t weight = 0;
     std::uint8_t italic = 0;
     std::string faceName; // at most 30 bytes; empty = no font stored
 
-    // The 36 bytes as stored (faceLead is a copy of the first byte of the face name).
     std::string Encode() const;
-    static FontRecord Decode(const Buffer &buffer, std::size_t offset);
+    static FontRecord Decode(const Buffer &buffer, Field field);
 };
 
-// Creates the file with its start values: 1000 zero bytes, then 125 at offset 100.
-void Create(const std::string &path);
-// Reads the whole file; bytes a short file lacks read as zero.
-Buffer ReadAll(const std::string &path);
-// Writes bytes at offset of an existing file (never created or truncated here).
-void WriteField(const std::string &path, std::size_t offset, std::string_view bytes);
-
-// A path field's 100 bytes: the path (at most 100 bytes) followed by zero bytes.
-std::string PathFieldBytes(std::string_view path);
-// The text of a path field: up to its first zero byte, at most 100 bytes.
-std::string ReadPathField(const Buffer &buffer, std::size_t offset);
-
-std::int32_t ReadInt32(const Buffer &buffer, std::size_t offset);
-std::string Int32Bytes(std::int32_t value);
-COLORREF ReadColor(const Buffer &buffer, std::size_t offset);
-std::string ColorBytes(COLORREF color);
-
-// Window placement in 1/10000 of the maximized size.
+// Window placement in 1/10000 of the maximized size: four int32.
 struct Placement {
     std::int32_t left = 0;
     std::int32_t top = 0;
@@ -81,8 +69,55 @@ struct Placement {
     std::string Encode() const;
 };
 
+// Creates the file with its start values: 1000 zero bytes, then the program version.
+void Create(const std::string &path);
+// Reads the whole file; bytes a short file lacks read as zero.
+Buffer ReadAll(const std::string &path);
+// Writes a field's bytes into an existing file (never created or truncated here).
+void WriteField(const std::string &path, Field field, std::string_view bytes);
+
+// A path field's 100 bytes: the path (at most 100 bytes) followed by zero bytes.
+std::string PathFieldBytes(std::string_view path);
+// The text of a path field: up to its first zero byte, at most 100 bytes.
+std::string ReadPathField(const Buffer &buffer, Field field);
+
+std::int32_t ReadInt32(const Buffer &buffer, Field field);
+std::string Int32Bytes(std::int32_t value);
+COLORREF ReadColor(const Buffer &buffer, Field field);
+std::string ColorBytes(COLORREF color);
+
 // The placement stored in the settings file `path` (the start-up probe): nullopt when the file
 // is missing, is a directory, cannot be read or holds an invalid placement.
 std::optional<Placement> ProbePlacement(const std::string &path);
 
 } // namespace settings
+
+// The settings file of a run: read once at start, then patched field by field. When it cannot
+// be made or read at start, the run keeps start values in memory and leaves the file alone.
+class SettingsFile {
+public:
+    // Reads the file at path, creating it with its start values when there is none. A file error
+    // is thrown after the object has fallen back to start values and stopped writing.
+    void Open(const std::string &path);
+
+    const std::string &Path() const { return m_settingsPath; }
+    // False when the file could not be made or read at start.
+    bool IsUsable() const { return m_settingsUsable; }
+
+    // Fields as read at start.
+    std::string StoredPath(settings::Field field) const;
+    COLORREF StoredColor(settings::Field field) const;
+    settings::FontRecord StoredFont(settings::Field field) const;
+    std::uint8_t StoredByte(settings::Field field) const;
+
+    // Writes one field, unless the file was not usable at start.
+    void Write(settings::Field field, std::string_view bytes);
+    void WritePath(settings::Field field, std::string_view path);
+    void WriteColor(settings::Field field, COLORREF color);
+    void WriteFont(settings::Field field, const settings::FontRecord &font);
+
+private:
+    std::string m_settingsPath;
+    bool m_settingsUsable = true;
+    settings::Buffer m_buffer{};
+};

@@ -1,117 +1,132 @@
-#include "view/PocopocoView.h"
+#include "view/Appearance.h"
 
 #include <cstdlib>
 
 #include "platform/Text.h"
-#include "settings/Settings.h"
 
 namespace {
-
 // Longest face name the font dialog's buffer holds.
 constexpr std::size_t kDialogFaceNameBytes = 31;
 
-// The program's value of the system colour set: the highlight colours as found, light grey
-// windows with black text. Re-applied after every colour change so that everything repaints.
-void ApplyProgramColors(CPocopocoView &view) {
-    view.GetDesktop().SetSystemColors(
-        {view.m_sysHighlightColor, view.m_sysHighlightTextColor, RGB(240, 240, 240), RGB(0, 0, 0)});
+// The program's value of the desktop's colour set: the highlight colours as found, light grey
+// windows with black text.
+SystemColors ProgramColors(const SystemColors &found) {
+    return {found.highlight, found.highlightText, RGB(240, 240, 240), RGB(0, 0, 0)};
 }
 
-// One colour command: the dialog always opens on black; Cancel leaves everything as it was.
-// `brush` is given for the background colours only.
-void ChangeColor(CPocopocoView &view, COLORREF &color, COLORREF *brush, std::size_t offset) {
-    const auto chosen = view.GetDesktop().ChooseColor(0);
-    if (!chosen)
-        return;
-    color = *chosen;
-    if (brush)
-        *brush = color;
-    ApplyProgramColors(view);
-    view.OnCtlColor();
-    view.WriteSettingsField(offset, settings::ColorBytes(color));
-    view.m_editing = 0;
+settings::Field BackField(Painted which) {
+    return which == Painted::drillBox ? settings::boxBackColor : settings::listBackColor;
 }
-
-// The stored font of one control, as members of the view.
-struct StoredFont {
-    int &height;
-    int &weight;
-    std::uint8_t &italic;
-    std::string &faceName;
-};
-
-// One font command: the dialog opens on the stored font (or the default one). A font that
-// cannot be made is reported by ApplyFont, yet the choice is still kept and stored.
-void ChangeFont(CPocopocoView &view, int which, StoredFont stored, std::size_t offset) {
-    view.DescribeFont(stored.height, stored.weight, stored.italic, stored.faceName);
-    if (!view.GetDesktop().ChooseFont(view.m_logFont))
-        return;
-    view.ApplyFont(which);
-    const LOGFONT &font = view.m_logFont;
-    stored.height = std::abs(font.lfHeight);
-    stored.weight = font.lfWeight;
-    stored.italic = font.lfItalic;
-    stored.faceName = std::string(CutAtCharBoundary(font.lfFaceName, kDialogFaceNameBytes));
-    const settings::FontRecord record{static_cast<std::uint16_t>(stored.height),
-                                      static_cast<std::uint16_t>(stored.weight), stored.italic,
-                                      stored.faceName};
-    view.WriteSettingsField(offset, record.Encode());
-    view.m_editing = 0;
+settings::Field TextField(Painted which) {
+    return which == Painted::drillBox ? settings::boxTextColor : settings::listTextColor;
 }
-
+settings::Field FontField(Painted which) {
+    return which == Painted::drillBox ? settings::boxFont : settings::listFont;
+}
 } // namespace
 
-void CPocopocoView::OnBoxTextColor() {
-    ChangeColor(*this, m_boxTextColor, nullptr, settings::boxTextColor);
+Appearance::Appearance(Desktop &desktop, CWnd &drillBox, CWnd &list)
+    : m_desktop(desktop), m_drillBox(drillBox), m_listBox(list), m_sysColors(desktop.GetSystemColors()) {
+    m_desktop.SetSystemColors(ProgramColors(m_sysColors));
 }
 
-void CPocopocoView::OnBoxBackColor() {
-    ChangeColor(*this, m_boxBackColor, &m_boxBrush, settings::boxBackColor);
-}
+Appearance::~Appearance() { m_desktop.SetSystemColors(m_sysColors); }
 
-void CPocopocoView::OnListTextColor() {
-    ChangeColor(*this, m_listTextColor, nullptr, settings::listTextColor);
-}
-
-void CPocopocoView::OnListBackColor() {
-    ChangeColor(*this, m_listBackColor, &m_listBrush, settings::listBackColor);
-}
-
-void CPocopocoView::OnBoxFont() {
-    ChangeFont(*this, 0, {m_boxFontHeight, m_boxFontWeight, m_boxItalic, m_boxFaceName}, settings::boxFont);
-}
-
-void CPocopocoView::OnListFont() {
-    ChangeFont(*this, 1, {m_listFontHeight, m_listFontWeight, m_listItalic, m_listFaceName},
-               settings::listFont);
-}
-
-// Back to the desktop's own window colours. Zeros are stored because an equal background and
-// text colour is what makes the next start take the window colours.
-void CPocopocoView::OnResetColors() {
-    m_boxBackColor = m_sysWindowColor;
-    m_listBackColor = m_sysWindowColor;
-    m_boxTextColor = m_sysWindowTextColor;
-    m_listTextColor = m_sysWindowTextColor;
-    ApplyProgramColors(*this);
-    m_boxBrush = m_boxBackColor;
-    m_listBrush = m_listBackColor;
+void Appearance::Load(const SettingsFile &settings) {
+    for (const Painted which : {Painted::drillBox, Painted::list}) {
+        Look &look = Of(which);
+        look.back = settings.StoredColor(BackField(which));
+        look.text = settings.StoredColor(TextField(which));
+        if (look.back == look.text) {
+            look.back = m_sysColors.window;
+            look.text = m_sysColors.windowText;
+        }
+    }
     OnCtlColor();
-    const std::string zeros(8, '\0');
-    WriteSettingsField(settings::boxBackColor, zeros);
-    WriteSettingsField(settings::listBackColor, zeros);
-    m_editing = 0;
+    for (const Painted which : {Painted::drillBox, Painted::list}) {
+        Of(which).font = settings.StoredFont(FontField(which));
+        DescribeFont(Of(which).font);
+        ApplyFont(which);
+    }
 }
 
-void CPocopocoView::ApplyFont(int which) {
+// The colour dialog always opens on black; Cancel leaves everything as it was. The desktop's
+// colours are set again after every change so that everything repaints.
+bool Appearance::ChangeColor(COLORREF &color, settings::Field field, SettingsFile &settings) {
+    const auto chosen = m_desktop.ChooseColor(0);
+    if (!chosen)
+        return false;
+    color = *chosen;
+    ApplyProgramColors();
+    OnCtlColor();
+    settings.WriteColor(field, color);
+    return true;
+}
+
+bool Appearance::ChangeTextColor(Painted which, SettingsFile &settings) {
+    return ChangeColor(Of(which).text, TextField(which), settings);
+}
+
+bool Appearance::ChangeBackColor(Painted which, SettingsFile &settings) {
+    return ChangeColor(Of(which).back, BackField(which), settings);
+}
+
+// The font dialog opens on the stored font (or the default one). A font that cannot be made is
+// reported, yet the choice is still kept and stored.
+bool Appearance::ChangeFont(Painted which, SettingsFile &settings) {
+    settings::FontRecord &stored = Of(which).font;
+    DescribeFont(stored);
+    if (!m_desktop.ChooseFont(m_logFont))
+        return false;
+    ApplyFont(which);
+    stored.height = static_cast<std::uint16_t>(std::abs(m_logFont.lfHeight));
+    stored.weight = static_cast<std::uint16_t>(m_logFont.lfWeight);
+    stored.italic = m_logFont.lfItalic;
+    stored.faceName = std::string(CutAtCharBoundary(m_logFont.lfFaceName, kDialogFaceNameBytes));
+    settings.WriteFont(FontField(which), stored);
+    return true;
+}
+
+// Zeros are stored because an equal background and text colour is what makes the next start
+// take the window colours.
+void Appearance::ResetColors(SettingsFile &settings) {
+    for (Look *look : {&m_box, &m_list}) {
+        look->back = m_sysColors.window;
+        look->text = m_sysColors.windowText;
+    }
+    ApplyProgramColors();
+    OnCtlColor();
+    settings.WriteColor(settings::boxBackColor, 0);
+    settings.WriteColor(settings::boxTextColor, 0);
+    settings.WriteColor(settings::listBackColor, 0);
+    settings.WriteColor(settings::listTextColor, 0);
+}
+
+void Appearance::OnCtlColor() {
+    m_drillBox.SetColors(m_box.back, m_box.text);
+    m_listBox.SetColors(m_list.back, m_list.text);
+}
+
+void Appearance::ApplyProgramColors() { m_desktop.SetSystemColors(ProgramColors(m_sysColors)); }
+
+void Appearance::DescribeFont(const settings::FontRecord &font) {
+    m_logFont = LOGFONT{};
+    m_logFont.lfHeight = -18;
+    m_logFont.lfWeight = FW_NORMAL;
+    m_logFont.lfCharSet = DEFAULT_CHARSET;
+    m_logFont.lfFaceName = Sjis(u8"ＭＳ ゴシック");
+    if (!font.faceName.empty()) {
+        m_logFont.lfHeight = -font.height;
+        m_logFont.lfWeight = font.weight;
+        m_logFont.lfItalic = font.italic;
+        m_logFont.lfFaceName = font.faceName;
+    }
+}
+
+void Appearance::ApplyFont(Painted which) {
     if (!m_desktop.CanCreateFont(m_logFont)) {
         m_desktop.MessageBox("Unable to create font", "Error", MbButtons::ok, MbIcon::none);
         return;
     }
-    (which == 0 ? static_cast<CWnd &>(m_drillBox) : static_cast<CWnd &>(m_dictList)).SetFont(m_logFont);
-}
-
-void CPocopocoView::OnCtlColor() {
-    m_drillBox.SetColors(m_boxBrush, m_boxTextColor);
-    m_dictList.SetColors(m_listBrush, m_listTextColor);
+    Control(which).SetFont(m_logFont);
 }

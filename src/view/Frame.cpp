@@ -1,7 +1,7 @@
 #include "view/Frame.h"
 
-#include "dictionary/PathKind.h"
 #include "platform/Desktop.h"
+#include "platform/PathKind.h"
 #include "platform/Text.h"
 #include "view/PocopocoView.h"
 
@@ -29,8 +29,8 @@ bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized) {
         return false;
     }
     DispatchCommand(view.GetDesktop(), [&] {
-        if (GetPathKind("Pocopoco.dat") == 1)
-            settings::WriteField("Pocopoco.dat", settings::frameLeft,
+        if (IsFile("Pocopoco.dat"))
+            settings::WriteField("Pocopoco.dat", settings::placement,
                                  settings::Placement::FromWindow(windowRect, maximized).Encode());
     });
     return true;

@@ -1,91 +1,57 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <string_view>
 #include <string>
-#include <vector>
 
+#include "counter/StepCounter.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/Search.h"
+#include "drill/PracticeSequence.h"
 #include "platform/Controls.h"
-#include "platform/Desktop.h"
-#include "platform/Gdi.h"
+#include "settings/Settings.h"
+#include "view/Appearance.h"
+#include "view/Layout.h"
 #include "view/Resource.h"
+#include "view/ViewDesktop.h"
 
-// Line kinds of the mark commands.
-enum LineKind : int {
-    kindWordsAndExamples = 0,
-    kindWords = 1,
-    kindExamples = 2,
-};
-
-// Limits of the practice tables and the dictionary list.
-constexpr int kMaxPracticeItems = 30002;
-constexpr int kMaxLineBytes = 199;
-constexpr int kMaxListLines = 30001;
-
-// Dialog base units of the form's font: pixels per 4 horizontal and 8 vertical dialog units.
-struct DialogBaseUnits {
-    int x = 6;
-    int y = 12;
-};
-
-// The drill view: the program's one window of state. Every command handler is a member; each
-// subsystem's folder defines the members it owns.
+// The drill view: the form of controls and the subsystems behind it. Each handler is one
+// command of the learner; it calls the subsystems in the order of its steps and keeps no rule
+// of its own beyond that order.
 class CPocopocoView {
-    // Declared first: the control members below refer into the form.
-    Desktop &m_desktop;
-    CForm m_form;
-
 public:
     // Builds the form's controls, saves the desktop's colours and sets the program's own.
-    CPocopocoView(Desktop &desktop, DialogBaseUnits units = {});
-    // Gives the desktop its colours back.
-    ~CPocopocoView();
+    explicit CPocopocoView(ViewDesktop &desktop, DialogBaseUnits units = {});
     CPocopocoView(const CPocopocoView &) = delete;
     CPocopocoView &operator=(const CPocopocoView &) = delete;
 
     // Routes a menu or keyboard command to its handler; false when the view has none for it.
     bool OnCommand(int id);
 
-    // ---- initialisation (view/) ----
+    // ---- start and size ----
     void OnInitialUpdate();
     // Size changes of the view's client area: the measuring step, then the layout step.
     void OnSize(int cx, int cy);
 
-    // ---- practice builder (drill/) ----
-    void BuildPracticeSet();
-    void FindStartPosition();
-    // The generator: state * 214013 + 2531011, yielding (state >> 16) & 0x7FFF.
-    int DrawRandom();
-
-    // ---- stepping (drill/) ----
+    // ---- stepping ----
     void OnEnter();
     void OnDown();
     void OnUp();
     void StepForward();
-    void ShowLineLabel();
-    void SelectItemLine(int index);
-    void FocusPathBox();
 
-    // ---- options, double-click, practice file (drill/) ----
+    // ---- the form's own notifications ----
     void OnOptionClicked();
     void OnListDblClk();
-    void OnShowPracticeFile();
     void OnListSelChange();
 
-    // ---- dictionary loading (dictionary/) ----
-    void LoadListFile(const std::string &path);
-
-    // ---- dictionary selection, manual, saving (dictionary/) ----
+    // ---- what the list shows ----
     void OnChooseDictionary();
     void OnShowCurrentDictionary();
+    void OnShowPracticeFile();
     void OnClearList();
     void OnShowManual();
-    void OfferDictionarySave();
-    void SaveDictionary();
+    void OnShowEnterCount();
+    void OnShowPracticeCalendar();
 
-    // ---- marks (dictionary/) ----
-    void MarkLines(int firstLine, int lastLine, LineKind kind, int putMark);
+    // ---- marks ----
     void OnMarkWords();
     void OnUnmarkWords();
     void OnMarkExamples();
@@ -97,28 +63,18 @@ public:
     void OnToggleAsterisk();
     void OnToggleStartMark();
 
-    // ---- line editing (dictionary/) ----
+    // ---- line editing and search ----
     void OnEditLine();
-    void CommitLineEdit();
-
-    // ---- search (dictionary/) ----
-    void RunSearch();
     void OnFind();
     void OnFindMenu();
     void OnFindNext();
     void OnFindPrevious();
-    bool LineMatches(const std::string &line) const;
 
-    // ---- Enter count (counter/) ----
-    void CreateCountFile();
-    void UpdateCountFile();
-    void OnShowEnterCount();
-    void RefreshCountReport();
+    // ---- count file ----
     void OnRelocateCountFile();
     void OnCorrectCount();
-    void OnShowPracticeCalendar();
 
-    // ---- appearance (view/) ----
+    // ---- appearance ----
     void OnBoxTextColor();
     void OnBoxBackColor();
     void OnBoxFont();
@@ -126,93 +82,70 @@ public:
     void OnListBackColor();
     void OnListFont();
     void OnResetColors();
-    void ApplyFont(int which);
-    // Paints the drill box and the list with their colours (the WM_CTLCOLOR answer).
-    void OnCtlColor();
 
-    // ---- shutdown ----
+    // ---- the end ----
+    // The save offer of the close (a failed save throws, and the window stays open).
+    void OfferDictionarySave() { m_dictionary.OfferDictionarySave(); }
     void OnDestroy();
 
-    // ---- the form and the desktop ----
+    // ---- the form, the desktop and what the subsystems hold, for the front end and tests ----
     CForm &Form() { return m_form; }
-    Desktop &GetDesktop() { return m_desktop; }
+    const CForm &Form() const { return m_form; }
+    ViewDesktop &GetDesktop() { return m_desktop; }
+    CListBox &DictList() { return m_dictList; }
+    const CListBox &DictList() const { return m_dictList; }
+    CEdit &DrillBox() { return m_drillBox; }
+    const CEdit &DrillBox() const { return m_drillBox; }
+    CStatic &HelpLabel() { return m_helpLabel; }
     // The start directory (the current directory when the view was initialised).
     const std::string &StartDirectory() const { return m_startDirectory; }
+    // True while the drill box holds a list line being edited (F2 until Enter).
+    bool IsEditing() const { return m_editing; }
 
-    // Controls bound to members.
+    const Dictionary &GetDictionary() const { return m_dictionary; }
+    const PracticeSequence &Practice() const { return m_practice; }
+    const StepCounter &Counter() const { return m_counter; }
+    const Search &GetSearch() const { return m_search; }
+    const Appearance &GetAppearance() const { return m_appearance; }
+    const SettingsFile &Settings() const { return m_settings; }
+    const Layout &GetLayout() const { return m_layout; }
+
+private:
+    // Loads a file into the list and says the list shows a dictionary.
+    void LoadListFile(const std::string &path);
+    // Builds the practice sequence from the dictionary the list shows, with the form's options.
+    void BuildPracticeSet();
+    // A stale sequence is built again (the dictionary loaded first when the list shows
+    // something else); the position starts over when a restart is due.
+    void Rebuild();
+    PracticeOptions ReadOptions() const;
+    void ShowItem(int index);
+    void SelectItemLine(int index);
+    void ShowLineLabel();
+    void FocusPathBox();
+    void FollowInList();
+    void FollowUpForwardStep();
+    bool MoveListSelection(int delta);
+    void CommitLineEdit();
+    void SetStatus(std::string_view text);
+
+    // Declared first: the control references below refer into the form.
+    ViewDesktop &m_desktop;
+    CForm m_form;
     CStatic &m_helpLabel;
     CListBox &m_dictList;
     CEdit &m_drillBox;
 
-    // ---- state ----
-    int m_dictModified = 0;
-    int m_listContent = 0;
-    int m_inputMax = 0;
-    int m_version = 0;
-    int m_matchCase = 0;
-    std::string m_dictPath;
-    std::string m_inputMode;
-    int m_layoutMeasured = 0;
-    int m_helpLabelLeft = 0;
-    int m_helpLabelWidth = 0;
-    int m_helpLabelHeight = 0;
-    int m_dictFieldLeft = 0;
-    int m_dictFieldTop = 0;
-    int m_kindGroupWidth = 0;
-    int m_markGroupWidth = 0;
-    int m_editing = 0;
-    int m_practiceStale = 0;
-    int m_restartPending = 0;
-    int m_pendingSteps = 0;
-    int m_practicePos = 0;
-    int m_practiceCount = 0;
-    std::vector<int> m_practiceLineNo;           // kMaxPracticeItems entries
-    std::string m_countPath;                     // at most 100 bytes
-    std::string m_settingsPath;
-    std::string m_searchText;                    // at most 100 bytes
-    std::string m_searchUpper;
-    std::vector<std::string> m_practiceLines;    // kMaxPracticeItems entries
-    COLORREF m_boxBackColor = 0;
-    COLORREF m_boxTextColor = 0;
-    int m_boxFontHeight = 0;
-    int m_boxFontWeight = 0;
-    std::uint8_t m_boxItalic = 0;
-    std::string m_boxFaceName;
-    COLORREF m_listBackColor = 0;
-    COLORREF m_listTextColor = 0;
-    int m_listFontHeight = 0;
-    int m_listFontWeight = 0;
-    std::uint8_t m_listItalic = 0;
-    std::string m_listFaceName;
-    COLORREF m_sysWindowColor = 0;
-    COLORREF m_sysWindowTextColor = 0;
-    COLORREF m_sysHighlightColor = 0;
-    COLORREF m_sysHighlightTextColor = 0;
-    COLORREF m_boxBrush = 0;  // colour of the drill box's background brush
-    COLORREF m_listBrush = 0; // colour of the list's background brush
-    LOGFONT m_logFont;
+    SettingsFile m_settings;
+    Appearance m_appearance;
+    Layout m_layout;
+    Dictionary m_dictionary;
+    Search m_search;
+    PracticeSequence m_practice;
+    StepCounter m_counter;
 
-    // The generator's state: 1 when the program starts, never seeded again.
-    std::uint32_t m_randomState = 1;
-
-    // Writes one field of the settings file, unless the file could not be read at start
-    // (then the run keeps its values in memory and leaves the file alone).
-    void WriteSettingsField(std::size_t offset, std::string_view bytes);
-    // Fills m_logFont with the default description, overlaid with a stored font.
-    void DescribeFont(int height, int weight, std::uint8_t italic, const std::string &faceName);
-
-    // 1 when the last LoadListFile stopped before the end of its file (a line too long, too many
-    // lines): the list then lacks lines of the file, and saving it would lose them.
-    int m_loadIncomplete = 0;
-    // False when the settings file could not be read at start.
-    bool m_settingsUsable = true;
-
-private:
-    CStatic &AddStatic(int id, const char8_t *text, int x, int y, int w, int h);
-    void CreateControls();
-
-    DialogBaseUnits m_units;
     std::string m_startDirectory;
+    bool m_editing = false;
 };
 
 // Message box of the program (caption "Pocopoco", exclamation icon, OK unless told otherwise).

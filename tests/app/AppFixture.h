@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include <QObject>
 #include <QTest>
 
 #include "app/DrillViewWidget.h"
@@ -42,3 +44,27 @@ struct AppRun {
 
 // Writes the settings file naming a dictionary of the given lines (Shift-JIS, CR LF).
 std::string PrepareStartDirectory(const TempDir &dir, const std::vector<std::string> &lines);
+
+// Runs a check on the modal window once it is up: armed before the command that opens the window,
+// it runs from the event loop of that window. Whatever the check does, the window is closed
+// (rejected) afterwards if it is still open, so a failed check ends the command and fails the
+// test at once instead of leaving the window waiting for input until the test times out.
+class ModalCheck {
+public:
+    explicit ModalCheck(std::function<void(QWidget *)> check);
+    ModalCheck(const ModalCheck &) = delete;
+    ModalCheck &operator=(const ModalCheck &) = delete;
+
+    // Runs the check once more, on the next modal window: called from the check before it closes
+    // a window whose closing opens the next one.
+    void Arm();
+    // True when the check's last run reached its end without a failure.
+    bool Passed() const { return m_passed; }
+
+private:
+    void Run();
+
+    QObject m_context; // a run still pending when the check ends is dropped with it
+    std::function<void(QWidget *)> m_check;
+    bool m_passed = false;
+};

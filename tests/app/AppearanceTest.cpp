@@ -2,7 +2,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
-#include <QTimer>
 
 #include "AppFixture.h"
 #include "app/AboutDlg.h"
@@ -19,17 +18,21 @@ private slots:
     void aboutBoxShowsTheVersionWithItsPadding() {
         QCOMPARE(CAboutDlg::VersionText(125), QStringLiteral("Version:   1.25"));
         AppRun run(*m_dir);
-        // The box opens from the menu; a timer closes it once it is up.
+        // The box opens from the menu; the check closes it once it is up.
         QString version;
         int titlePixels = 0;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<CAboutDlg *>(QApplication::activeModalWidget());
+        ModalCheck read([&](QWidget *modal) {
+            auto *box = qobject_cast<CAboutDlg *>(modal);
             QVERIFY(box);
-            version = box->findChild<QLabel *>(QStringLiteral("control1027"))->text();
-            titlePixels = box->findChild<QLabel *>(QStringLiteral("control1011"))->font().pixelSize();
+            auto *versionLabel = box->findChild<QLabel *>(QStringLiteral("control1027"));
+            auto *titleLabel = box->findChild<QLabel *>(QStringLiteral("control1011"));
+            QVERIFY(versionLabel && titleLabel);
+            version = versionLabel->text();
+            titlePixels = titleLabel->font().pixelSize();
             box->accept();
         });
         run.frame().Action(ID_APP_ABOUT)->trigger();
+        QVERIFY(read.Passed());
         QCOMPARE(version, QStringLiteral("Version:   1.25"));
         QCOMPARE(titlePixels, 24);
         run.Close();
@@ -62,7 +65,9 @@ private slots:
 
     void fontChoiceReachesTheDrillBox() {
         AppRun run(*m_dir);
-        LOGFONT chosen = run.view().m_logFont;
+        // The dialog opens on the box's font; the user changes its size, weight and face.
+        QVERIFY(run.view().DrillBox().HasFont());
+        LOGFONT chosen = run.view().DrillBox().GetFont();
         chosen.lfHeight = -30;
         chosen.lfWeight = 700;
         chosen.lfFaceName = "IPAGothic";

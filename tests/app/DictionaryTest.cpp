@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
-#include <QTimer>
 
 #include "AppFixture.h"
 #include "app/QtText.h"
@@ -15,15 +14,6 @@ void Commit(QWidget *w, const QString &text) {
     QInputMethodEvent event;
     event.setCommitString(text);
     QApplication::sendEvent(w, &event);
-}
-
-// Runs `check` on the modal dialog once it is up.
-template <class F> void WhenModal(F check) {
-    QTimer::singleShot(0, [check] {
-        QWidget *w = QApplication::activeModalWidget();
-        QVERIFY(w);
-        check(w);
-    });
 }
 } // namespace
 
@@ -49,10 +39,10 @@ private slots:
         box->selectAll();
         Commit(box, ToQt(u8"apple 林檎"));
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(run.view().m_dictList.GetText(1), SJ("apple 林檎"));
+        QCOMPARE(run.view().DictList().GetText(1), SJ("apple 林檎"));
         QCOMPARE(list->model()->index(1, 0).data().toString(), ToQt(u8"apple 林檎"));
-        QCOMPARE(run.view().m_editing, 0);
-        QCOMPARE(run.view().m_dictModified, 1);
+        QVERIFY(!run.view().IsEditing());
+        QVERIFY(run.view().GetDictionary().IsModified());
         QCOMPARE(run.desktop->script.boxes.back().text, SJ("修正しました"));
         // A character Shift-JIS cannot hold is refused and the line stays as it was.
         QTest::keyClick(list, Qt::Key_F2);
@@ -67,10 +57,10 @@ private slots:
         auto *list = run.frame().ViewWidget().List();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
         QTest::keyClick(list, Qt::Key_F6);
-        QCOMPARE(run.view().m_dictList.GetText(2), SJ("+ dog 犬"));
+        QCOMPARE(run.view().DictList().GetText(2), SJ("+ dog 犬"));
         QCOMPARE(list->currentIndex().row(), 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-        QCOMPARE(run.view().m_dictList.GetText(2), SJ("*+ dog 犬"));
+        QCOMPARE(run.view().DictList().GetText(2), SJ("*+ dog 犬"));
         QCOMPARE(list->currentIndex().row(), 3); // F5 moves down
         QCOMPARE(list->model()->index(2, 0).data().toString(), ToQt(u8"*+ dog 犬"));
         run.desktop->script.answers = {IDNO};
@@ -81,28 +71,36 @@ private slots:
         AppRun run(*m_dir);
         run.desktop->realSearchDialog = true;
         bool checkBoxWasUnchecked = false;
-        WhenModal([&](QWidget *dialog) {
+        ModalCheck find([&](QWidget *dialog) {
             auto *text = dialog->findChild<QLineEdit *>(QStringLiteral("text"));
-            checkBoxWasUnchecked = !dialog->findChild<QCheckBox *>(QStringLiteral("matchCase"))->isChecked();
+            auto *matchCase = dialog->findChild<QCheckBox *>(QStringLiteral("matchCase"));
+            QVERIFY(text && matchCase);
+            checkBoxWasUnchecked = !matchCase->isChecked();
             QCOMPARE(text->maxLength(), 100);
             Commit(text, ToQt(u8"犬"));
             QTest::keyClick(text, Qt::Key_Return);
+            QVERIFY(!dialog->isVisible()); // Enter confirmed the dialog
         });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(find.Passed());
         QVERIFY(checkBoxWasUnchecked);
-        QCOMPARE(run.view().m_searchText, SJ("犬"));
-        QCOMPARE(run.view().m_dictList.GetCurSel(), 2);
+        QCOMPARE(run.view().GetSearch().Text(), SJ("犬"));
+        QCOMPARE(run.view().DictList().GetCurSel(), 2);
         auto *list = run.frame().ViewWidget().List();
         QCOMPARE(run.view().Form().GetFocusId(), int(IDC_DICT_LIST));
         QTRY_COMPARE(QApplication::focusWidget(), list); // once the main window is active again
         QTest::keyClick(list, Qt::Key_F3);
-        QCOMPARE(run.view().m_dictList.GetCurSel(), 3);
+        QCOMPARE(run.view().DictList().GetCurSel(), 3);
         QTest::keyClick(list, Qt::Key_F3, Qt::ShiftModifier);
-        QCOMPARE(run.view().m_dictList.GetCurSel(), 2);
+        QCOMPARE(run.view().DictList().GetCurSel(), 2);
         // Esc cancels and changes nothing.
-        WhenModal([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        ModalCheck cancel([](QWidget *dialog) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible()); // Esc closed the dialog
+        });
         QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(run.view().m_searchText, SJ("犬"));
+        QVERIFY(cancel.Passed());
+        QCOMPARE(run.view().GetSearch().Text(), SJ("犬"));
         run.Close();
     }
 
@@ -110,23 +108,25 @@ private slots:
         AppRun run(*m_dir);
         run.desktop->realInputBox = true;
         const QString answers[] = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")};
-        int opened = 0;
-        std::function<void()> answerNext = [&] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+        int answered = 0;
+        ModalCheck answerNext([&](QWidget *dialog) {
             auto *number = dialog->findChild<QLineEdit *>(QStringLiteral("number"));
+            QVERIFY(number);
             QVERIFY(number->text().isEmpty());
-            QTest::keyClicks(number, answers[opened]);
-            if (++opened < 3)
-                QTimer::singleShot(0, answerNext);
+            QTest::keyClicks(number, answers[answered]);
+            // The next box opens as soon as this one closes.
+            if (answered + 1 < 3)
+                answerNext.Arm();
             QTest::keyClick(number, Qt::Key_Return);
-        };
-        QTimer::singleShot(0, answerNext);
+            QVERIFY(!dialog->isVisible()); // the number was taken
+            ++answered;
+        });
         run.frame().Action(ID_MARK_RANGE)->trigger();
-        QCOMPARE(opened, 3);
-        QCOMPARE(run.view().m_dictList.GetText(1), SJ("* apple りんご"));
-        QCOMPARE(run.view().m_dictList.GetText(2), SJ("* dog 犬"));
-        QCOMPARE(run.view().m_dictList.GetText(3), SJ("  The dog runs. 犬が走る。")); // kind 1: words only
+        QCOMPARE(answered, 3);
+        QVERIFY(answerNext.Passed());
+        QCOMPARE(run.view().DictList().GetText(1), SJ("* apple りんご"));
+        QCOMPARE(run.view().DictList().GetText(2), SJ("* dog 犬"));
+        QCOMPARE(run.view().DictList().GetText(3), SJ("  The dog runs. 犬が走る。")); // kind 1: words only
         run.desktop->script.answers = {IDNO};
         run.Close();
     }

@@ -99,15 +99,15 @@ private slots:
         // The user clicks a line, then presses Down at the last line: the view keeps it there
         // (the list's own key handling would not), and the line label follows.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(3, 0)).center());
-        QCOMPARE(run.view().m_dictList.GetCurSel(), 3);
+        QCOMPARE(run.view().DictList().GetCurSel(), 3);
         QCOMPARE(run.view().Form().GetFocusId(), int(IDC_DICT_LIST));
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(run.view().m_dictList.GetCurSel(), 4);
+        QCOMPARE(run.view().DictList().GetCurSel(), 4);
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(run.view().m_dictList.GetCurSel(), 4);
+        QCOMPARE(run.view().DictList().GetCurSel(), 4);
         QCOMPARE(list->currentIndex().row(), 4);
         QCOMPARE(run.view().Form().GetDlgItemText(IDC_LINE_LABEL), "  5" + SJ("行目"));
-        QCOMPARE(run.view().m_pendingSteps, 0);
+        QCOMPARE(run.view().Counter().PendingSteps(), 0);
         run.Close();
     }
 
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(static_cast<QLabel *>(run.widget(IDC_LINE_LABEL))->text(), ToQt(u8"  2行目"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(box->text(), ToQt(u8"一"));
-        QCOMPARE(run.view().m_pendingSteps, 3);
+        QCOMPARE(run.view().Counter().PendingSteps(), 3);
         run.Close();
     }
 
@@ -157,7 +157,7 @@ private slots:
         AppRun run(*m_dir);
         run.frame().showNormal();
         auto &v = run.view();
-        const int H = v.m_helpLabelHeight;
+        const int H = v.GetLayout().GetMeasures().helpLabelHeight;
         for (QSize size : {QSize(700, 500), QSize(900, 650)}) {
             run.frame().resize(size);
             QTest::qWait(20);

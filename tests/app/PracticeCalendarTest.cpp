@@ -1,6 +1,5 @@
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 
 #include "AppFixture.h"
 #include "app/PracticeCalendarWindow.h"
@@ -15,7 +14,8 @@ private slots:
     void initTestCase() { CPocopocoApp::SetupQt(); }
 
     // A count file built here: 2024-01-30 to today 2024-03-05 (a Tuesday), 3 steps a day,
-    // none on 2024-02-10, 65,535 on 2024-03-01; the window drawn offscreen shows it.
+    // none on 2024-02-10, 65,535 on 2024-03-01, and four steps taken on a dictionary that are
+    // not in the file yet; the window drawn offscreen shows them all.
     void drawsTheCountFile() {
         TempDir dir;
         ClockScope clock({2024, 3, 5, 10, 0, 0});
@@ -27,15 +27,17 @@ private slots:
             bytes += static_cast<char>(n >> 8);
         }
         WriteBytes(dir.File("Pocopoco.cnt"), bytes);
-        settings::Create(dir.File("Pocopoco.dat"));
+        PrepareStartDirectory(dir, {"one " + SJ("一"), "two " + SJ("二")});
         settings::WriteField(dir.File("Pocopoco.dat"), settings::countFilePath,
                              settings::PathFieldBytes(dir.File("Pocopoco.cnt")));
         AppRun run(dir);
-        run.view().m_pendingSteps = 4; // steps not yet in the file are flushed first
+        // Steps not yet in the file are flushed first.
+        for (int step = 0; step < 4; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(run.view().Counter().PendingSteps(), 4);
 
-        bool checked = false;
-        QTimer::singleShot(0, [&] {
-            auto *window = qobject_cast<PracticeCalendarWindow *>(QApplication::activeModalWidget());
+        ModalCheck check([&](QWidget *modal) {
+            auto *window = qobject_cast<PracticeCalendarWindow *>(modal);
             QVERIFY(window);
             const history::Summary &s = window->Summary();
             QCOMPARE(s.todayCount, 7u);
@@ -64,15 +66,16 @@ private slots:
             // The current month's bar is the tallest.
             QVERIFY(window->Bars()->BarRect(11).height() > window->Bars()->BarRect(10).height());
             QCOMPARE(window->Bars()->BarRect(0).height(), 0);
-            checked = true;
             window->accept();
         });
-        const auto listBefore = run.view().m_dictList.Items();
+        const auto listBefore = run.view().DictList().Items();
+        QCOMPARE(run.view().GetDictionary().Content(), ListContent::dictionary);
         run.frame().Action(ID_SHOW_PRACTICE_CALENDAR)->trigger();
-        QVERIFY(checked);
-        QCOMPARE(run.view().m_pendingSteps, 0);
-        QCOMPARE(run.view().m_listContent, 0);
-        QCOMPARE(run.view().m_dictList.Items(), listBefore);
+        QVERIFY(check.Passed());
+        QCOMPARE(run.view().Counter().PendingSteps(), 0);
+        // The list and what it shows stay as they were.
+        QCOMPARE(run.view().GetDictionary().Content(), ListContent::dictionary);
+        QCOMPARE(run.view().DictList().Items(), listBefore);
         run.Close();
     }
 };

@@ -38,19 +38,21 @@ private slots:
                 QTest::mouseClick(static_cast<QRadioButton *>(run.widget(id)), Qt::LeftButton);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QVERIFY(std::filesystem::exists(dir.File("First.kat")));
-            QCOMPARE(run.view().m_pendingSteps, 3);
+            QCOMPARE(run.view().Counter().PendingSteps(), 3);
             run.Close();
             QVERIFY(run.boxes.empty());
         }
         const std::string settingsBytes = ReadBytes(dir.File("Pocopoco.dat"));
-        QCOMPARE(QByteArray::fromStdString(settingsBytes.substr(settings::itemKind, 4)), optionBytes);
+        QCOMPARE(QByteArray::fromStdString(
+            settingsBytes.substr(settings::practiceOptions.offset, settings::practiceOptions.width)),
+        optionBytes);
         QCOMPARE(ReadBytes(dir.File("Pocopoco.cnt")), settings::Int32Bytes(20240105) + std::string("\x03\x00", 2));
         for (const char *name : {"First.kat", "tmp.kat", "Henkan.kat", "Juyo.kat", "object.kat"})
             QVERIFY2(!std::filesystem::exists(dir.File(name)), name);
 
         // The next start begins with no uncounted steps, and closing again adds none.
         AppRun again(dir);
-        QCOMPARE(again.view().m_pendingSteps, 0);
+        QCOMPARE(again.view().Counter().PendingSteps(), 0);
         again.Close();
         QCOMPARE(ReadBytes(dir.File("Pocopoco.cnt")), settings::Int32Bytes(20240105) + std::string("\x03\x00", 2));
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/QtDesktop.h"
+#include "dictionary/InputBox.h"
+#include "dictionary/Search.h"
 #include "support/ScriptedDesktop.h"
 
 // The real Qt desktop (palette, window geometry) whose modal boxes and dialogs are answered by
@@ -20,11 +22,10 @@ public:
     bool ChooseFont(LOGFONT &font) override {
         return realDialogs ? QtDesktop::ChooseFont(font) : script.ChooseFont(font);
     }
-    int RunInputBox(CInputBox &box) override {
-        return realDialogs || realInputBox ? QtDesktop::RunInputBox(box) : script.RunInputBox(box);
-    }
-    int RunSearchDialog(CSearchDlg &dialog) override {
-        return realDialogs || realSearchDialog ? QtDesktop::RunSearchDialog(dialog) : script.RunSearchDialog(dialog);
+    int DoModal(CDialog &dialog) override {
+        const bool real = realDialogs || (realInputBox && dynamic_cast<CInputBox *>(&dialog)) ||
+                          (realSearchDialog && dynamic_cast<CSearchDlg *>(&dialog));
+        return real ? QtDesktop::DoModal(dialog) : script.DoModal(dialog);
     }
 
     ScriptedDesktop script;

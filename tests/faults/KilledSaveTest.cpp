@@ -25,7 +25,7 @@ std::string Line(int i) {
     return Format("word%05d ", i) + SJ("意味");
 }
 
-std::string Dictionary(bool marked) {
+std::string DictionaryBytes(bool marked) {
     std::string bytes = (marked ? "* " : "") + Line(0) + "\r\n";
     for (int i = 1; i < 30000; ++i)
         bytes += Line(i) + "\r\n";
@@ -41,7 +41,7 @@ pid_t StartSavingChild(int ready) {
     ScriptedDesktop desktop;
     CPocopocoView view(desktop);
     view.OnInitialUpdate();
-    view.m_dictList.SetCurSel(0);
+    view.DictList().SetCurSel(0);
     view.OnToggleAsterisk();
     desktop.ClearBoxes();
     const char byte = 1;
@@ -84,8 +84,8 @@ std::chrono::microseconds RunChild(int killAfterMicros) {
 TEST(KilledSave, DictionaryAndBackupAlwaysHoldWholeVersions) {
     TempDir dir;
     ClockScope clock({2024, 1, 5, 12, 0, 0});
-    const std::string plain = Dictionary(false);
-    const std::string marked = Dictionary(true);
+    const std::string plain = DictionaryBytes(false);
+    const std::string marked = DictionaryBytes(true);
     const std::string path = dir.File("dict.txt");
     const std::string backup = dir.File("dict.tx0");
     WriteBytes(path, plain);

@@ -68,12 +68,12 @@ TEST_F(RunFault, CountFileDeletedDuringTheRunIsReportedAndItsStepsWait) {
 
     Command(ID_SHOW_ENTER_COUNT);
     ExpectReport(countPath + SJ(" が見つかりませんでした。"));
-    EXPECT_EQ(view->m_pendingSteps, 3);
+    EXPECT_EQ(view->Counter().PendingSteps(), 3);
     // The drill goes on, and each step tries the batch again.
     Enter();
     ExpectReport(countPath + SJ(" が見つかりませんでした。"));
     EXPECT_EQ(Box(), SJ("犬"));
-    EXPECT_EQ(view->m_pendingSteps, 4);
+    EXPECT_EQ(view->Counter().PendingSteps(), 4);
     EXPECT_FALSE(std::filesystem::exists(countPath)) << "a failed batch creates no count file of its own";
 
     // The learner puts the file back: the next step counts every step of the run.
@@ -82,8 +82,8 @@ TEST_F(RunFault, CountFileDeletedDuringTheRunIsReportedAndItsStepsWait) {
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(Box(), "apple ");
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(5));
-    EXPECT_EQ(view->m_pendingSteps, 0);
-    EXPECT_EQ(view->m_dictList.Items(), ReportOf(5));
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
+    EXPECT_EQ(view->DictList().Items(), ReportOf(5));
     EXPECT_EQ(ReadBytes(dictPath), dictionary);
     EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
 }
@@ -103,13 +103,13 @@ TEST_F(RunFault, CountFileMadeReadOnlyDuringTheRunIsReportedAndItsStepsWait) {
     ExpectReport(countPath + SJ(" にアクセスできませんでした。"));
     EXPECT_EQ(Box(), SJ("犬"));
     EXPECT_EQ(ReadBytes(countPath), Header(20240105));
-    EXPECT_EQ(view->m_pendingSteps, 4);
+    EXPECT_EQ(view->Counter().PendingSteps(), 4);
 
     readOnly.Release();
     Enter();
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(5));
-    EXPECT_EQ(view->m_dictList.Items(), ReportOf(5));
+    EXPECT_EQ(view->DictList().Items(), ReportOf(5));
     EXPECT_EQ(ReadBytes(dictPath), dictionary);
     EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
 }
@@ -129,7 +129,7 @@ TEST_F(RunFault, ReadOnlySettingsFileAtCloseStillCountsTheStepsAndCleansUp) {
     EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(2))
         << "the run's steps are counted all the same";
-    EXPECT_EQ(view->m_pendingSteps, 0);
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.File("First.kat")));
     EXPECT_EQ(ReadBytes(dictPath), dictionary);
 }
@@ -147,7 +147,7 @@ TEST_F(RunFault, ReadOnlySettingsFileAtStartStillGivesACountFile) {
     Start();
     // The default count path cannot be recorded; the count file is made all the same.
     ExpectReport(settingsPath + SJ(" にアクセスできませんでした。"));
-    EXPECT_EQ(view->m_countPath, countPath);
+    EXPECT_EQ(view->Counter().Path(), countPath);
     EXPECT_EQ(ReadBytes(countPath), Header(20240105));
     Enter(2);
     Command(ID_SHOW_ENTER_COUNT);
@@ -181,14 +181,14 @@ TEST_F(RunFault, FullDiskUnderTheStartDirectoryStopsTheBuildUntilSpaceReturns) {
     Start();
     const std::string full = firstKat + SJ(" の書き込み中にディスクがいっぱいになりました。");
     ExpectReport(full);
-    EXPECT_EQ(view->m_dictList.GetCount(), 2) << "the dictionary is shown all the same";
+    EXPECT_EQ(view->DictList().GetCount(), 2) << "the dictionary is shown all the same";
     EXPECT_EQ(view->Form().GetDlgItemText(IDC_DICT_FIELD), " " + dictPath);
     EXPECT_EQ(view->Form().GetDlgItemText(IDC_STATUS_LABEL), SJ("辞書ファイルを下のリストに表示しています"));
     Enter();
     ExpectReport(full);
     EXPECT_EQ(Box(), "");
-    EXPECT_EQ(view->m_pendingSteps, 0);
-    EXPECT_EQ(view->m_practiceStale, 1) << "the next step builds again";
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
+    EXPECT_TRUE(view->Practice().IsStale()) << "the next step builds again";
 
     small.Free();
     Enter(2);
@@ -199,8 +199,10 @@ TEST_F(RunFault, FullDiskUnderTheStartDirectoryStopsTheBuildUntilSpaceReturns) {
     Run([&] { view->OnDestroy(); });
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(2));
-    EXPECT_EQ(ReadBytes(settingsPath), settingsBefore.substr(0, settings::itemKind) + std::string(4, '\0') +
-                                           settingsBefore.substr(settings::itemKind + 4));
+    std::string settingsAfter = settingsBefore;
+    settingsAfter.replace(settings::practiceOptions.offset, settings::practiceOptions.width,
+                          std::string(settings::practiceOptions.width, '\0'));
+    EXPECT_EQ(ReadBytes(settingsPath), settingsAfter);
     EXPECT_FALSE(std::filesystem::exists(firstKat));
     EXPECT_EQ(ReadBytes(dictPath), dictionary);
 }
@@ -219,8 +221,9 @@ TEST_F(RunFault, CountPathNamingAnotherFileNeverWritesIt) {
 
         Start();
         EXPECT_TRUE(desktop.boxes.empty());
-        EXPECT_EQ(view->m_countPath, countPath);
-        settingsBefore.replace(settings::countFilePath, 100, settings::PathFieldBytes(countPath));
+        EXPECT_EQ(view->Counter().Path(), countPath);
+        settingsBefore.replace(settings::countFilePath.offset, settings::countFilePath.width,
+                               settings::PathFieldBytes(countPath));
         EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
         Enter(2);
         Run([&] { view->OnDestroy(); });

@@ -1,7 +1,9 @@
 #include "support/ScriptedDesktop.h"
 
-#include "counter/InputBox.h"
-#include "dictionary/SearchDlg.h"
+#include <stdexcept>
+
+#include "dictionary/InputBox.h"
+#include "dictionary/Search.h"
 #include "platform/File.h"
 
 int ScriptedDesktop::MessageBox(const std::string &text, const std::string &caption, MbButtons buttons,
@@ -50,35 +52,47 @@ bool ScriptedDesktop::ChooseFont(LOGFONT &font) {
 
 bool ScriptedDesktop::CanCreateFont(const LOGFONT &) { return fontsCanBeCreated; }
 
-int ScriptedDesktop::RunInputBox(CInputBox &box) {
+namespace {
+int RunInputBox(CInputBox &box, std::deque<ScriptedDesktop::DialogInput> &inputBoxAnswers,
+                std::vector<std::string> &dialogOpenTexts) {
     box.OnInitDialog();
-    dialogOpenTexts.push_back(box.m_number.GetWindowText());
+    dialogOpenTexts.push_back(box.NumberField().GetWindowText());
     while (!inputBoxAnswers.empty()) {
-        const DialogInput input = inputBoxAnswers.front();
+        const ScriptedDesktop::DialogInput input = inputBoxAnswers.front();
         inputBoxAnswers.pop_front();
         if (!input.confirm)
             return IDCANCEL;
-        box.m_number.SetWindowText(input.text);
+        box.NumberField().SetWindowText(input.text);
         if (box.OnOK())
             return IDOK;
     }
     return IDCANCEL;
 }
 
-int ScriptedDesktop::RunSearchDialog(CSearchDlg &dialog) {
+int RunSearchDialog(CSearchDlg &dialog, std::deque<ScriptedDesktop::DialogInput> &searchAnswers,
+                    std::vector<std::string> &dialogOpenTexts) {
     dialog.OnInitDialog();
-    dialogOpenTexts.push_back(dialog.m_edit.GetWindowText());
+    dialogOpenTexts.push_back(dialog.TextField().GetWindowText());
     while (!searchAnswers.empty()) {
-        const DialogInput input = searchAnswers.front();
+        const ScriptedDesktop::DialogInput input = searchAnswers.front();
         searchAnswers.pop_front();
         if (!input.confirm)
             return IDCANCEL;
-        dialog.m_edit.SetWindowText(input.text);
-        dialog.m_matchCase.SetCheck(input.checkBox ? BST_CHECKED : BST_UNCHECKED);
+        dialog.TextField().SetWindowText(input.text);
+        dialog.MatchCaseBox().SetCheck(input.checkBox ? BST_CHECKED : BST_UNCHECKED);
         if (dialog.OnOK())
             return IDOK;
     }
     return IDCANCEL;
+}
+} // namespace
+
+int ScriptedDesktop::DoModal(CDialog &dialog) {
+    if (auto *box = dynamic_cast<CInputBox *>(&dialog))
+        return RunInputBox(*box, inputBoxAnswers, dialogOpenTexts);
+    if (auto *search = dynamic_cast<CSearchDlg *>(&dialog))
+        return RunSearchDialog(*search, searchAnswers, dialogOpenTexts);
+    throw std::logic_error("ScriptedDesktop: a dialog it cannot answer");
 }
 
 std::vector<std::string> ScriptedDesktop::Texts() const {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "counter/History.h"
-#include "platform/Desktop.h"
+#include "view/ViewDesktop.h"
 
 // A desktop for tests: records every message box and answers every dialog from queues.
 // Texts are Shift-JIS, as the program shows them.
-class ScriptedDesktop : public Desktop {
+class ScriptedDesktop : public ViewDesktop {
 public:
     struct Box {
         std::string text;
@@ -32,8 +32,8 @@ public:
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     bool ChooseFont(LOGFONT &font) override;
     bool CanCreateFont(const LOGFONT &font) override;
-    int RunInputBox(CInputBox &box) override;
-    int RunSearchDialog(CSearchDlg &dialog) override;
+    // Runs the input box and the search dialog from their answer queues.
+    int DoModal(CDialog &dialog) override;
     SystemColors GetSystemColors() override { return systemColors; }
     void SetSystemColors(const SystemColors &colors) override { systemColors = colors; }
     CSize GetMaximizedSize() override { return maximized; }

@@ -21,3 +21,13 @@ CPocopocoView &ViewFixture::Start() {
 void ViewFixture::Command(int id) {
     DispatchCommand(desktop, [&] { view->OnCommand(id); });
 }
+
+void ViewFixture::OpenLineEdit(int line) {
+    if (line >= 0)
+        view->DictList().SetCurSel(line);
+    const std::size_t boxesBefore = desktop.boxes.size();
+    Run([&] { view->OnEditLine(); });
+    ASSERT_TRUE(view->IsEditing()) << "no F2 edit opened";
+    ASSERT_EQ(desktop.boxes.size(), boxesBefore + 1) << "the F2 edit shows its prompt";
+    desktop.boxes.pop_back();
+}

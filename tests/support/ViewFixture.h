@@ -22,6 +22,9 @@ protected:
     // Runs a command as the front end does (file errors become the report box).
     void Command(int id);
     template <class F> void Run(F &&f) { DispatchCommand(desktop, std::forward<F>(f)); }
+    // Opens an F2 edit of list line `line` (the selected line when negative), as the learner does;
+    // the list must show a dictionary. The edit's prompt box is taken off the record.
+    void OpenLineEdit(int line = -1);
 
     TempDir dir;
     ClockScope clock;

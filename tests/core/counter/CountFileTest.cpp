@@ -12,15 +12,25 @@ class CountFile : public ViewFixture {
 protected:
     std::string CountPath() const { return dir.File("Pocopoco.cnt"); }
     std::string Settings() const { return dir.File("Pocopoco.dat"); }
-    std::string StoredCountPath() const { return ReadBytes(Settings()).substr(settings::countFilePath, 100); }
+    std::string StoredCountPath() const {
+        return ReadBytes(Settings()).substr(settings::countFilePath.offset, settings::countFilePath.width);
+    }
     // A settings file naming the count file at path.
     void ConfigureCountPath(const std::string &path) {
         settings::Create(Settings());
         settings::WriteField(Settings(), settings::countFilePath, settings::PathFieldBytes(path));
     }
-    void Batch(int pending) {
-        view->m_pendingSteps = pending;
-        Run([&] { view->UpdateCountFile(); });
+    // Starts on a one-line dictionary, on which every Enter counts a step.
+    CPocopocoView &StartDrill() {
+        PrepareDictionary(CrLfLines({"one " + SJ("一")}));
+        return Start();
+    }
+    // Counts `steps` steps, then writes the pending steps as one batch (the practice calendar
+    // writes them before it is shown, and changes nothing else).
+    void Batch(int steps) {
+        for (int i = 0; i < steps; ++i)
+            Command(ID_ENTER);
+        Command(ID_SHOW_PRACTICE_CALENDAR);
     }
     const std::string checkDate = SJ("コンピュータの日付を確認してください");
 };
@@ -29,16 +39,16 @@ protected:
 TEST_F(CountFile, FirstStartCreatesHeaderOnlyFileAndRecordsItsPath) {
     CPocopocoView &v = Start();
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
-    EXPECT_EQ(v.m_countPath, CountPath());
+    EXPECT_EQ(v.Counter().Path(), CountPath());
     EXPECT_EQ(StoredCountPath(), settings::PathFieldBytes(CountPath()));
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(CountFile, BatchesAppendOneRecordPerDayUpToToday) {
-    Start();
+    StartDrill();
     Batch(5);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {5}));
-    EXPECT_EQ(view->m_pendingSteps, 0);
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
     Batch(2); // same day: the record grows, the file does not
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {7}));
     clock.Set(2024, 1, 8);
@@ -52,8 +62,10 @@ TEST_F(CountFile, BatchesAppendOneRecordPerDayUpToToday) {
 
 TEST_F(CountFile, StepsMadeBeforeMidnightCountForTheDayTheyAreWritten) {
     clock.Set(2024, 1, 5, 23, 59);
-    Start();
-    view->m_pendingSteps = 3;
+    StartDrill();
+    for (int i = 0; i < 3; ++i)
+        Command(ID_ENTER);
+    ASSERT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
     clock.Set(2024, 1, 6, 0, 1);
     Run([&] { view->OnDestroy(); });
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {0, 3}));
@@ -61,15 +73,17 @@ TEST_F(CountFile, StepsMadeBeforeMidnightCountForTheDayTheyAreWritten) {
 
 TEST_F(CountFile, DateBeforeTheFirstDayIsRefusedAtEveryBatch) {
     WriteBytes(CountPath(), CountBytes(20240103, {1, 2, 3}));
-    Start();
+    StartDrill();
     clock.Set(2024, 1, 2);
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // Four steps, then a batch with none more: the four wait each time.
+    for (const int steps : {4, 0}) {
         desktop.ClearBoxes();
-        Batch(4);
+        Batch(steps);
         EXPECT_EQ(desktop.Texts(), std::vector<std::string>{checkDate});
+        ASSERT_FALSE(desktop.boxes.empty());
         EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
         EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240103, {1, 2, 3}));
-        EXPECT_EQ(view->m_pendingSteps, 4);
+        EXPECT_EQ(view->Counter().PendingSteps(), 4);
     }
     desktop.ClearBoxes();
     Run([&] { view->OnDestroy(); });
@@ -79,34 +93,34 @@ TEST_F(CountFile, DateBeforeTheFirstDayIsRefusedAtEveryBatch) {
 
 TEST_F(CountFile, DateTurnedBackToARecordedDayAddsThere) {
     WriteBytes(CountPath(), CountBytes(20240101, {1, 2, 3, 4, 5}));
-    Start();
+    StartDrill();
     clock.Set(2024, 1, 3);
     Batch(10);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240101, {1, 2, 13, 4, 5}));
     EXPECT_TRUE(desktop.boxes.empty());
-    EXPECT_EQ(view->m_pendingSteps, 0);
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
 }
 
 TEST_F(CountFile, DayRecordStopsAt65535) {
     WriteBytes(CountPath(), CountBytes(20240105, {65530}));
-    Start();
+    StartDrill();
     Batch(10);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {65535}));
     Batch(1);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {65535}));
-    EXPECT_EQ(view->m_pendingSteps, 0);
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
 }
 
 TEST_F(CountFile, OddLastByteIsIgnoredAndRecordsStayAligned) {
     WriteBytes(CountPath(), CountBytes(20240103, {1}) + "\xAA");
-    Start();
+    StartDrill();
     Batch(2);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240103, {1, 0, 2}));
 }
 
 TEST_F(CountFile, OddLastByteStaysWhenNoRecordIsAppended) {
     WriteBytes(CountPath(), CountBytes(20240105, {1}) + "\xAA");
-    Start();
+    StartDrill();
     Batch(2);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {3}) + "\xAA");
 }
@@ -117,7 +131,7 @@ TEST_F(CountFile, InvalidHeaderPadsFromDayNumberZero) {
     const std::string path = dir.File("odd.cnt");
     WriteBytes(path, CountBytes(20240101, {}));
     ConfigureCountPath(path);
-    Start();
+    StartDrill();
     WriteBytes(path, CountBytes(20241301, {}));
     Batch(6);
     const std::string bytes = ReadBytes(path);
@@ -127,23 +141,24 @@ TEST_F(CountFile, InvalidHeaderPadsFromDayNumberZero) {
 }
 
 TEST_F(CountFile, MissingFileDuringABatchIsReportedAndStepsKept) {
-    Start();
+    StartDrill();
     std::filesystem::remove(CountPath());
     Batch(3);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" が見つかりませんでした。")});
+    ASSERT_FALSE(desktop.boxes.empty());
     EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
-    EXPECT_EQ(view->m_pendingSteps, 3);
+    EXPECT_EQ(view->Counter().PendingSteps(), 3);
     EXPECT_FALSE(std::filesystem::exists(CountPath()));
 }
 
 TEST_F(CountFile, FileShorterThanItsHeaderDuringABatchIsAFileError) {
-    Start();
+    StartDrill();
     WriteBytes(CountPath(), "\x01\x02");
     Batch(3);
     EXPECT_EQ(desktop.Texts(),
               std::vector<std::string>{CountPath() + SJ(" の終わりを越えてアクセスしようとしました。")});
     EXPECT_EQ(ReadBytes(CountPath()), "\x01\x02");
-    EXPECT_EQ(view->m_pendingSteps, 3);
+    EXPECT_EQ(view->Counter().PendingSteps(), 3);
 }
 
 TEST_F(CountFile, FileAtTheDefaultPathIsTakenOverOrSetAside) {
@@ -165,7 +180,7 @@ TEST_F(CountFile, FileAtTheDefaultPathIsTakenOverOrSetAside) {
         WriteBytes(caseDir.File("Pocopoco.cnt"), c.existing);
         view = std::make_unique<CPocopocoView>(desktop);
         view->OnInitialUpdate();
-        EXPECT_EQ(view->m_countPath, caseDir.File("Pocopoco.cnt"));
+        EXPECT_EQ(view->Counter().Path(), caseDir.File("Pocopoco.cnt"));
         EXPECT_TRUE(desktop.boxes.empty());
         if (c.takenOver) {
             EXPECT_EQ(ReadBytes(caseDir.File("Pocopoco.cnt")), c.existing);
@@ -195,7 +210,7 @@ TEST_F(CountFile, ConfiguredFileIsUsedAsItIs) {
     WriteBytes(path, CountBytes(20200101, {9}));
     ConfigureCountPath(path);
     CPocopocoView &v = Start();
-    EXPECT_EQ(v.m_countPath, path);
+    EXPECT_EQ(v.Counter().Path(), path);
     EXPECT_EQ(ReadBytes(path), CountBytes(20200101, {9}));
     EXPECT_EQ(StoredCountPath(), settings::PathFieldBytes(path));
     EXPECT_FALSE(std::filesystem::exists(CountPath()));
@@ -208,7 +223,7 @@ TEST_F(CountFile, ConfiguredFileOfExactly100BytesIsUsed) {
     WriteBytes(path, CountBytes(20240101, {}));
     ConfigureCountPath(path);
     CPocopocoView &v = Start();
-    EXPECT_EQ(v.m_countPath, path);
+    EXPECT_EQ(v.Counter().Path(), path);
     EXPECT_FALSE(std::filesystem::exists(CountPath()));
 }
 
@@ -217,7 +232,7 @@ TEST_F(CountFile, ConfiguredFileTooShortIsSetAsideAndRemade) {
     WriteBytes(path, "\x07\x07");
     ConfigureCountPath(path);
     CPocopocoView &v = Start();
-    EXPECT_EQ(v.m_countPath, path);
+    EXPECT_EQ(v.Counter().Path(), path);
     EXPECT_EQ(ReadBytes(path), CountBytes(20240105, {}));
     EXPECT_EQ(ReadBytes(path + ".bad-1"), "\x07\x07");
     EXPECT_EQ(StoredCountPath(), settings::PathFieldBytes(path));
@@ -230,7 +245,7 @@ TEST_F(CountFile, MissingOrFolderPathFallsBackToTheDefault) {
         std::filesystem::remove(CountPath());
         ConfigureCountPath(configured);
         CPocopocoView &v = Start();
-        EXPECT_EQ(v.m_countPath, CountPath());
+        EXPECT_EQ(v.Counter().Path(), CountPath());
         EXPECT_EQ(StoredCountPath(), settings::PathFieldBytes(CountPath()));
         EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
     }
@@ -243,9 +258,15 @@ TEST_F(CountFile, DefaultPathTooLongForTheFieldIsUsedButNotStored) {
     const std::string expected = (deep / "Pocopoco.cnt").string();
     ASSERT_GT(expected.size(), 100u);
     settings::Create((deep / "Pocopoco.dat").string());
+    // A dictionary outside the deep folder, so that steps can be counted.
+    const std::string dict = dir.File("dict.txt");
+    WriteBytes(dict, CrLfLines({"one " + SJ("一")}));
+    settings::WriteField((deep / "Pocopoco.dat").string(), settings::dictionaryPath,
+                         settings::PathFieldBytes(dict));
     CPocopocoView &v = Start();
-    EXPECT_EQ(v.m_countPath, expected);
-    EXPECT_EQ(ReadBytes(deep / "Pocopoco.dat").substr(settings::countFilePath, 100), std::string(100, '\0'));
+    EXPECT_EQ(v.Counter().Path(), expected);
+    EXPECT_EQ(ReadBytes(deep / "Pocopoco.dat").substr(settings::countFilePath.offset, 100),
+              std::string(100, '\0'));
     EXPECT_EQ(ReadBytes(expected), CountBytes(20240105, {}));
     Batch(2);
     EXPECT_EQ(ReadBytes(expected), CountBytes(20240105, {2}));

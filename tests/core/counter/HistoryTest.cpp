@@ -95,17 +95,17 @@ TEST_F(PracticeCalendar, FlushesPendingStepsAndChangesNothingElse) {
     CPocopocoView &v = Start();
     Command(ID_ENTER);
     Command(ID_ENTER);
-    ASSERT_EQ(v.m_pendingSteps, 2);
-    const auto listBefore = v.m_dictList.Items();
-    const int contentBefore = v.m_listContent;
+    ASSERT_EQ(v.Counter().PendingSteps(), 2);
+    const auto listBefore = v.DictList().Items();
+    const ListContent contentBefore = v.GetDictionary().Content();
     const std::string settingsBefore = ReadBytes(dir.File("Pocopoco.dat"));
     Command(ID_SHOW_PRACTICE_CALENDAR);
     ASSERT_EQ(desktop.calendars.size(), 1u);
     EXPECT_EQ(desktop.calendars[0].todayCount, 2u);
     EXPECT_EQ(desktop.calendars[0].currentStreak, 1);
-    EXPECT_EQ(v.m_pendingSteps, 0);
-    EXPECT_EQ(v.m_dictList.Items(), listBefore);
-    EXPECT_EQ(v.m_listContent, contentBefore);
+    EXPECT_EQ(v.Counter().PendingSteps(), 0);
+    EXPECT_EQ(v.DictList().Items(), listBefore);
+    EXPECT_EQ(v.GetDictionary().Content(), contentBefore);
     EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")), settingsBefore);
     EXPECT_EQ(ReadBytes(dir.File("Pocopoco.cnt")), settings::Int32Bytes(20240105) + std::string("\x02\x00", 2));
 }

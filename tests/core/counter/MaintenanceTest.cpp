@@ -12,7 +12,8 @@ class Relocate : public ViewFixture {
 protected:
     std::string CountPath() const { return dir.File("Pocopoco.cnt"); }
     std::string StoredCountPath() const {
-        return ReadBytes(dir.File("Pocopoco.dat")).substr(settings::countFilePath, 100);
+        return ReadBytes(dir.File("Pocopoco.dat"))
+            .substr(settings::countFilePath.offset, settings::countFilePath.width);
     }
     // A path in the start directory of exactly `bytes` bytes, its name made of `unit`.
     std::string PathOfLength(std::size_t bytes, const std::string &unit) const {
@@ -25,13 +26,20 @@ protected:
     const std::string done = SJ("Pocopoco.cnt の保管場所を変更しました\n\nここで本ソフトを終了します\n\n"
                                 "すぐに エキスプローラなどで Pocopoco.cnt を移動してください");
     const std::string tooLong = SJ("ファイル名はパスも含め 100字以内にしてください");
+    // Starts on a one-line dictionary and counts `steps` steps with Enter.
+    void StartWithSteps(int steps) {
+        PrepareDictionary(CrLfLines({"one " + SJ("一")}));
+        Start();
+        for (int i = 0; i < steps; ++i)
+            Command(ID_ENTER);
+        ASSERT_EQ(view->Counter().PendingSteps(), steps);
+    }
 };
 } // namespace
 
 TEST_F(Relocate, CancelLeavesTheSettingsButWritesPendingSteps) {
-    Start();
+    StartWithSteps(4);
     const std::string before = ReadBytes(dir.File("Pocopoco.dat"));
-    view->m_pendingSteps = 4;
     Command(ID_RELOCATE_COUNT_FILE);
     ASSERT_EQ(desktop.fileDialogRequests.size(), 1u);
     const FileDialogRequest &r = desktop.fileDialogRequests[0];
@@ -40,7 +48,7 @@ TEST_F(Relocate, CancelLeavesTheSettingsButWritesPendingSteps) {
     EXPECT_EQ(r.filter, SJ("Pocopoco.cnt ファイル(*.cnt) | *.cnt"));
     EXPECT_FALSE(r.mustExist);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {4}));
-    EXPECT_EQ(view->m_pendingSteps, 0);
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
     EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")), before);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(desktop.closeRequests, 0);
@@ -68,7 +76,7 @@ TEST_F(Relocate, PathLengthLimitCountsBytes) {
         desktop.closeRequests = 0;
         desktop.fileDialogAnswers = {chosen};
         Command(ID_RELOCATE_COUNT_FILE);
-        EXPECT_EQ(view->m_countPath, CountPath());
+        EXPECT_EQ(view->Counter().Path(), CountPath());
         if (c.accepted) {
             EXPECT_EQ(StoredCountPath(), chosen); // fills the field, no terminator
             EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
@@ -78,6 +86,7 @@ TEST_F(Relocate, PathLengthLimitCountsBytes) {
             EXPECT_EQ(desktop.Texts(), std::vector<std::string>{tooLong});
             EXPECT_EQ(desktop.closeRequests, 0);
         }
+        ASSERT_FALSE(desktop.boxes.empty());
         EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
     }
 }
@@ -94,18 +103,17 @@ TEST_F(Relocate, NewPlaceIsUsedAtTheNextStart) {
     std::filesystem::current_path(dir.Path()); // the dialog moved it
     std::filesystem::rename(CountPath(), target);
     Start();
-    EXPECT_EQ(view->m_countPath, target);
+    EXPECT_EQ(view->Counter().Path(), target);
     EXPECT_EQ(ReadBytes(target), CountBytes(20240105, {0}));
 }
 
 TEST_F(Relocate, MissingCountFileEndsBeforeTheDialog) {
-    Start();
+    StartWithSteps(2);
     std::filesystem::remove(CountPath());
-    view->m_pendingSteps = 2;
     Command(ID_RELOCATE_COUNT_FILE);
     EXPECT_TRUE(desktop.fileDialogRequests.empty());
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" が見つかりませんでした。")});
-    EXPECT_EQ(view->m_pendingSteps, 2);
+    EXPECT_EQ(view->Counter().PendingSteps(), 2);
     EXPECT_EQ(desktop.closeRequests, 0);
 }
 
@@ -124,14 +132,16 @@ TEST_F(Relocate, UnusableSettingsFileIsReportedInsteadOfAChange) {
 TEST_F(Relocate, F9DoesNothing) {
     PrepareDictionary("a b\r\n");
     Start();
-    view->m_pendingSteps = 3;
-    const auto lines = view->m_dictList.Items();
-    const std::string box = view->m_drillBox.GetWindowText();
+    for (int i = 0; i < 3; ++i)
+        Command(ID_ENTER);
+    const auto lines = view->DictList().Items();
+    const std::string box = view->DrillBox().GetWindowText();
+    ASSERT_EQ(box, "a b");
     Command(ID_CORRECT_COUNT);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_TRUE(desktop.fileDialogRequests.empty());
-    EXPECT_EQ(view->m_dictList.Items(), lines);
-    EXPECT_EQ(view->m_drillBox.GetWindowText(), box);
-    EXPECT_EQ(view->m_pendingSteps, 3);
+    EXPECT_EQ(view->DictList().Items(), lines);
+    EXPECT_EQ(view->DrillBox().GetWindowText(), box);
+    EXPECT_EQ(view->Counter().PendingSteps(), 3);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
 }

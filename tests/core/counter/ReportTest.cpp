@@ -6,6 +6,7 @@
 #include "counter/Calendar.h"
 #include "counter/CountReport.h"
 #include "platform/Text.h"
+#include "settings/Settings.h"
 #include "support/ViewFixture.h"
 
 namespace {
@@ -20,13 +21,21 @@ protected:
         Command(ID_SHOW_ENTER_COUNT);
         return *view;
     }
-    // The step follow-up while the report is shown.
-    void Step(int pending) {
-        view->m_pendingSteps += pending;
-        Run([&] {
-            view->UpdateCountFile();
-            view->RefreshCountReport();
-        });
+    // The same on a one-line dictionary whose sequence is already built (Up builds it and counts
+    // no step), so that Enter steps over the report.
+    CPocopocoView &ShowReportWhileDrilling(int y, int m, int d, const std::string &countBytes) {
+        PrepareDictionary(CrLfLines({"one " + SJ("一")}));
+        clock.Set(y, m, d);
+        WriteBytes(CountPath(), countBytes);
+        Start();
+        Command(ID_UP);
+        Command(ID_SHOW_ENTER_COUNT);
+        return *view;
+    }
+    // Steps while the report is shown: each one writes its step and refreshes the report.
+    void Step(int steps) {
+        for (int i = 0; i < steps; ++i)
+            Command(ID_ENTER);
     }
     std::vector<std::string> Heading(long long total) const {
         return {"   ", SJ(" Enter, ↓ を押した累積回数") + FormatCountField(total),
@@ -38,7 +47,7 @@ protected:
             line += SJ("     月間集計 ") + total;
         return line;
     }
-    std::vector<std::string> Lines() const { return view->m_dictList.Items(); }
+    std::vector<std::string> Lines() const { return view->DictList().Items(); }
     static std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string> &b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -110,27 +119,30 @@ TEST_F(Report, OneDay) {
     view.reset();
     CPocopocoView &v = ShowReport(2024, 1, 5, CountBytes(20240105, {12}));
     EXPECT_EQ(Lines(), Concat(Heading(12), {Line("2024年 1月 5日 金", "   12", "   12")}));
-    EXPECT_EQ(v.m_listContent, 3);
-    EXPECT_EQ(v.m_dictList.GetCurSel(), 4);
+    EXPECT_EQ(v.GetDictionary().Content(), ListContent::countReport);
+    EXPECT_EQ(v.DictList().GetCurSel(), 4);
     EXPECT_EQ(v.Form().GetDlgItemText(IDC_STATUS_LABEL), "");
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(Report, OpeningWritesPendingStepsAndTodaysRecordFirst) {
+    PrepareDictionary(CrLfLines({"one " + SJ("一")}));
     clock.Set(2024, 1, 3);
     WriteBytes(CountPath(), CountBytes(20240103, {1}));
     Start();
-    view->m_pendingSteps = 4;
-    view->m_editing = 1;
+    for (int i = 0; i < 4; ++i)
+        Command(ID_ENTER);
+    OpenLineEdit();
+    ASSERT_EQ(ReadBytes(CountPath()), CountBytes(20240103, {1}));
     clock.Set(2024, 1, 5);
     Command(ID_SHOW_ENTER_COUNT);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240103, {1, 0, 4}));
     EXPECT_EQ(Lines(),
               Concat(Heading(5), {Line("2024年 1月 3日 水", "    1"), Line("2024年 1月 4日 木", "    0"),
                                   Line("2024年 1月 5日 金", "    4", "    5")}));
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 6);
-    EXPECT_EQ(view->m_editing, 0);
-    EXPECT_EQ(view->m_pendingSteps, 0);
+    EXPECT_EQ(view->DictList().GetCurSel(), 6);
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
 }
 
 TEST_F(Report, FileStartingOnTheFirstOfAMonth) {
@@ -159,7 +171,7 @@ TEST_F(Report, TodayIsTheFirstOfAMonth) {
     EXPECT_EQ(Lines(), Concat(Heading(12), {Line("2023年12月30日 土", "    3"),
                                             Line("2023年12月31日 日", "    4", "    7"),
                                             Line("2024年 1月 1日 月", "    5", "    5")}));
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 6);
+    EXPECT_EQ(view->DictList().GetCurSel(), 6);
 }
 
 TEST_F(Report, DayOf65535FillsTheCountField) {
@@ -176,20 +188,20 @@ TEST_F(Report, BuiltAsOneBatchOfListChanges) {
     view->Form().SetObserver(&changes);
     Command(ID_SHOW_ENTER_COUNT);
     view->Form().SetObserver(nullptr);
-    EXPECT_EQ(view->m_dictList.GetCount(), 4 + 66);
+    EXPECT_EQ(view->DictList().GetCount(), 4 + 66);
     EXPECT_EQ(changes.Of(ControlChange::listReset), 1);
     EXPECT_EQ(changes.Of(ControlChange::listInsert), 0);
     EXPECT_EQ(changes.Of(ControlChange::listDelete), 0);
     EXPECT_EQ(changes.Of(ControlChange::selection), 1);
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 69);
+    EXPECT_EQ(view->DictList().GetCurSel(), 69);
 }
 
 TEST_F(Report, DateGoneBackShowsTheMessageAndTheFileAsItIs) {
     ShowReport(2024, 1, 5, CountBytes(20240110, {}));
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("コンピュータの日付を確認してください")});
     EXPECT_EQ(Lines(), Heading(0));
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 3);
-    EXPECT_EQ(view->m_listContent, 3);
+    EXPECT_EQ(view->DictList().GetCurSel(), 3);
+    EXPECT_EQ(view->GetDictionary().Content(), ListContent::countReport);
 }
 
 TEST_F(Report, MissingFileKeepsTheListAndIsReported) {
@@ -198,12 +210,12 @@ TEST_F(Report, MissingFileKeepsTheListAndIsReported) {
     std::filesystem::remove(CountPath());
     Command(ID_SHOW_ENTER_COUNT);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" が見つかりませんでした。")});
-    EXPECT_EQ(view->m_listContent, 3);
+    EXPECT_EQ(view->GetDictionary().Content(), ListContent::countReport);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"a b", "c d"}));
 }
 
 TEST_F(Report, StepOnTheSameDayUpdatesTheLastLine) {
-    ShowReport(2024, 1, 5, CountBytes(20231230, {1, 2, 3, 4, 5, 6, 7}));
+    ShowReportWhileDrilling(2024, 1, 5, CountBytes(20231230, {1, 2, 3, 4, 5, 6, 7}));
     Step(10);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20231230, {1, 2, 3, 4, 5, 6, 17}));
     const auto lines = Lines();
@@ -211,24 +223,25 @@ TEST_F(Report, StepOnTheSameDayUpdatesTheLastLine) {
     EXPECT_EQ(lines[1], SJ(" Enter, ↓ を押した累積回数       38"));
     EXPECT_EQ(lines[5], Line("2023年12月31日 日", "    2", "    3"));
     EXPECT_EQ(lines[10], Line("2024年 1月 5日 金", "   17", "   35"));
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 10);
+    EXPECT_EQ(view->DictList().GetCurSel(), 10);
     // The same as a report built afresh.
     Command(ID_SHOW_ENTER_COUNT);
     EXPECT_EQ(Lines(), lines);
 }
 
 TEST_F(Report, FirstStepOnTheFirstOfAMonth) {
-    ShowReport(2023, 12, 31, CountBytes(20231230, {3, 4}));
+    ShowReportWhileDrilling(2023, 12, 31, CountBytes(20231230, {3, 4}));
     EXPECT_EQ(Lines()[5], Line("2023年12月31日 日", "    4", "    7"));
     clock.Set(2024, 1, 1, 0, 5);
-    view->m_listContent = 3;
-    Step(6);
+    Step(1);
+    EXPECT_EQ(Lines()[6], Line("2024年 1月 1日 月", "    1", "    1"));
+    Step(5);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20231230, {3, 4, 6}));
     // Yesterday's line is re-made without its month total; today's carries the new month's.
     EXPECT_EQ(Lines(),
               Concat(Heading(13), {Line("2023年12月30日 土", "    3"), Line("2023年12月31日 日", "    4"),
                                    Line("2024年 1月 1日 月", "    6", "    6")}));
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 6);
+    EXPECT_EQ(view->DictList().GetCurSel(), 6);
 }
 
 TEST_F(Report, RefreshAfterSeveralNewDaysRebuildsTheWholeReport) {
@@ -238,8 +251,14 @@ TEST_F(Report, RefreshAfterSeveralNewDaysRebuildsTheWholeReport) {
         desktop.ClearBoxes();
         clock.Set(2024, 1, 27);
         WriteBytes(caseDir.File("Pocopoco.cnt"), CountBytes(20240126, {5}));
+        // The dictionary of the start directory, so that Enter steps.
+        WriteBytes(caseDir.File("dict.txt"), CrLfLines({"one " + SJ("一")}));
+        settings::Create(caseDir.File("Pocopoco.dat"));
+        settings::WriteField(caseDir.File("Pocopoco.dat"), settings::dictionaryPath,
+                             settings::PathFieldBytes(caseDir.File("dict.txt")));
         view = std::make_unique<CPocopocoView>(desktop);
         view->OnInitialUpdate();
+        Command(ID_UP);
         Command(ID_SHOW_ENTER_COUNT);
         clock.Set(2024, 1, 27 + days);
         Step(1);
@@ -257,13 +276,22 @@ TEST_F(Report, RefreshOverAListThatIsNoReportRebuildsIt) {
     clock.Set(2024, 1, 4);
     WriteBytes(CountPath(), CountBytes(20240103, {1}));
     Start();
+    Command(ID_UP);
+    // A report whose batch failed: the list keeps the dictionary's lines.
+    std::filesystem::remove(CountPath());
+    Command(ID_SHOW_ENTER_COUNT);
+    ASSERT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" が見つかりませんでした。")});
+    ASSERT_EQ(view->GetDictionary().Content(), ListContent::countReport);
+    ASSERT_EQ(view->DictList().GetCount(), 6);
+    desktop.ClearBoxes();
+    WriteBytes(CountPath(), CountBytes(20240103, {1}));
     clock.Set(2024, 1, 5);
-    view->m_listContent = 3; // as left by a report whose batch failed
     Step(2);
     EXPECT_EQ(Lines(),
               Concat(Heading(3), {Line("2024年 1月 3日 水", "    1"), Line("2024年 1月 4日 木", "    0"),
                                   Line("2024年 1月 5日 金", "    2", "    3")}));
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 6);
+    EXPECT_EQ(view->DictList().GetCurSel(), 6);
+    EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(Report, RefreshChangesSingleLinesOnly) {
@@ -280,7 +308,7 @@ TEST_F(Report, RefreshChangesSingleLinesOnly) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ShowReport(2024, 1, 5, CountBytes(20240103, {1, 2, 3}));
+        ShowReportWhileDrilling(2024, 1, 5, CountBytes(20240103, {1, 2, 3}));
         clock.Set(2024, 1, c.nextDay);
         ChangeCounter changes;
         view->Form().SetObserver(&changes);
@@ -289,8 +317,8 @@ TEST_F(Report, RefreshChangesSingleLinesOnly) {
         EXPECT_EQ(changes.Of(ControlChange::listReset), 0);
         EXPECT_EQ(changes.Of(ControlChange::listDelete), c.deletions);
         EXPECT_EQ(changes.Of(ControlChange::listInsert), c.insertions);
-        EXPECT_EQ(view->m_dictList.GetCount(), 4 + 3 + c.insertions - c.deletions);
-        EXPECT_EQ(view->m_dictList.GetCurSel(), view->m_dictList.GetCount() - 1);
+        EXPECT_EQ(view->DictList().GetCount(), 4 + 3 + c.insertions - c.deletions);
+        EXPECT_EQ(view->DictList().GetCurSel(), view->DictList().GetCount() - 1);
         view.reset();
     }
 }

@@ -12,10 +12,19 @@ class Shutdown : public ViewFixture {
 protected:
     std::string CountPath() const { return dir.File("Pocopoco.cnt"); }
     std::string OptionBytes() const {
-        return ReadBytes(dir.File("Pocopoco.dat")).substr(settings::itemKind, 4);
+        return ReadBytes(dir.File("Pocopoco.dat"))
+            .substr(settings::practiceOptions.offset, settings::practiceOptions.width);
     }
     void Destroy() {
         Run([&] { view->OnDestroy(); });
+    }
+    // Starts on a one-line dictionary and counts `steps` steps with Enter.
+    void StartWithSteps(int steps) {
+        PrepareDictionary(CrLfLines({"one " + SJ("一")}));
+        Start();
+        for (int i = 0; i < steps; ++i)
+            Command(ID_ENTER);
+        ASSERT_EQ(view->Counter().PendingSteps(), steps);
     }
     static constexpr const char *workingFiles[] = {"Henkan.kat", "Juyo.kat", "object.kat", "First.kat",
                                                    "tmp.kat"};
@@ -43,9 +52,8 @@ TEST_F(Shutdown, OptionBytes) {
 }
 
 TEST_F(Shutdown, MissingSettingsFileIsSkippedSilently) {
-    Start();
+    StartWithSteps(2);
     std::filesystem::remove(dir.File("Pocopoco.dat"));
-    view->m_pendingSteps = 2;
     Destroy();
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_FALSE(std::filesystem::exists(dir.File("Pocopoco.dat")));
@@ -54,13 +62,13 @@ TEST_F(Shutdown, MissingSettingsFileIsSkippedSilently) {
 
 TEST_F(Shutdown, PendingStepsReachTodaysRecordOnce) {
     WriteBytes(CountPath(), CountBytes(20240104, {7}));
-    Start();
-    view->m_pendingSteps = 5;
+    StartWithSteps(5);
     Destroy();
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240104, {7, 5}));
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
     view.reset();
     Start();
-    EXPECT_EQ(view->m_pendingSteps, 0);
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
     Destroy();
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240104, {7, 5}));
 }

@@ -3,9 +3,17 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "dictionary/Dictionary.h"
+#include "dictionary/InputBox.h"
+#include "support/ScriptedDesktop.h"
+#include "support/TestSupport.h"
 #include "support/ViewFixture.h"
+#include "view/Resource.h"
 
 // Shift-JIS lines of UTF-8 fixture texts.
 inline std::vector<std::string> SJLines(std::initializer_list<std::string_view> utf8) {
@@ -24,8 +32,82 @@ protected:
         desktop.ClearBoxes();
         return *view;
     }
-    const std::vector<std::string> &Items() const { return view->m_dictList.Items(); }
-    void Select(int index) { view->m_dictList.SetCurSel(index); }
+    const std::vector<std::string> &Items() const { return view->DictList().Items(); }
+    void Select(int index) { view->DictList().SetCurSel(index); }
+    const Dictionary &Dict() const { return view->GetDictionary(); }
+    bool IsStale() const { return view->Practice().IsStale(); }
 
+    // Takes one practice step: the sequence is built again and is fresh afterwards.
+    void TakeStep() {
+        Command(ID_ENTER);
+        ASSERT_FALSE(IsStale());
+        desktop.ClearBoxes();
+    }
+    // Opens an F2 edit of a line (its message box is dropped).
+    void OpenEdit(int line) {
+        Select(line);
+        Command(ID_EDIT_LINE);
+        ASSERT_TRUE(view->IsEditing());
+        desktop.ClearBoxes();
+    }
+    // Puts other content into the list through its command. The manual is read from
+    // "Readme.txt" in the current directory, which the test writes.
+    void Show(ListContent content) {
+        switch (content) {
+        case ListContent::nothing: Command(ID_CLEAR_LIST); break;
+        case ListContent::dictionary: Command(ID_SHOW_CURRENT_DICTIONARY); break;
+        case ListContent::practiceFile: Command(ID_SHOW_PRACTICE_FILE); break;
+        case ListContent::countReport: Command(ID_SHOW_ENTER_COUNT); break;
+        case ListContent::manual: Command(ID_SHOW_MANUAL); break;
+        }
+        ASSERT_EQ(Dict().Content(), content);
+        desktop.ClearBoxes();
+    }
+    // Ctrl+D answered with Yes: the changes are saved and loaded again, so the dictionary is no
+    // longer modified and the rebuilt sequence is fresh.
+    void SaveAndReload() {
+        desktop.ClearBoxes();
+        Command(ID_SHOW_CURRENT_DICTIONARY);
+        ASSERT_FALSE(Dict().IsModified());
+        ASSERT_FALSE(IsStale());
+        desktop.ClearBoxes();
+    }
+
+    std::string path;
+};
+
+// A scripted desktop that also notes the second label of every input box it answers, which
+// tells the question asked.
+class QuestionRecordingDesktop : public ScriptedDesktop {
+public:
+    int DoModal(CDialog &dialog) override {
+        const int result = ScriptedDesktop::DoModal(dialog);
+        if (auto *box = dynamic_cast<CInputBox *>(&dialog))
+            questions.push_back(box->Label(1).GetWindowText());
+        return result;
+    }
+    std::vector<std::string> questions;
+};
+
+// A dictionary on a list of its own, without a view, in a fresh temporary directory.
+class DictionaryOnList : public ::testing::Test {
+protected:
+    // Writes the lines as the file `name`, loads it and makes it the dictionary the list shows.
+    void Open(const std::vector<std::string> &lines, const std::string &name = "dict.txt") {
+        path = dir.File(name);
+        WriteBytes(path, CrLfLines(lines));
+        dictionary.SetPath(path);
+        dictionary.LoadListFile(path);
+        dictionary.SetContent(ListContent::dictionary);
+        desktop.ClearBoxes();
+    }
+    // Runs an operation as a command: a file error becomes the report box.
+    template <class F> void Run(F &&f) { DispatchCommand(desktop, std::forward<F>(f)); }
+
+    TempDir dir;
+    QuestionRecordingDesktop desktop;
+    CForm form;
+    CListBox &list = form.Add<CListBox>(IDC_DICT_LIST);
+    Dictionary dictionary{list, desktop};
     std::string path;
 };

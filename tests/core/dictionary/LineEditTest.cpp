@@ -15,7 +15,7 @@ class LineEdit : public DictionaryTest {
 protected:
     void Commit() {
         desktop.ClearBoxes();
-        Run([&] { view->CommitLineEdit(); });
+        Command(ID_ENTER); // Enter writes an open edit back
     }
 
     const std::string editHint = SJ("修正してください\n\n修正が終わったら Enter を押してください");
@@ -26,22 +26,22 @@ protected:
 
 TEST_F(LineEdit, F2CopiesTheLineAndEnterWritesItBack) {
     StartWith(SJLines({"apple x", "dog 犬", "cat z"}));
-    view->m_practiceStale = 0;
+    TakeStep();
     Select(1);
     Command(ID_EDIT_LINE);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{editHint});
-    EXPECT_EQ(view->m_drillBox.GetWindowText(), SJ("dog 犬"));
-    EXPECT_EQ(view->m_editing, 1);
+    EXPECT_EQ(view->DrillBox().GetWindowText(), SJ("dog 犬"));
+    EXPECT_TRUE(view->IsEditing());
     EXPECT_EQ(view->Form().GetFocusId(), IDC_DRILL_BOX);
 
-    view->m_drillBox.SetWindowText(SJ("* dog 犬です"));
+    view->DrillBox().SetWindowText(SJ("* dog 犬です"));
     Commit();
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
     EXPECT_EQ(Items(), SJLines({"apple x", "* dog 犬です", "cat z"}));
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 1);
-    EXPECT_EQ(view->m_editing, 0);
-    EXPECT_EQ(view->m_dictModified, 1);
-    EXPECT_EQ(view->m_practiceStale, 1);
+    EXPECT_EQ(view->DictList().GetCurSel(), 1);
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_TRUE(Dict().IsModified());
+    EXPECT_TRUE(IsStale());
 }
 
 TEST_F(LineEdit, CommittedTextIsCutWithinTheLineLimitOnACharacterBoundary) {
@@ -61,9 +61,9 @@ TEST_F(LineEdit, CommittedTextIsCutWithinTheLineLimitOnACharacterBoundary) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.size());
         Select(0);
-        view->m_editing = 0;
         Command(ID_EDIT_LINE);
-        view->m_drillBox.SetWindowText(c.typed);
+        ASSERT_TRUE(view->IsEditing());
+        view->DrillBox().SetWindowText(c.typed);
         Commit();
         EXPECT_EQ(Items()[0], c.stored);
         EXPECT_EQ(Items().size(), 2u);
@@ -78,33 +78,43 @@ TEST_F(LineEdit, UnchangedCommitStillCountsAsAChange) {
     Command(ID_EDIT_LINE);
     Commit();
     EXPECT_EQ(Items()[0], line);
-    EXPECT_EQ(view->m_dictModified, 1);
+    EXPECT_TRUE(Dict().IsModified());
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
 }
 
 TEST_F(LineEdit, Refusals) {
     struct Case {
         const char *what;
-        int listContent;
+        ListContent listContent;
         int selection;
-        int editing;
+        bool editing;
         std::vector<std::string> messages;
     } cases[] = {
-        {"list shows no dictionary", 3, 0, 0, {SJ("F2 は辞書ファイルを表示しているときだけ有効です")}},
-        {"no line selected", 1, -1, 0, {SJ("行を選択してから F2 を押してください")}},
-        {"edit already open", 1, 0, 1, {}},
+        {"list shows no dictionary",
+         ListContent::countReport,
+         0,
+         false,
+         {SJ("F2 は辞書ファイルを表示しているときだけ有効です")}},
+        {"no line selected",
+         ListContent::dictionary,
+         -1,
+         false,
+         {SJ("行を選択してから F2 を押してください")}},
+        {"edit already open", ListContent::dictionary, 0, true, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         StartWith({"apple x"});
-        view->m_drillBox.SetWindowText("box");
-        view->m_listContent = c.listContent;
-        view->m_editing = c.editing;
+        if (c.editing)
+            OpenEdit(0);
+        if (c.listContent != ListContent::dictionary)
+            Show(c.listContent);
+        view->DrillBox().SetWindowText("box");
         Select(c.selection);
         Command(ID_EDIT_LINE);
         EXPECT_EQ(desktop.Texts(), c.messages);
-        EXPECT_EQ(view->m_drillBox.GetWindowText(), "box");
-        EXPECT_EQ(view->m_editing, c.editing);
+        EXPECT_EQ(view->DrillBox().GetWindowText(), "box");
+        EXPECT_EQ(view->IsEditing(), c.editing);
     }
 }
 
@@ -115,45 +125,45 @@ TEST_F(LineEdit, EnterWithoutSelectionKeepsTheEditOpen) {
     Select(-1);
     Commit();
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{selectFirst});
-    EXPECT_EQ(view->m_editing, 1);
-    EXPECT_EQ(view->m_dictModified, 0);
+    EXPECT_TRUE(view->IsEditing());
+    EXPECT_FALSE(Dict().IsModified());
 }
 
 TEST_F(LineEdit, F5DuringAnEditMovesTheLineTheCommitWrites) {
     StartWith({"apple x", "dog y", "cat z"});
     Select(0);
     Command(ID_EDIT_LINE);
-    view->m_drillBox.SetWindowText("edited");
+    view->DrillBox().SetWindowText("edited");
     Command(ID_TOGGLE_ASTERISK);
-    EXPECT_EQ(view->m_editing, 1);
+    EXPECT_TRUE(view->IsEditing());
     Commit();
     EXPECT_EQ(Items(), (std::vector<std::string>{"* apple x", "edited", "cat z"}));
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 1);
+    EXPECT_EQ(view->DictList().GetCurSel(), 1);
 }
 
 TEST_F(LineEdit, WhichCommandsEndAnOpenEdit) {
     struct Case {
         int command;
-        int editingAfter;
+        bool editingAfter;
     } cases[] = {
-        {ID_SHOW_CURRENT_DICTIONARY, 0},
-        {ID_SHOW_CURRENT_DICTIONARY_KEY, 0},
-        {ID_CLEAR_LIST, 0},
-        {ID_SHOW_MANUAL, 0},
-        {ID_MARK_WORDS, 0},
-        {ID_UNMARK_WORDS, 0},
-        {ID_MARK_EXAMPLES, 0},
-        {ID_UNMARK_EXAMPLES, 0},
-        {ID_MARK_ALL, 0},
-        {ID_UNMARK_ALL, 0},
-        {ID_FIND, 0}, // cancelled dialog
-        {ID_FIND_NEXT, 0},
-        {ID_FIND_PREVIOUS, 0},
-        {ID_TOGGLE_ASTERISK, 1},
-        {ID_TOGGLE_START_MARK, 1},
-        {ID_FIND_MENU, 1},  // cancelled dialog
-        {ID_MARK_RANGE, 1}, // cancelled at the first question
-        {ID_FILE_OPEN, 1},  // cancelled file dialog
+        {ID_SHOW_CURRENT_DICTIONARY, false},
+        {ID_SHOW_CURRENT_DICTIONARY_KEY, false},
+        {ID_CLEAR_LIST, false},
+        {ID_SHOW_MANUAL, false},
+        {ID_MARK_WORDS, false},
+        {ID_UNMARK_WORDS, false},
+        {ID_MARK_EXAMPLES, false},
+        {ID_UNMARK_EXAMPLES, false},
+        {ID_MARK_ALL, false},
+        {ID_UNMARK_ALL, false},
+        {ID_FIND, false}, // cancelled dialog
+        {ID_FIND_NEXT, false},
+        {ID_FIND_PREVIOUS, false},
+        {ID_TOGGLE_ASTERISK, true},
+        {ID_TOGGLE_START_MARK, true},
+        {ID_FIND_MENU, true},  // cancelled dialog
+        {ID_MARK_RANGE, true}, // cancelled at the first question
+        {ID_FILE_OPEN, true},  // cancelled file dialog
     };
     WriteBytes(dir.File("Readme.txt"), "manual\r\n");
     for (const auto &c : cases) {
@@ -161,8 +171,8 @@ TEST_F(LineEdit, WhichCommandsEndAnOpenEdit) {
         StartWith({"apple x", "dog y"});
         Select(0);
         Command(ID_EDIT_LINE);
-        ASSERT_EQ(view->m_editing, 1);
+        ASSERT_TRUE(view->IsEditing());
         Command(c.command);
-        EXPECT_EQ(view->m_editing, c.editingAfter);
+        EXPECT_EQ(view->IsEditing(), c.editingAfter);
     }
 }

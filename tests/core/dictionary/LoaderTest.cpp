@@ -1,26 +1,28 @@
 #include <gtest/gtest.h>
 
+#include "DictionaryFixture.h"
 #include "platform/Text.h"
-#include "support/ViewFixture.h"
 
 namespace {
-class Loader : public ViewFixture {
+const std::string kTooLong = SJ("１行が長すぎるので途中で読みこみを中止します");
+const std::string kTooMany = SJ("30,000 行を越えたので途中で読みこみを中止します");
+
+class Loader : public DictionaryOnList {
 protected:
-    // Loads bytes as a file into a started view; returns the list's lines.
+    // Loads bytes as a file into the list; returns the list's lines.
     std::vector<std::string> Load(const std::string &bytes) {
         WriteBytes(dir.File("l.txt"), bytes);
-        if (!view)
-            Start();
         desktop.ClearBoxes();
-        Run([&] { view->LoadListFile(dir.File("l.txt")); });
-        return view->m_dictList.Items();
+        Run([&] { dictionary.LoadListFile(dir.File("l.txt")); });
+        return list.Items();
     }
-    const std::string tooLong = SJ("１行が長すぎるので途中で読みこみを中止します");
-    const std::string tooMany = SJ("30,000 行を越えたので途中で読みこみを中止します");
 };
+
+// Ctrl+D loads the dictionary file again and says that the list shows it.
+class LoaderThroughTheView : public DictionaryTest {};
 } // namespace
 
-TEST_F(Loader, LineEndsOfEveryKind) {
+TEST_F(LoaderThroughTheView, LineEndsOfEveryKindAndTheStatus) {
     struct Case {
         std::string bytes;
         std::vector<std::string> lines;
@@ -34,10 +36,18 @@ TEST_F(Loader, LineEndsOfEveryKind) {
         {"a\r\n\r\nb", {"a", "", "b"}},
         {"a\r", {"a"}},
     };
+    StartWith({"start"});
     for (const auto &c : cases) {
-        EXPECT_EQ(Load(c.bytes), c.lines) << c.bytes;
+        SCOPED_TRACE(c.bytes);
+        WriteBytes(path, c.bytes);
+        Show(ListContent::nothing);
+        ASSERT_EQ(view->Form().GetDlgItemText(IDC_STATUS_LABEL), "");
+        Command(ID_SHOW_CURRENT_DICTIONARY);
+        EXPECT_EQ(Items(), c.lines);
         EXPECT_TRUE(desktop.boxes.empty());
-        EXPECT_EQ(view->Form().GetDlgItemText(IDC_STATUS_LABEL), SJ("辞書ファイルを下のリストに表示しています"));
+        EXPECT_FALSE(Dict().IsLoadIncomplete());
+        EXPECT_EQ(view->Form().GetDlgItemText(IDC_STATUS_LABEL),
+                  SJ("辞書ファイルを下のリストに表示しています"));
     }
 }
 
@@ -51,11 +61,13 @@ TEST_F(Loader, LineLengthLimitIs199Bytes) {
     const std::string ok(199, 'a'), bad(200, 'b');
     EXPECT_EQ(Load(ok + "\r\n" + ok + "\r\n"), (std::vector<std::string>{ok, ok}));
     EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_FALSE(dictionary.IsLoadIncomplete());
     EXPECT_EQ(Load("x\r\n" + bad + "\r\ny\r\n"), (std::vector<std::string>{"x"}));
-    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{tooLong}));
-    EXPECT_EQ(view->m_loadIncomplete, 1);
+    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{kTooLong}));
+    EXPECT_TRUE(dictionary.IsLoadIncomplete());
     EXPECT_EQ(Load("x\r\n" + bad), (std::vector<std::string>{"x"})); // a last line without end, too long
-    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{tooLong}));
+    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{kTooLong}));
+    EXPECT_TRUE(dictionary.IsLoadIncomplete());
 }
 
 TEST_F(Loader, LineCountLimit) {
@@ -68,19 +80,24 @@ TEST_F(Loader, LineCountLimit) {
     EXPECT_EQ(Load(lines(30000)).size(), 30000u);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(Load(lines(30001)).size(), 30001u);
-    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{tooMany}));
-    EXPECT_EQ(view->m_loadIncomplete, 0); // every line of the file is in the list
+    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{kTooMany}));
+    EXPECT_FALSE(dictionary.IsLoadIncomplete()); // every line of the file is in the list
     const auto items = Load(lines(30002));
     EXPECT_EQ(items.size(), 30001u);
     EXPECT_EQ(items.back(), "30000");
-    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{tooMany}));
-    EXPECT_EQ(view->m_loadIncomplete, 1);
+    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{kTooMany}));
+    EXPECT_TRUE(dictionary.IsLoadIncomplete());
+    // A complete load afterwards clears the flag again.
+    EXPECT_EQ(Load(lines(2)).size(), 2u);
+    EXPECT_FALSE(dictionary.IsLoadIncomplete());
 }
 
 TEST_F(Loader, MissingFileEmptiesTheListAndReportsIt) {
     Load("a\r\nb\r\n");
     desktop.ClearBoxes();
-    Run([&] { view->LoadListFile(dir.File("gone.txt")); });
-    EXPECT_EQ(view->m_dictList.GetCount(), 0);
+    Run([&] { dictionary.LoadListFile(dir.File("gone.txt")); });
+    EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(desktop.LastText(), dir.File("gone.txt") + SJ(" が見つかりませんでした。"));
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
 }

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "DictionaryFixture.h"
@@ -56,14 +58,16 @@ TEST_F(Marks, MenuCommandsMarkTheirLinesBetweenHeaderAndEndLine) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
         StartWith(lines);
-        view->m_editing = 1;
+        TakeStep();
+        OpenEdit(3);
+        Select(-1);
         Command(c.command);
         EXPECT_EQ(Items(), c.expected);
         EXPECT_TRUE(desktop.boxes.empty());
-        EXPECT_EQ(view->m_dictModified, 1);
-        EXPECT_EQ(view->m_practiceStale, 1);
-        EXPECT_EQ(view->m_editing, 0);
-        EXPECT_EQ(view->m_dictList.GetCurSel(), 2); // no selection: the first line after the header
+        EXPECT_TRUE(Dict().IsModified());
+        EXPECT_TRUE(IsStale());
+        EXPECT_FALSE(view->IsEditing());
+        EXPECT_EQ(view->DictList().GetCurSel(), 2); // no selection: the first line after the header
         EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_LIST);
     }
 }
@@ -75,14 +79,14 @@ TEST_F(Marks, MarkingTwiceAddsNoSecondMarkAndKeepsTheSelection) {
     const std::vector<std::string> once = Items();
     Command(ID_MARK_ALL);
     EXPECT_EQ(Items(), once);
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 5);
+    EXPECT_EQ(view->DictList().GetCurSel(), 5);
 }
 
 TEST_F(Marks, WithoutHeaderTheCommandsStartAtTheFirstLine) {
     StartWith(SJLines({"apple x", "dog y"}));
     Command(ID_MARK_WORDS);
     EXPECT_EQ(Items(), SJLines({"* apple x", "* dog y"}));
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 0);
+    EXPECT_EQ(view->DictList().GetCurSel(), 0);
 }
 
 TEST_F(Marks, RangeDialogueAsksThreeTimesAndClampsTheRange) {
@@ -109,18 +113,15 @@ TEST_F(Marks, RangeDialogueAsksThreeTimesAndClampsTheRange) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         StartWith(lines);
-        view->m_editing = 1;
-        Select(9);
+        OpenEdit(9);
         Answer(c.inputs);
         Command(c.command);
         EXPECT_EQ(Items(), c.expected);
         EXPECT_EQ(desktop.Texts(), c.messages);
-        EXPECT_EQ(view->m_inputMax, 16);
-        EXPECT_EQ(view->m_inputMode, "word");
         EXPECT_EQ(desktop.dialogOpenTexts.size(), 3u);
-        EXPECT_EQ(view->m_dictModified, 1);
-        EXPECT_EQ(view->m_editing, 0);
-        EXPECT_EQ(view->m_dictList.GetCurSel(), 9);
+        EXPECT_TRUE(Dict().IsModified());
+        EXPECT_FALSE(view->IsEditing());
+        EXPECT_EQ(view->DictList().GetCurSel(), 9);
         desktop.dialogOpenTexts.clear();
     }
 }
@@ -130,16 +131,16 @@ TEST_F(Marks, CancelAtAnyRangeQuestionChangesNothing) {
     for (const auto &inputs : confirmed) {
         SCOPED_TRACE(inputs.size());
         StartWith(lines);
-        view->m_editing = 1;
-        view->m_practiceStale = 0;
+        TakeStep();
+        OpenEdit(9);
         for (const char *text : inputs)
             desktop.inputBoxAnswers.push_back({text});
         desktop.inputBoxAnswers.push_back({"", false});
         Command(ID_MARK_RANGE);
         EXPECT_EQ(Items(), lines);
-        EXPECT_EQ(view->m_dictModified, 0);
-        EXPECT_EQ(view->m_practiceStale, 0);
-        EXPECT_EQ(view->m_editing, 1);
+        EXPECT_FALSE(Dict().IsModified());
+        EXPECT_FALSE(IsStale());
+        EXPECT_TRUE(view->IsEditing());
         EXPECT_EQ(desktop.dialogOpenTexts.size(), inputs.size() + 1);
         desktop.dialogOpenTexts.clear();
     }
@@ -151,25 +152,31 @@ TEST_F(Marks, RefusalsOfTheMenuCommands) {
     const std::string notShown = SJ("* のオンオフは辞書ファイルを表示しているときだけ有効です");
     struct Case {
         const char *name;
-        int listContent;
+        ListContent listContent;
         std::string message;
     } cases[] = {
-        {"Sample.txt", 1, sampleRefusal},
-        {"Sample.txt", 0, sampleRefusal}, // the name is tested first
-        {"dict.txt", 0, notShown},
+        {"Sample.txt", ListContent::dictionary, sampleRefusal},
+        {"Sample.txt", ListContent::manual, sampleRefusal}, // the name is tested first
+        {"dict.txt", ListContent::manual, notShown},
+        {"dict.txt", ListContent::nothing, notShown},
     };
+    // A manual with a line the command would mark, were it not refused.
+    WriteBytes(dir.File("Readme.txt"), "apple x\r\n");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         StartWith(SJLines({"apple x"}), c.name);
-        view->m_listContent = c.listContent;
-        view->m_editing = 1;
-        view->m_practiceStale = 0;
+        TakeStep();
+        if (c.listContent == ListContent::dictionary)
+            OpenEdit(0); // an edit can only be open over the dictionary
+        else
+            Show(c.listContent);
+        const std::vector<std::string> before = Items();
         Command(ID_MARK_ALL);
         EXPECT_EQ(desktop.Texts(), std::vector<std::string>{c.message});
-        EXPECT_EQ(Items(), SJLines({"apple x"}));
-        EXPECT_EQ(view->m_dictModified, 0);
-        EXPECT_EQ(view->m_practiceStale, 0);
-        EXPECT_EQ(view->m_editing, 0);
+        EXPECT_EQ(Items(), before);
+        EXPECT_FALSE(Dict().IsModified());
+        EXPECT_FALSE(IsStale());
+        EXPECT_FALSE(view->IsEditing());
     }
 }
 
@@ -181,7 +188,7 @@ TEST_F(Marks, MarkThatWouldPassTheLineLimitIsLeftOffAndCounted) {
     Command(ID_MARK_ALL);
     EXPECT_EQ(Items(), (std::vector<std::string>{"* " + fits, tooLong, tooLong, indented}));
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("3 行は長すぎるので * をつけられませんでした")});
-    EXPECT_EQ(view->m_dictModified, 1);
+    EXPECT_TRUE(Dict().IsModified());
 }
 
 TEST_F(Marks, F5TogglesTheAsteriskOfEachForm) {
@@ -211,30 +218,30 @@ TEST_F(Marks, F5TogglesTheAsteriskOfEachForm) {
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].line);
         for (const char *expected : {cases[i].once, cases[i].twice}) {
+            SaveAndReload();
             Select(i);
-            view->m_dictModified = 0;
-            view->m_practiceStale = 0;
+            view->Form().SetFocusId(IDC_DICT_LIST);
             Command(ID_TOGGLE_ASTERISK);
             EXPECT_EQ(Items()[static_cast<std::size_t>(i)], SJ(expected));
-            EXPECT_EQ(view->m_dictList.GetCurSel(), i + 1);
-            EXPECT_EQ(view->m_dictModified, 1);
-            EXPECT_EQ(view->m_practiceStale, 1);
+            EXPECT_EQ(view->DictList().GetCurSel(), i + 1);
+            EXPECT_TRUE(Dict().IsModified());
+            EXPECT_TRUE(IsStale());
             EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_FIELD);
+            EXPECT_TRUE(desktop.boxes.empty());
         }
     }
-    EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(Marks, F5IgnoresHeaderEndLineAndSampleAndStaysOnTheLastLine) {
     StartWith(SJLines({"head x", "~~~", "^^^", "dog y"}), "Sample.txt");
-    view->m_editing = 1;
+    OpenEdit(1);
     for (int i : {0, 3}) {
         Select(i);
         Command(ID_TOGGLE_ASTERISK);
     }
     EXPECT_EQ(Items(), SJLines({"* head x", "~~~", "^^^", "* dog y"}));
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 3);
-    EXPECT_EQ(view->m_editing, 1);
+    EXPECT_EQ(view->DictList().GetCurSel(), 3);
+    EXPECT_TRUE(view->IsEditing());
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -266,17 +273,15 @@ TEST_F(Marks, F6TogglesTheStartMarkOfEachForm) {
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].line);
         for (const char *expected : {cases[i].once, cases[i].twice}) {
+            SaveAndReload();
             Select(i);
             view->Form().SetFocusId(IDC_DRILL_BOX);
-            view->m_dictModified = 0;
-            view->m_practiceStale = 0;
-            desktop.ClearBoxes();
             Command(ID_TOGGLE_START_MARK);
             EXPECT_EQ(Items()[static_cast<std::size_t>(i)], SJ(expected));
-            EXPECT_EQ(view->m_dictList.GetCurSel(), i);
+            EXPECT_EQ(view->DictList().GetCurSel(), i);
             EXPECT_EQ(view->Form().GetFocusId(), IDC_DRILL_BOX);
-            EXPECT_EQ(view->m_dictModified, 1);
-            EXPECT_EQ(view->m_practiceStale, 1);
+            EXPECT_TRUE(Dict().IsModified());
+            EXPECT_TRUE(IsStale());
             EXPECT_EQ(desktop.Texts(), cases[i].explained ? std::vector<std::string>{explanation}
                                                           : std::vector<std::string>{});
         }
@@ -286,26 +291,72 @@ TEST_F(Marks, F6TogglesTheStartMarkOfEachForm) {
 TEST_F(Marks, F5AndF6RefusalsAndTooLongLines) {
     struct Case {
         int command;
-        int listContent;
+        ListContent listContent;
         int selection;
         std::string message;
     } cases[] = {
-        {ID_TOGGLE_ASTERISK, 0, 0, SJ("F5 は辞書ファイルを表示しているときだけ有効です")},
-        {ID_TOGGLE_ASTERISK, 1, -1, SJ("リストの特定の行を選択してから * を押してください")},
-        {ID_TOGGLE_START_MARK, 2, 0, SJ("F6 は辞書ファイルを表示しているときだけ有効です")},
-        {ID_TOGGLE_START_MARK, 1, -1, SJ("リストの特定の行を選択してから + を押してください")},
-        {ID_TOGGLE_ASTERISK, 1, 1, SJ("1 行は長すぎるので * をつけられませんでした")},
-        {ID_TOGGLE_START_MARK, 1, 1, SJ("1 行は長すぎるので + をつけられませんでした")},
+        {ID_TOGGLE_ASTERISK, ListContent::manual, 0, SJ("F5 は辞書ファイルを表示しているときだけ有効です")},
+        {ID_TOGGLE_ASTERISK, ListContent::dictionary, -1,
+         SJ("リストの特定の行を選択してから * を押してください")},
+        {ID_TOGGLE_START_MARK, ListContent::practiceFile, 0,
+         SJ("F6 は辞書ファイルを表示しているときだけ有効です")},
+        {ID_TOGGLE_START_MARK, ListContent::dictionary, -1,
+         SJ("リストの特定の行を選択してから + を押してください")},
+        {ID_TOGGLE_ASTERISK, ListContent::dictionary, 1, SJ("1 行は長すぎるので * をつけられませんでした")},
+        {ID_TOGGLE_START_MARK, ListContent::dictionary, 1, SJ("1 行は長すぎるので + をつけられませんでした")},
     };
     const std::string tooLong = "b" + std::string(197, 'x'); // 198 bytes
+    // A manual with lines the commands would mark, were they not refused.
+    WriteBytes(dir.File("Readme.txt"), CrLfLines({"apple x", tooLong}));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
         StartWith({"apple x", tooLong});
-        view->m_listContent = c.listContent;
+        if (c.listContent != ListContent::dictionary)
+            Show(c.listContent);
+        const std::vector<std::string> before = Items();
         Select(c.selection);
         Command(c.command);
         EXPECT_EQ(desktop.Texts(), std::vector<std::string>{c.message});
-        EXPECT_EQ(Items(), (std::vector<std::string>{"apple x", tooLong}));
-        EXPECT_EQ(view->m_dictModified, c.selection == 1 ? 1 : 0);
+        EXPECT_EQ(Items(), before);
+        EXPECT_EQ(Dict().IsModified(), c.selection == 1);
     }
+}
+
+namespace {
+class LineRangeQuestions : public DictionaryOnList {};
+} // namespace
+
+// The three questions of the range dialogue, in order, and the bound of the two line questions:
+// the list's line count.
+TEST_F(LineRangeQuestions, FirstLineThenLastLineThenTheKind) {
+    const std::string outOfRange = SJ("1 から 6 までの数字を入れてください");
+    Open(SJLines({"head x", "~~~", "apple x", "  I run.", "cat z", "^^^"}));
+    for (const char *typed : {"7", "1", "7", "6", "3", "1"})
+        desktop.inputBoxAnswers.push_back({typed});
+    const std::optional<LineRange> range = dictionary.AskLineRange();
+    ASSERT_TRUE(range.has_value());
+    EXPECT_EQ(range->first, 0);
+    EXPECT_EQ(range->last, 5);
+    EXPECT_EQ(range->kind, LineKind::words);
+    EXPECT_EQ(desktop.questions, SJLines({"最初 の行の入力", "最後 の行の入力", "1: 単語のみ"}));
+    EXPECT_EQ(desktop.Texts(),
+              (std::vector<std::string>{outOfRange, outOfRange, SJ("0,1,2 のいずれか入力してください")}));
+    EXPECT_EQ(desktop.dialogOpenTexts.size(), 3u);
+}
+
+TEST_F(LineRangeQuestions, CancelAtAnyQuestionGivesNoRange) {
+    Open(SJLines({"apple x", "dog y", "cat z"}));
+    const std::vector<std::vector<const char *>> confirmed = {{}, {"2"}, {"2", "3"}};
+    for (const auto &inputs : confirmed) {
+        SCOPED_TRACE(inputs.size());
+        desktop.questions.clear();
+        for (const char *text : inputs)
+            desktop.inputBoxAnswers.push_back({text});
+        desktop.inputBoxAnswers.push_back({"", false});
+        EXPECT_FALSE(dictionary.AskLineRange().has_value());
+        EXPECT_EQ(desktop.questions.size(), inputs.size() + 1);
+        EXPECT_TRUE(desktop.inputBoxAnswers.empty());
+    }
+    EXPECT_EQ(list.Items(), SJLines({"apple x", "dog y", "cat z"}));
+    EXPECT_FALSE(dictionary.IsModified());
 }

@@ -9,7 +9,7 @@
 namespace {
 const std::filesystem::path kResources = std::filesystem::path(__FILE__).parent_path() / "../../../resources";
 
-class Resources : public ViewFixture {
+class Resources : public DictionaryOnList {
 protected:
     // The file's lines as the program loads them; fails on any loader message.
     std::vector<std::string> Load(const char *name) {
@@ -17,22 +17,20 @@ protected:
         EXPECT_FALSE(bytes.empty()) << name;
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
         WriteBytes(dir.File(name), bytes);
-        if (!view)
-            Start();
         desktop.ClearBoxes();
-        Run([&] { view->LoadListFile(dir.File(name)); });
+        Run([&] { dictionary.LoadListFile(dir.File(name)); });
         EXPECT_TRUE(desktop.boxes.empty());
-        EXPECT_EQ(view->m_loadIncomplete, 0);
+        EXPECT_FALSE(dictionary.IsLoadIncomplete());
         // CR LF only: every line the list holds comes back with CR LF as the whole file.
-        EXPECT_EQ(CrLfLines(view->m_dictList.Items()), bytes);
-        for (const std::string &line : view->m_dictList.Items()) {
+        EXPECT_EQ(CrLfLines(list.Items()), bytes);
+        for (const std::string &line : list.Items()) {
             // Every byte is a proper Shift-JIS character (no stand-in for a damaged byte).
             const auto utf8 = Cp932ToUtf8(line);
             EXPECT_EQ(Utf8ToCp932(utf8), line);
             EXPECT_EQ(utf8.find("\xEF\x9E"), std::string::npos) << line;
             EXPECT_EQ(utf8.find("\xEF\x9F"), std::string::npos) << line;
         }
-        return view->m_dictList.Items();
+        return list.Items();
     }
 };
 

@@ -83,7 +83,7 @@ protected:
         EXPECT_EQ(desktop.boxes[1].text, report);
         EXPECT_EQ(desktop.boxes[1].icon, MbIcon::stop);
         EXPECT_EQ(Items(), (std::vector<std::string>{"* apple x", "dog y"}));
-        EXPECT_EQ(view->m_dictModified, 1);
+        EXPECT_TRUE(Dict().IsModified());
     }
 
     const std::string original = "apple x\r\ndog y\r\n";
@@ -129,7 +129,7 @@ TEST_F(SaveFault, FullFileSystemLeavesDictionaryAndBackup) {
     EXPECT_EQ(ReadBytes(path), "* apple x\r\ndog y\r\n");
     EXPECT_EQ(ReadBytes(dir.File("small/dict.tx0")), original);
     EXPECT_EQ(Names(dir.Path() / "small"), (std::vector<std::string>{"dict.tx0", "dict.txt", "filler"}));
-    EXPECT_EQ(view->m_dictModified, 1);
+    EXPECT_TRUE(Dict().IsModified());
 }
 
 TEST_F(SaveFault, ReadOnlyFolderLeavesTheDictionaryAsItWas) {
@@ -160,20 +160,29 @@ TEST_F(SaveFault, BackupThatCannotBeMadeLeavesTheDictionaryAsItWas) {
               2);
 }
 
-TEST_F(SaveFault, DictionaryRemovedBeforeTheSaveKeepsTheEarlierBackup) {
-    StartWith({"apple x", "dog y"});
-    Mark(0);
-    Save();
+namespace {
+// The save called on the dictionary itself, to reach the moment after the offer found the file.
+class SaveFaultOfDictionary : public DictionaryOnList {};
+} // namespace
+
+TEST_F(SaveFaultOfDictionary, DictionaryRemovedBeforeTheSaveKeepsTheEarlierBackup) {
+    const std::string original = "apple x\r\ndog y\r\n";
+    const std::string question = SJ("辞書ファイルが変更されています\n\n保存しますか\n\n");
+    Open({"apple x", "dog y"});
+    list.SetCurSel(0);
+    ASSERT_TRUE(dictionary.ToggleAsterisk());
+    Run([&] { dictionary.OfferDictionarySave(); });
     ASSERT_EQ(ReadBytes(dir.File("dict.tx0")), original);
-    Mark(1);
+    list.SetCurSel(1);
+    ASSERT_TRUE(dictionary.ToggleAsterisk());
     // Removed while the question was open: the offer had still found the file.
     std::filesystem::remove(path);
     desktop.ClearBoxes();
-    Run([&] { view->SaveDictionary(); });
+    Run([&] { dictionary.SaveDictionary(); });
     EXPECT_EQ(desktop.Texts(),
               (std::vector<std::string>{
                   question, SJ("辞書ファイルが見つからないので\n\nバックアップを作らずに保存します")}));
     EXPECT_EQ(ReadBytes(path), "* apple x\r\n* dog y\r\n");
     EXPECT_EQ(ReadBytes(dir.File("dict.tx0")), original);
-    EXPECT_EQ(view->m_dictModified, 0);
+    EXPECT_FALSE(dictionary.IsModified());
 }

@@ -46,7 +46,7 @@ TEST_F(Save, CapitalExtensionGetsLowerCaseBackupAndTheSecondSaveReplacesIt) {
     EXPECT_EQ(desktop.boxes[0].buttons, MbButtons::yesNo);
     EXPECT_EQ(ReadBytes(path), "* apple x\r\ndog y\r\ncat z\r\n");
     EXPECT_EQ(ReadBytes(backup), "apple x\r\ndog y\r\ncat z\r\n");
-    EXPECT_EQ(view->m_dictModified, 0);
+    EXPECT_FALSE(Dict().IsModified());
     EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"WORDS.TXT", "WORDS.tx0"}));
 
     Mark(1);
@@ -71,7 +71,7 @@ TEST_F(Save, AnswerNoWritesNothingAndDoesNotAskAgain) {
     SaveThroughShowCurrent();
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{question});
     EXPECT_EQ(ReadBytes(path), "apple x\r\n");
-    EXPECT_EQ(view->m_dictModified, 0);
+    EXPECT_FALSE(Dict().IsModified());
     EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"dict.txt"});
     SaveThroughShowCurrent();
     EXPECT_TRUE(desktop.boxes.empty());
@@ -96,7 +96,7 @@ TEST_F(Save, SampleAndReadmeAnywhereInThePathAreNeverWritten) {
         SaveThroughShowCurrent();
         EXPECT_TRUE(desktop.boxes.empty());
         EXPECT_EQ(ReadBytes(path), "apple x\r\n");
-        EXPECT_EQ(view->m_dictModified, 0);
+        EXPECT_FALSE(Dict().IsModified());
         EXPECT_EQ(Items(), std::vector<std::string>{"apple x"}); // reloaded: the change is gone
     }
 }
@@ -120,7 +120,7 @@ TEST_F(Save, PartlyLoadedDictionaryIsNeverWrittenOver) {
     const std::string bytes = "apple x\r\n" + std::string(200, 'b') + "\r\ncat z\r\n";
     path = PrepareDictionary(bytes);
     Start();
-    ASSERT_EQ(view->m_loadIncomplete, 1);
+    ASSERT_TRUE(Dict().IsLoadIncomplete());
     Mark(0);
     SaveThroughShowCurrent();
     EXPECT_EQ(desktop.Texts()[0], SJ("辞書ファイルは途中までしか読みこまれていないので\n\n"
@@ -129,22 +129,44 @@ TEST_F(Save, PartlyLoadedDictionaryIsNeverWrittenOver) {
     EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"dict.txt"});
 }
 
-TEST_F(Save, SaveIsOfferedOnlyForTheShownExistingDictionary) {
+namespace {
+// The offer asked of the dictionary itself, with the list showing something else.
+class SaveOffer : public DictionaryOnList {};
+} // namespace
+
+TEST_F(SaveOffer, IsMadeOnlyForTheShownExistingDictionary) {
     struct Case {
         const char *what;
-        int listContent;
+        ListContent listContent;
         bool removeFile;
-    } cases[] = {{"practice file shown", 2, false}, {"report shown", 3, false}, {"file gone", 1, true}};
+    } cases[] = {
+        {"practice file shown", ListContent::practiceFile, false},
+        {"report shown", ListContent::countReport, false},
+        {"manual shown", ListContent::manual, false},
+        {"nothing shown", ListContent::nothing, false},
+        {"file gone", ListContent::dictionary, true},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        StartWith({"apple x"});
-        Mark(0);
-        view->m_listContent = c.listContent;
+        Open({"apple x"});
+        list.SetCurSel(0);
+        ASSERT_TRUE(dictionary.ToggleAsterisk());
+        dictionary.SetContent(c.listContent);
         if (c.removeFile)
             std::filesystem::remove(path);
         desktop.ClearBoxes();
-        Run([&] { view->OfferDictionarySave(); });
+        Run([&] { dictionary.OfferDictionarySave(); });
         EXPECT_TRUE(desktop.boxes.empty());
-        EXPECT_EQ(view->m_dictModified, 1);
+        EXPECT_TRUE(dictionary.IsModified());
+        EXPECT_EQ(list.Items(), std::vector<std::string>{"* apple x"});
     }
+    // The shown existing dictionary is offered: the question comes.
+    Open({"apple x"});
+    list.SetCurSel(0);
+    ASSERT_TRUE(dictionary.ToggleAsterisk());
+    desktop.answers.push_back(IDNO);
+    Run([&] { dictionary.OfferDictionarySave(); });
+    EXPECT_EQ(desktop.Texts(),
+              std::vector<std::string>{SJ("辞書ファイルが変更されています\n\n保存しますか\n\n")});
+    EXPECT_EQ(ReadBytes(path), "apple x\r\n");
 }

@@ -1,22 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "DictionaryFixture.h"
-#include "dictionary/SearchDlg.h"
+#include "dictionary/Search.h"
 #include "platform/Text.h"
 
 namespace {
-class Search : public DictionaryTest {
+class SearchCommands : public DictionaryTest {
 protected:
     void Find(const std::string &text, bool matchCase = false) {
         desktop.searchAnswers.push_back({text, true, matchCase});
         Command(ID_FIND);
     }
-    int Sel() const { return view->m_dictList.GetCurSel(); }
+    int Sel() const { return view->DictList().GetCurSel(); }
     std::string NotFound(const std::string &text) { return text + SJ(" は見つかりませんでした"); }
 };
 } // namespace
 
-TEST_F(Search, LetterCaseFoldingOfHalfAndFullWidthLetters) {
+TEST_F(SearchCommands, LetterCaseFoldingOfHalfAndFullWidthLetters) {
     StartWith(SJLines({"Apple", "ａｐｐｌｅ", "ＡＰＰＬＥ", "apple pie", "APPLE"}));
     struct Case {
         const char *text;
@@ -41,13 +41,15 @@ TEST_F(Search, LetterCaseFoldingOfHalfAndFullWidthLetters) {
             EXPECT_EQ(Sel(), c.found[i]) << i;
         }
         EXPECT_TRUE(desktop.boxes.empty());
-        EXPECT_EQ(view->m_matchCase, c.matchCase ? 1 : 0);
-        EXPECT_EQ(view->m_searchText, SJ(c.text));
-        EXPECT_EQ(view->m_searchUpper, ToUpperSjis(SJ(c.text)));
+        EXPECT_EQ(view->GetSearch().MatchCase(), c.matchCase);
+        EXPECT_EQ(view->GetSearch().Text(), SJ(c.text));
+        // Without letter case the text is compared in its upper-case form.
+        const std::string upper = ToUpperSjis(SJ(c.text));
+        EXPECT_EQ(view->GetSearch().LineMatches(upper), !c.matchCase || upper == SJ(c.text));
     }
 }
 
-TEST_F(Search, MatchStartsOnlyOnACharacterBoundary) {
+TEST_F(SearchCommands, MatchStartsOnlyOnACharacterBoundary) {
     // "ソ" is 0x83 0x5C: its trail byte is a backslash.
     StartWith({SJ("ソ") + "[", "a\\b", SJ("表")});
     Find("\\");
@@ -58,7 +60,7 @@ TEST_F(Search, MatchStartsOnlyOnACharacterBoundary) {
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{NotFound("\\[")});
 }
 
-TEST_F(Search, NotFoundKeepsTheSelectionAndFocusesTheList) {
+TEST_F(SearchCommands, NotFoundKeepsTheSelectionAndFocusesTheList) {
     StartWith({"apple", "dog"});
     Select(1);
     view->Form().SetFocusId(IDC_DRILL_BOX);
@@ -74,7 +76,7 @@ TEST_F(Search, NotFoundKeepsTheSelectionAndFocusesTheList) {
     }
 }
 
-TEST_F(Search, WhereEachCommandStartsWithoutASelection) {
+TEST_F(SearchCommands, WhereEachCommandStartsWithoutASelection) {
     StartWith({"x1", "x2", "x3", "x4"});
     Find("x");
     EXPECT_EQ(Sel(), 0);
@@ -96,7 +98,7 @@ TEST_F(Search, WhereEachCommandStartsWithoutASelection) {
     EXPECT_EQ(Sel(), 2); // Ctrl+F examines the selected line first
 }
 
-TEST_F(Search, BeforeAnySearchF3FindsTheNextLineThatIsNotEmpty) {
+TEST_F(SearchCommands, BeforeAnySearchF3FindsTheNextLineThatIsNotEmpty) {
     StartWith({"a", "", "", "b"});
     Select(0);
     Command(ID_FIND_NEXT);
@@ -104,35 +106,38 @@ TEST_F(Search, BeforeAnySearchF3FindsTheNextLineThatIsNotEmpty) {
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
-TEST_F(Search, EmptyListFindsNothing) {
+TEST_F(SearchCommands, EmptyListFindsNothing) {
     StartWith({});
     Find("a");
     Command(ID_FIND_NEXT);
     EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{NotFound("a"), NotFound("a")}));
 }
 
-TEST_F(Search, DialogOffersTheLastTextWithTheCheckBoxClear) {
+TEST_F(SearchCommands, DialogOffersTheLastTextWithTheCheckBoxClear) {
     StartWith({"Apple", "apple"});
     Find("apple", true);
     EXPECT_EQ(Sel(), 1);
     desktop.searchAnswers.push_back({"apple", true, false}); // OK without ticking the box
     Command(ID_FIND_MENU);
     EXPECT_EQ(desktop.dialogOpenTexts, (std::vector<std::string>{"", "apple"}));
-    EXPECT_EQ(view->m_matchCase, 0);
+    EXPECT_FALSE(view->GetSearch().MatchCase());
     Select(0);
     Command(ID_FIND_NEXT);
     EXPECT_EQ(Sel(), 1);
     Command(ID_FIND_NEXT);
     EXPECT_EQ(Sel(), 0); // case-insensitive now
 
-    CSearchDlg dialog(*view);
-    dialog.m_matchCase.SetCheck(BST_CHECKED);
+    CSearchDlg dialog(desktop, view->GetSearch().Text());
+    dialog.MatchCaseBox().SetCheck(BST_CHECKED);
     dialog.OnInitDialog();
-    EXPECT_EQ(dialog.m_matchCase.GetCheck(), BST_UNCHECKED);
-    EXPECT_EQ(dialog.m_edit.GetLimitText(), 100);
+    EXPECT_EQ(dialog.MatchCaseBox().GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(dialog.TextField().GetWindowText(), "apple");
+    EXPECT_EQ(dialog.TextField().GetLimitText(), 100);
+    EXPECT_EQ(dialog.Controls().GetFocusId(), CSearchDlg::IDC_TEXT);
+    EXPECT_FALSE(dialog.MatchCaseAtEnter().has_value());
 }
 
-TEST_F(Search, TextOver100BytesIsRefusedAfterTheCheckBoxCounted) {
+TEST_F(SearchCommands, TextOver100BytesIsRefusedAfterTheCheckBoxCounted) {
     StartWith({"apple"});
     std::string hundredChars;
     for (int i = 0; i < 51; ++i)
@@ -142,24 +147,24 @@ TEST_F(Search, TextOver100BytesIsRefusedAfterTheCheckBoxCounted) {
     Command(ID_FIND);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("100 文字以内で入力してください。")});
     EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
-    EXPECT_EQ(view->m_matchCase, 1);
-    EXPECT_EQ(view->m_searchText, "");
+    EXPECT_TRUE(view->GetSearch().MatchCase());
+    EXPECT_EQ(view->GetSearch().Text(), "");
 
     desktop.ClearBoxes();
     desktop.searchAnswers.push_back({std::string(100, 'a'), true, false});
     Command(ID_FIND);
-    EXPECT_EQ(view->m_searchText, std::string(100, 'a'));
+    EXPECT_EQ(view->GetSearch().Text(), std::string(100, 'a'));
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{NotFound(std::string(100, 'a'))});
 }
 
-TEST_F(Search, MenuSearchKeepsAnOpenEditSoEnterWritesTheFoundLine) {
+TEST_F(SearchCommands, MenuSearchKeepsAnOpenEditSoEnterWritesTheFoundLine) {
     StartWith({"apple", "dog", "cat"});
     Select(0);
     Command(ID_EDIT_LINE);
-    view->m_drillBox.SetWindowText("edited");
+    view->DrillBox().SetWindowText("edited");
     desktop.searchAnswers.push_back({"cat"});
     Command(ID_FIND_MENU);
-    EXPECT_EQ(view->m_editing, 1);
-    Run([&] { view->CommitLineEdit(); });
+    EXPECT_TRUE(view->IsEditing());
+    Command(ID_ENTER);
     EXPECT_EQ(Items(), (std::vector<std::string>{"apple", "dog", "edited"}));
 }

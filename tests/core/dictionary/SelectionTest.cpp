@@ -24,9 +24,7 @@ protected:
 TEST_F(Selection, FirstChoiceShowsTheHintThenLoadsAndStoresTheFile) {
     WriteBytes(dir.File("words.txt"), "apple x\r\ndog y\r\n");
     Start();
-    view->m_drillBox.SetWindowText("old item");
-    view->m_editing = 1;
-    view->m_practiceStale = 0;
+    view->DrillBox().SetWindowText("old item");
     desktop.fileDialogAnswers.push_back(dir.File("words.txt"));
     Command(ID_FILE_OPEN);
 
@@ -36,27 +34,41 @@ TEST_F(Selection, FirstChoiceShowsTheHintThenLoadsAndStoresTheFile) {
     EXPECT_EQ(desktop.fileDialogRequests[0].initialName, "");
     EXPECT_EQ(desktop.fileDialogRequests[0].filter, SJ("テキストファイル(*.txt) | *.txt"));
     EXPECT_FALSE(desktop.fileDialogRequests[0].mustExist);
-    EXPECT_EQ(view->m_dictPath, dir.File("words.txt"));
+    EXPECT_EQ(Dict().Path(), dir.File("words.txt"));
     EXPECT_EQ(StoredDictionaryField(), settings::PathFieldBytes(dir.File("words.txt")));
     EXPECT_EQ(Items(), (std::vector<std::string>{"apple x", "dog y"}));
-    EXPECT_EQ(view->m_drillBox.GetWindowText(), "");
+    EXPECT_EQ(view->DrillBox().GetWindowText(), "");
     EXPECT_EQ(view->Form().GetDlgItemText(IDC_DICT_FIELD), " " + dir.File("words.txt"));
-    EXPECT_EQ(view->m_listContent, 1);
-    EXPECT_EQ(view->m_editing, 0);
-    EXPECT_EQ(view->m_practiceStale, 1);
+    EXPECT_EQ(Dict().Content(), ListContent::dictionary);
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_TRUE(IsStale());
     EXPECT_EQ(Status(), shown);
+}
+
+TEST_F(Selection, ChoosingEndsAnEditAndMakesTheSequenceStale) {
+    StartWith({"a b", "c d"});
+    WriteBytes(dir.File("words.txt"), "apple x\r\ndog y\r\n");
+    TakeStep();
+    OpenEdit(1);
+    desktop.fileDialogAnswers.push_back(dir.File("words.txt"));
+    Command(ID_FILE_OPEN);
+    EXPECT_TRUE(desktop.boxes.empty()); // a dictionary was chosen before: no hint
+    EXPECT_EQ(Items(), (std::vector<std::string>{"apple x", "dog y"}));
+    EXPECT_EQ(view->DrillBox().GetWindowText(), "");
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_TRUE(IsStale());
 }
 
 TEST_F(Selection, CancelledDialogChangesNothing) {
     StartWith({"a b"});
-    view->m_editing = 1;
+    OpenEdit(0);
     const std::string stored = StoredDictionaryField();
     Command(ID_FILE_OPEN);              // no answer queued: Cancel
     EXPECT_TRUE(desktop.boxes.empty()); // a dictionary was chosen before: no hint
-    EXPECT_EQ(view->m_dictPath, path);
+    EXPECT_EQ(Dict().Path(), path);
     EXPECT_EQ(StoredDictionaryField(), stored);
     EXPECT_EQ(Items(), std::vector<std::string>{"a b"});
-    EXPECT_EQ(view->m_editing, 1);
+    EXPECT_TRUE(view->IsEditing());
 }
 
 TEST_F(Selection, PathLimitIs90ShiftJisBytes) {
@@ -72,19 +84,19 @@ TEST_F(Selection, PathLimitIs90ShiftJisBytes) {
         ASSERT_EQ(chosen.size(), length);
         WriteBytes(NativePath(chosen), "new line\r\n");
         const std::string stored = StoredDictionaryField();
-        const std::string before = view->m_dictPath;
+        const std::string before = Dict().Path();
         desktop.ClearBoxes();
         desktop.fileDialogAnswers.push_back(chosen);
         Command(ID_FILE_OPEN);
         if (length == 90) {
             EXPECT_TRUE(desktop.boxes.empty());
-            EXPECT_EQ(view->m_dictPath, chosen);
+            EXPECT_EQ(Dict().Path(), chosen);
             EXPECT_EQ(StoredDictionaryField(), settings::PathFieldBytes(chosen));
             EXPECT_EQ(Items(), std::vector<std::string>{"new line"});
         } else {
             EXPECT_EQ(desktop.Texts(),
                       std::vector<std::string>{SJ("ファイル名はパスも含め 90字以内にしてください")});
-            EXPECT_EQ(view->m_dictPath, before);
+            EXPECT_EQ(Dict().Path(), before);
             EXPECT_EQ(StoredDictionaryField(), stored);
             EXPECT_EQ(Items(), std::vector<std::string>{"new line"}); // the list of the 90-byte choice
         }
@@ -96,9 +108,9 @@ TEST_F(Selection, ChoosingReadmeShowsItWithoutMakingItTheListsDictionary) {
     WriteBytes(dir.File("Readme.txt"), "manual\r\n");
     desktop.fileDialogAnswers.push_back(dir.File("Readme.txt"));
     Command(ID_FILE_OPEN);
-    EXPECT_EQ(view->m_dictPath, dir.File("Readme.txt"));
+    EXPECT_EQ(Dict().Path(), dir.File("Readme.txt"));
     EXPECT_EQ(Items(), std::vector<std::string>{"manual"});
-    EXPECT_EQ(view->m_listContent, 0);
+    EXPECT_EQ(Dict().Content(), ListContent::manual);
     EXPECT_EQ(Status(), shown); // set by the loader
 }
 
@@ -109,11 +121,11 @@ TEST_F(Selection, ChosenFileThatDoesNotExistIsKeptButTheEmptyListIsNoDictionary)
     EXPECT_EQ(desktop.Texts(),
               std::vector<std::string>{dir.File("new.txt") + SJ(" が見つかりませんでした。")});
     EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
-    EXPECT_EQ(view->m_dictPath, dir.File("new.txt"));
+    EXPECT_EQ(Dict().Path(), dir.File("new.txt"));
     EXPECT_EQ(StoredDictionaryField(), settings::PathFieldBytes(dir.File("new.txt")));
-    EXPECT_EQ(view->m_dictList.GetCount(), 0);
+    EXPECT_EQ(view->DictList().GetCount(), 0);
     // Otherwise marks or an edit could later save this empty list over a file of that name.
-    EXPECT_EQ(view->m_listContent, 0);
+    EXPECT_EQ(Dict().Content(), ListContent::nothing);
 }
 
 TEST_F(Selection, ChoosingOffersToSaveFirst) {
@@ -129,27 +141,26 @@ TEST_F(Selection, ChoosingOffersToSaveFirst) {
 
 TEST_F(Selection, ClearThenShowCurrentBringsTheFileBack) {
     StartWith({"apple x", "dog y"});
-    view->m_editing = 1;
+    OpenEdit(1);
     view->Form().SetDlgItemText(IDC_LINE_LABEL, "  2");
     Select(0);
     Command(ID_TOGGLE_ASTERISK);
     desktop.answers.push_back(IDNO);
     Command(ID_CLEAR_LIST);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{question});
-    EXPECT_EQ(view->m_dictList.GetCount(), 0);
-    EXPECT_EQ(view->m_listContent, 0);
-    EXPECT_EQ(view->m_editing, 0);
+    EXPECT_EQ(view->DictList().GetCount(), 0);
+    EXPECT_EQ(Dict().Content(), ListContent::nothing);
+    EXPECT_FALSE(view->IsEditing());
     EXPECT_EQ(Status(), "");
     EXPECT_EQ(view->Form().GetDlgItemText(IDC_LINE_LABEL), "");
 
-    view->m_editing = 1;
+    // No F2 edit can be open over the empty list, so none is open here.
     view->Form().SetDlgItemText(IDC_DICT_FIELD, "");
     desktop.ClearBoxes();
     Command(ID_SHOW_CURRENT_DICTIONARY_KEY);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(Items(), (std::vector<std::string>{"apple x", "dog y"}));
-    EXPECT_EQ(view->m_listContent, 1);
-    EXPECT_EQ(view->m_editing, 0);
+    EXPECT_EQ(Dict().Content(), ListContent::dictionary);
     EXPECT_EQ(Status(), shown);
     EXPECT_EQ(view->Form().GetDlgItemText(IDC_DICT_FIELD), " " + path);
 }
@@ -158,13 +169,13 @@ TEST_F(Selection, ShowCurrentDoesNothingWhenTheFileIsGone) {
     StartWith({"apple x"});
     Select(0);
     Command(ID_TOGGLE_ASTERISK);
-    view->m_editing = 1;
+    OpenEdit(0);
     std::filesystem::remove(path);
     Command(ID_SHOW_CURRENT_DICTIONARY);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(Items(), std::vector<std::string>{"* apple x"});
-    EXPECT_EQ(view->m_dictModified, 1);
-    EXPECT_EQ(view->m_editing, 1);
+    EXPECT_TRUE(Dict().IsModified());
+    EXPECT_TRUE(view->IsEditing());
 }
 
 TEST_F(Selection, ManualIsReadFromTheCurrentDirectory) {
@@ -176,11 +187,11 @@ TEST_F(Selection, ManualIsReadFromTheCurrentDirectory) {
     WriteBytes(dir.File("Readme.txt"), "start manual\r\n");
     desktop.fileDialogAnswers.push_back((other / "d.txt").string()); // the dialog moves into "other"
     Command(ID_FILE_OPEN);
-    view->m_editing = 1;
+    OpenEdit(0);
     Command(ID_SHOW_MANUAL);
     EXPECT_EQ(Items(), std::vector<std::string>{"other manual"});
-    EXPECT_EQ(view->m_listContent, 0);
-    EXPECT_EQ(view->m_editing, 0);
+    EXPECT_EQ(Dict().Content(), ListContent::manual);
+    EXPECT_FALSE(view->IsEditing());
     EXPECT_EQ(view->Form().GetDlgItemText(IDC_LINE_LABEL), "");
     EXPECT_EQ(Status(), SJ("マニュアルReadme.txt を表示しています"));
 }
@@ -189,6 +200,6 @@ TEST_F(Selection, MissingManualIsReportedAndLeavesNoDictionaryInTheList) {
     StartWith({"a b"});
     Command(ID_SHOW_MANUAL);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("Readme.txt が見つかりませんでした。")});
-    EXPECT_EQ(view->m_dictList.GetCount(), 0);
-    EXPECT_EQ(view->m_listContent, 0);
+    EXPECT_EQ(view->DictList().GetCount(), 0);
+    EXPECT_EQ(Dict().Content(), ListContent::nothing);
 }

@@ -108,19 +108,25 @@ TEST_F(Builder, FirstKatHoldsTheRecordsOfEveryLine) {
 
 TEST_F(Builder, BuildDoesNothingUnlessTheListShowsTheDictionary) {
     StartWith({"dog 犬"});
-    view->m_listContent = 2;
-    view->m_dictList.ResetContent();
-    view->m_practiceStale = 1;
-    Run([&] { view->BuildPracticeSet(); });
-    EXPECT_EQ(view->m_practiceStale, 1);
+    Command(ID_SHOW_PRACTICE_FILE);
+    const std::vector<std::string> practiceFile = view->DictList().Items();
+    // Examples only: a build would leave no item of this dictionary.
+    Click(IDC_KIND_EXAMPLES);
+    ASSERT_TRUE(view->Practice().IsStale());
+    view->DictList().SetCurSel(3);
+    Run([&] { view->OnListDblClk(); });
+    EXPECT_TRUE(view->Practice().IsStale());
     EXPECT_EQ(Sequence(), (Seq{{"1 dog ", 0}, {"2 犬", 0}}));
+    EXPECT_EQ(view->GetDictionary().Content(), ListContent::practiceFile);
+    EXPECT_EQ(view->DictList().Items(), practiceFile);
+    EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(Builder, GeneratorGivesTheKnownSequence) {
-    Start();
+    PracticeSequence sequence;
     std::vector<int> draws;
     for (int i = 0; i < 10; ++i)
-        draws.push_back(view->DrawRandom());
+        draws.push_back(sequence.DrawRandom());
     EXPECT_EQ(draws, (std::vector<int>{41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464}));
 }
 
@@ -132,10 +138,12 @@ TEST_F(Builder, RandomOrderMovesWholePairsAndKeepsTheGenerator) {
     const std::string tmp = SJ("1 three ") + '\0' + SJ("2 三") + '\0' + "1 two " + '\0' + SJ("2 二") + '\0' +
                             "1 one " + '\0' + SJ("2 一") + '\0';
     EXPECT_EQ(ReadBytes(dir.File("tmp.kat")), tmp);
-    // The next build goes on with the same generator: 26500 % 3 = 1, 19169 % 2 = 1, 15724 % 1 = 0.
-    Run([&] { view->BuildPracticeSet(); });
+    // The first step builds again (the start-up build leaves the sequence stale) and goes on
+    // with the same generator: 26500 % 3 = 1, 19169 % 2 = 1, 15724 % 1 = 0.
+    Command(ID_ENTER);
     EXPECT_EQ(Sequence(),
               (Seq{{"1 two ", 1}, {"2 二", 1}, {"1 three ", 2}, {"2 三", 2}, {"1 one ", 0}, {"2 一", 0}}));
+    EXPECT_EQ(Box(), "two ");
 }
 
 TEST(PairPickerTest, TakesTheSameEntryAsRemovingFromAPlainList) {
@@ -173,19 +181,20 @@ TEST_F(Builder, SequenceStopsAfter15001Pairs) {
         desktop.ClearBoxes();
         StartWithBytes(bytes, {.random = c.random});
         EXPECT_EQ(desktop.Texts(), c.boxes);
-        ASSERT_EQ(view->m_practiceCount, 30002);
+        const PracticeSequence &practice = view->Practice();
+        ASSERT_EQ(practice.Count(), 30002);
         if (c.random == 0) {
-            EXPECT_EQ(view->m_practiceLineNo[30001], 15000);
+            EXPECT_EQ(practice.LineOf(30001), 15000);
         }
         std::vector<bool> seen(15001);
         for (int i = 0; i < 30002; i += 2) {
-            const int line = view->m_practiceLineNo[i];
+            const int line = practice.LineOf(i);
             ASSERT_TRUE(line >= 0 && line < 15001);
             EXPECT_FALSE(seen[line]);
             seen[line] = true;
-            EXPECT_EQ(view->m_practiceLines[i], "1 w" + std::to_string(line) + " ");
-            EXPECT_EQ(view->m_practiceLines[i + 1], SJ("2 語"));
-            EXPECT_EQ(view->m_practiceLineNo[i + 1], line);
+            EXPECT_EQ(practice.Item(i), "1 w" + std::to_string(line) + " ");
+            EXPECT_EQ(practice.Item(i + 1), SJ("2 語"));
+            EXPECT_EQ(practice.LineOf(i + 1), line);
         }
     }
 }
@@ -209,17 +218,17 @@ TEST_F(Builder, RecordsOf198BytesAndMoreStopThePass) {
         desktop.ClearBoxes();
         StartWithBytes(CrLfLines({SJ("first 最初"), c.line, SJ("after 後")}));
         EXPECT_EQ(desktop.Texts(), c.boxes);
-        EXPECT_EQ(view->m_practiceCount, c.items);
-        EXPECT_EQ(view->m_practiceLines[1], SJ("2 最初"));
+        EXPECT_EQ(view->Practice().Count(), c.items);
+        EXPECT_EQ(view->Practice().Item(1), SJ("2 最初"));
         // The next step does not build again after the message.
         desktop.ClearBoxes();
         Command(ID_ENTER);
         EXPECT_EQ(desktop.Texts(), c.boxes);
-        EXPECT_EQ(view->m_practiceStale, 0);
+        EXPECT_FALSE(view->Practice().IsStale());
         EXPECT_EQ(Box(), "first ");
     }
     StartWithBytes(CrLfLines({a197}));
-    EXPECT_EQ(view->m_practiceLines[0], "1 " + a197);
+    EXPECT_EQ(view->Practice().Item(0), "1 " + a197);
 }
 
 namespace {
@@ -248,10 +257,10 @@ TEST_F(Builder, WorkingFileFailureIsReportedAndTheSequenceStaysStale) {
     EXPECT_EQ(desktop.boxes[0].text,
               dir.File("First.kat") + SJ(" の書き込み中にディスクがいっぱいになりました。"));
     EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
-    EXPECT_EQ(view->m_practiceStale, 1);
+    EXPECT_TRUE(view->Practice().IsStale());
     EXPECT_EQ(Sequence(), shuffled);
     EXPECT_EQ(Box(), "");
-    EXPECT_EQ(view->m_pendingSteps, 0);
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
     {
         const WriteFault fault(FailTmpKat);
         desktop.ClearBoxes();
@@ -261,7 +270,7 @@ TEST_F(Builder, WorkingFileFailureIsReportedAndTheSequenceStaysStale) {
               dir.File("tmp.kat") + SJ(" の書き込み中にディスクがいっぱいになりました。"));
     // The pairs stay in file order, each with its own line.
     EXPECT_EQ(Sequence(), (Seq{{"1 one ", 0}, {"2 一", 0}, {"1 two ", 1}, {"2 二", 1}}));
-    EXPECT_EQ(view->m_practiceStale, 1);
+    EXPECT_TRUE(view->Practice().IsStale());
 }
 
 TEST_F(Builder, StartPositionFollowsThePlusMark) {
@@ -284,8 +293,8 @@ TEST_F(Builder, StartPositionFollowsThePlusMark) {
         SCOPED_TRACE(c.lines[1]);
         StartWith(c.lines, {.japaneseFirst = c.japaneseFirst});
         Command(ID_ENTER);
-        EXPECT_EQ(view->m_practicePos, c.position);
+        EXPECT_EQ(view->Practice().Position(), c.position);
         EXPECT_EQ(Box(), c.box);
-        EXPECT_EQ(view->m_restartPending, 0);
+        EXPECT_FALSE(view->Practice().IsRestartPending());
     }
 }

@@ -17,19 +17,21 @@ CPocopocoView &DrillFixture::StartWith(const std::vector<std::string> &utf8Lines
 CPocopocoView &DrillFixture::StartWithBytes(const std::string &bytes, StoredOptions options) {
     PrepareDictionary(bytes);
     const char stored[] = {options.kind, options.markedOnly, options.japaneseFirst, options.random};
-    settings::WriteField(dir.File("Pocopoco.dat"), settings::itemKind, std::string(stored, sizeof stored));
+    settings::WriteField(dir.File("Pocopoco.dat"), settings::practiceOptions,
+                         std::string(stored, sizeof stored));
     return Start();
 }
 
 std::vector<std::pair<std::string, int>> DrillFixture::Sequence() const {
     std::vector<std::pair<std::string, int>> out;
-    for (int i = 0; i < view->m_practiceCount; ++i)
-        out.emplace_back(U8(view->m_practiceLines[i]), view->m_practiceLineNo[i]);
+    const PracticeSequence &practice = view->Practice();
+    for (int i = 0; i < practice.Count(); ++i)
+        out.emplace_back(U8(practice.Item(i)), practice.LineOf(i));
     return out;
 }
 
 std::string DrillFixture::Box() const {
-    return U8(view->m_drillBox.GetWindowText());
+    return U8(view->DrillBox().GetWindowText());
 }
 
 std::string DrillFixture::LineLabel() const {

@@ -16,14 +16,15 @@ TEST_F(Options, ClickingAnyButtonMarksARestart) {
     StartWith(dictionary);
     for (const int id : {IDC_ALL_LINES, IDC_MARKED_ONLY, IDC_FILE_ORDER, IDC_RANDOM_ORDER, IDC_KIND_BOTH,
                          IDC_KIND_WORDS, IDC_KIND_EXAMPLES, IDC_FOREIGN_FIRST, IDC_JAPANESE_FIRST}) {
-        view->m_editing = 0;
+        view->OnListSelChange(); // ends the edit of the previous round, so that Enter steps
         Command(ID_ENTER);
-        ASSERT_EQ(view->m_practiceStale, 0);
-        view->m_editing = 1;
+        ASSERT_FALSE(view->Practice().IsStale());
+        ASSERT_FALSE(view->Practice().IsRestartPending());
+        OpenLineEdit();
         Click(id); // already checked or not
-        EXPECT_EQ(view->m_practiceStale, 1) << id;
-        EXPECT_EQ(view->m_restartPending, 1) << id;
-        EXPECT_EQ(view->m_editing, 1) << id;
+        EXPECT_TRUE(view->Practice().IsStale()) << id;
+        EXPECT_TRUE(view->Practice().IsRestartPending()) << id;
+        EXPECT_TRUE(view->IsEditing()) << id;
     }
 }
 
@@ -52,17 +53,17 @@ TEST_F(Options, DoubleClickStartsAtTheLine) {
         Command(ID_ENTER);
         Click(IDC_FILE_ORDER);
         desktop.ClearBoxes();
-        view->m_dictList.SetCurSel(c.line);
+        view->DictList().SetCurSel(c.line);
         view->Form().SetFocusId(IDC_DICT_LIST);
-        const int pending = view->m_pendingSteps;
+        const int pending = view->Counter().PendingSteps();
         Run([&] { view->OnListDblClk(); });
-        EXPECT_EQ(view->m_practiceStale, 0);
-        EXPECT_EQ(view->m_restartPending, 1);
-        EXPECT_EQ(view->m_dictList.GetCurSel(), c.line);
-        EXPECT_EQ(view->m_pendingSteps, pending);
+        EXPECT_FALSE(view->Practice().IsStale());
+        EXPECT_TRUE(view->Practice().IsRestartPending());
+        EXPECT_EQ(view->DictList().GetCurSel(), c.line);
+        EXPECT_EQ(view->Counter().PendingSteps(), pending);
         if (c.box.empty()) {
             EXPECT_EQ(desktop.Texts(), std::vector<std::string>{notMatching});
-            EXPECT_EQ(view->m_practicePos, 0);
+            EXPECT_EQ(view->Practice().Position(), 0);
             EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_LIST);
             continue;
         }
@@ -78,9 +79,9 @@ TEST_F(Options, DoubleClickFindsTheQuestionInARandomOrder) {
     StartWith({"one 一", "two 二", "three 三"}, {.random = 1});
     // Still stale after start-up, so the double-click builds again; the generator goes on and
     // gives the order two, three, one.
-    view->m_dictList.SetCurSel(2);
+    view->DictList().SetCurSel(2);
     view->OnListDblClk();
-    EXPECT_EQ(view->m_practicePos, 2);
+    EXPECT_EQ(view->Practice().Position(), 2);
     EXPECT_EQ(Box(), "three ");
     Command(ID_ENTER);
     EXPECT_EQ(Box(), "三");
@@ -90,44 +91,48 @@ TEST_F(Options, DoubleClickFindsTheQuestionInARandomOrder) {
 
 TEST_F(Options, DoubleClickDoesNothingOutsideTheDictionary) {
     StartWith(dictionary);
-    view->m_dictList.SetCurSel(LB_ERR);
+    view->DictList().SetCurSel(LB_ERR);
     view->OnListDblClk();
-    EXPECT_EQ(view->m_practiceStale, 1);
-    Command(ID_SHOW_PRACTICE_FILE);
-    view->m_dictList.SetCurSel(3);
-    view->m_practicePos = 5;
-    view->OnListDblClk();
-    EXPECT_EQ(view->m_practicePos, 5);
+    EXPECT_TRUE(view->Practice().IsStale());
     EXPECT_EQ(Box(), "");
+    // Six steps reach the last item.
+    for (int i = 0; i < 6; ++i)
+        Command(ID_ENTER);
+    ASSERT_EQ(view->Practice().Position(), 5);
+    Command(ID_SHOW_PRACTICE_FILE);
+    view->DictList().SetCurSel(3);
+    view->OnListDblClk();
+    EXPECT_EQ(view->Practice().Position(), 5);
+    EXPECT_EQ(Box(), "彼は家に帰る。");
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(Options, PracticeFileViewShowsTheCurrentTables) {
     StartWith({"dog 犬", "cat 猫"});
     Command(ID_ENTER);
-    view->m_editing = 1;
+    OpenLineEdit();
     Click(IDC_JAPANESE_FIRST); // not rebuilt before the view
     Command(ID_SHOW_PRACTICE_FILE);
-    EXPECT_EQ(view->m_dictList.Items(), (std::vector<std::string>{"", SJ("合計 4 行"), "", "1 dog ",
+    EXPECT_EQ(view->DictList().Items(), (std::vector<std::string>{"", SJ("合計 4 行"), "", "1 dog ",
                                                                   SJ("2 犬"), "1 cat ", SJ("2 猫")}));
-    EXPECT_EQ(view->m_listContent, 2);
-    EXPECT_EQ(view->m_editing, 0);
+    EXPECT_EQ(view->GetDictionary().Content(), ListContent::practiceFile);
+    EXPECT_FALSE(view->IsEditing());
     EXPECT_EQ(LineLabel(), "");
     EXPECT_EQ(U8(view->Form().GetDlgItemText(IDC_STATUS_LABEL)), "練習ファイルを表示しています");
 
     StartWith({"/ only a comment"});
     Command(ID_SHOW_PRACTICE_FILE);
-    EXPECT_EQ(view->m_dictList.Items(), (std::vector<std::string>{"", SJ("合計 0 行"), ""}));
+    EXPECT_EQ(view->DictList().Items(), (std::vector<std::string>{"", SJ("合計 0 行"), ""}));
 }
 
 TEST_F(Options, SelectionChangeShowsTheLineAndEndsAnEdit) {
     StartWith(dictionary);
-    view->m_editing = 1;
-    view->m_dictList.SetCurSel(4);
+    OpenLineEdit(3);
+    view->DictList().SetCurSel(4);
     view->OnListSelChange();
     EXPECT_EQ(LineLabel(), "  5行目");
-    EXPECT_EQ(view->m_editing, 0);
-    view->m_dictList.SetCurSel(LB_ERR);
+    EXPECT_FALSE(view->IsEditing());
+    view->DictList().SetCurSel(LB_ERR);
     view->OnListSelChange();
     EXPECT_EQ(LineLabel(), "  5行目");
 }

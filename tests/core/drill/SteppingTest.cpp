@@ -1,16 +1,32 @@
+#include <filesystem>
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 #include "DrillFixture.h"
 #include "platform/Text.h"
 
 namespace {
-using Stepping = DrillFixture;
-
 const std::string chooseFirst =
     SJ("まず最初にメニューの\n\n「ファイル」－「辞書ファイルの選択」\n\nで辞書を選択してください");
 const std::string nothingToShow = SJ("表示すべき行がありません");
 
 const std::vector<std::string> threePairs = {"~~~", "one 一", "two 二", "three 三"};
+
+class Stepping : public DrillFixture {
+  protected:
+    // Makes list lines comments by F2 edits, as the learner would: the sequence goes stale, and
+    // the next step builds it again without starting over.
+    void CommentOut(std::initializer_list<int> lines) {
+        for (const int line : lines) {
+            OpenLineEdit(line);
+            view->DrillBox().SetWindowText("/ " + view->DictList().GetText(line));
+            Command(ID_ENTER);
+        }
+        ASSERT_TRUE(view->Practice().IsStale());
+        ASSERT_FALSE(view->Practice().IsRestartPending());
+    }
+};
 } // namespace
 
 TEST_F(Stepping, OnePairWrapsAround) {
@@ -19,8 +35,8 @@ TEST_F(Stepping, OnePairWrapsAround) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
         Command(i == 1 ? ID_DOWN : ID_ENTER);
         EXPECT_EQ(Box(), shown[i]);
-        EXPECT_EQ(view->m_pendingSteps, static_cast<int>(i + 1));
-        EXPECT_EQ(view->m_dictList.GetCurSel(), 0);
+        EXPECT_EQ(view->Counter().PendingSteps(), static_cast<int>(i + 1));
+        EXPECT_EQ(view->DictList().GetCurSel(), 0);
         EXPECT_EQ(LineLabel(), "  1行目");
         EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_FIELD);
     }
@@ -41,14 +57,16 @@ TEST_F(Stepping, EnterWalksTheSequenceAndTheListFollows) {
         {ID_ENTER, "one ", 0, 1, 4},
     };
     for (const auto &s : steps) {
-        view->m_editing = 1 - (s.command == ID_ENTER); // Enter would commit an open edit instead
+        SCOPED_TRACE(testing::Message() << "command " << s.command << " to " << s.position);
+        if (s.command != ID_ENTER) // Enter would commit an open edit instead
+            OpenLineEdit();
         Command(s.command);
         EXPECT_EQ(Box(), s.box);
-        EXPECT_EQ(view->m_practicePos, s.position);
-        EXPECT_EQ(view->m_dictList.GetCurSel(), s.selection);
+        EXPECT_EQ(view->Practice().Position(), s.position);
+        EXPECT_EQ(view->DictList().GetCurSel(), s.selection);
         EXPECT_EQ(LineLabel(), "  " + std::to_string(s.selection + 1) + "行目");
-        EXPECT_EQ(view->m_pendingSteps, s.pending);
-        EXPECT_EQ(view->m_editing, 0);
+        EXPECT_EQ(view->Counter().PendingSteps(), s.pending);
+        EXPECT_FALSE(view->IsEditing());
         EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_FIELD);
     }
 }
@@ -57,25 +75,37 @@ TEST_F(Stepping, UpRightAfterStartShowsTheStartItemThenTheLast) {
     StartWith({"a あ", "+ b い", "c う"});
     Command(ID_UP);
     EXPECT_EQ(Box(), "+ b ");
-    EXPECT_EQ(view->m_practiceStale, 0);
-    EXPECT_EQ(view->m_restartPending, 0);
+    EXPECT_FALSE(view->Practice().IsStale());
+    EXPECT_FALSE(view->Practice().IsRestartPending());
     Command(ID_UP);
     EXPECT_EQ(Box(), "あ");
     Command(ID_UP);
     EXPECT_EQ(Box(), "a ");
     Command(ID_UP);
     EXPECT_EQ(Box(), "う");
-    EXPECT_EQ(view->m_pendingSteps, 0);
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
 }
 
 TEST_F(Stepping, EnterCommitsAnOpenLineEditInsteadOfStepping) {
     StartWith(threePairs);
     Command(ID_ENTER);
-    view->m_editing = 1;
+    OpenLineEdit(); // the line of the item shown
+    ASSERT_EQ(Box(), "one 一");
+    view->DrillBox().SetWindowText(SJ("one 一つ"));
+    Command(ID_ENTER);
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("修正しました")});
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_EQ(view->DictList().GetText(1), SJ("one 一つ"));
+    EXPECT_EQ(Box(), "one 一つ");
+    EXPECT_EQ(view->Practice().Position(), 0);
+    EXPECT_EQ(view->Counter().PendingSteps(), 1);
+    // The next steps build the sequence anew from the edited line, keeping the position.
     Command(ID_ENTER);
     EXPECT_EQ(Box(), "one ");
-    EXPECT_EQ(view->m_practicePos, 0);
-    EXPECT_EQ(view->m_pendingSteps, 1);
+    EXPECT_EQ(view->Practice().Position(), 0);
+    Command(ID_ENTER);
+    EXPECT_EQ(Box(), "一つ");
+    EXPECT_EQ(view->Counter().PendingSteps(), 3);
 }
 
 TEST_F(Stepping, WithTheFocusInTheListDownAndUpMoveTheSelection) {
@@ -92,14 +122,14 @@ TEST_F(Stepping, WithTheFocusInTheListDownAndUpMoveTheSelection) {
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "selection " << c.selection << " command " << c.command);
         view->Form().SetDlgItemText(IDC_LINE_LABEL, "");
-        view->m_dictList.SetCurSel(c.selection);
+        view->DictList().SetCurSel(c.selection);
         view->Form().SetFocusId(IDC_DICT_LIST);
         Command(c.command);
-        EXPECT_EQ(view->m_dictList.GetCurSel(), c.expected);
+        EXPECT_EQ(view->DictList().GetCurSel(), c.expected);
         EXPECT_EQ(LineLabel(), c.label);
         EXPECT_EQ(Box(), "");
-        EXPECT_EQ(view->m_practiceStale, 1);
-        EXPECT_EQ(view->m_pendingSteps, 0);
+        EXPECT_TRUE(view->Practice().IsStale());
+        EXPECT_EQ(view->Counter().PendingSteps(), 0);
         EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_LIST);
     }
     // Enter steps wherever the focus is.
@@ -114,34 +144,47 @@ TEST_F(Stepping, PracticeFileViewSelectsTheRowThreeBelowTheItem) {
     Command(ID_SHOW_PRACTICE_FILE);
     Command(ID_ENTER);
     EXPECT_EQ(Box(), "一");
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 4);
+    EXPECT_EQ(view->DictList().GetCurSel(), 4);
     EXPECT_EQ(LineLabel(), "");
     Command(ID_UP);
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 3);
-    EXPECT_EQ(view->m_listContent, 2);
+    EXPECT_EQ(view->DictList().GetCurSel(), 3);
+    EXPECT_EQ(view->GetDictionary().Content(), ListContent::practiceFile);
     // A stale sequence brings the dictionary back into the list.
     Click(IDC_KIND_WORDS);
     Command(ID_ENTER);
-    EXPECT_EQ(view->m_listContent, 1);
-    EXPECT_EQ(view->m_dictList.GetCount(), 4);
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 1);
+    EXPECT_EQ(view->GetDictionary().Content(), ListContent::dictionary);
+    EXPECT_EQ(view->DictList().GetCount(), 4);
+    EXPECT_EQ(view->DictList().GetCurSel(), 1);
     EXPECT_EQ(Box(), "one ");
 }
 
 TEST_F(Stepping, WithoutADictionaryEveryStepAsksForOne) {
-    Start();
-    for (const int command : {ID_ENTER, ID_DOWN, ID_UP}) {
-        desktop.ClearBoxes();
-        view->m_editing = command == ID_ENTER ? 0 : 1;
-        view->Form().SetFocusId(IDC_DRILL_BOX);
-        Command(command);
-        EXPECT_EQ(desktop.Texts(), std::vector<std::string>{chooseFirst});
-        EXPECT_EQ(desktop.boxes[0].caption, "Pocopoco");
-        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
-        EXPECT_EQ(view->m_pendingSteps, 0);
-        // Enter and Down still hand the focus back; Up stops at the message.
-        EXPECT_EQ(view->Form().GetFocusId(), command == ID_UP ? IDC_DRILL_BOX : IDC_DICT_FIELD);
-        EXPECT_EQ(view->m_editing, 0);
+    // None chosen yet, or the chosen one's file deleted while the list still shows it (there an
+    // F2 edit can be open, and Down and Up end it).
+    for (const bool fileDeleted : {false, true}) {
+        SCOPED_TRACE(fileDeleted ? "file deleted" : "none chosen");
+        if (fileDeleted) {
+            StartWith(threePairs);
+            std::filesystem::remove(dir.File("dict.txt"));
+        } else {
+            Start();
+        }
+        for (const int command : {ID_ENTER, ID_DOWN, ID_UP}) {
+            SCOPED_TRACE(command);
+            desktop.ClearBoxes();
+            if (fileDeleted && command != ID_ENTER) // Enter would commit the edit instead
+                OpenLineEdit(1);
+            view->Form().SetFocusId(IDC_DRILL_BOX);
+            Command(command);
+            EXPECT_EQ(desktop.Texts(), std::vector<std::string>{chooseFirst});
+            ASSERT_FALSE(desktop.boxes.empty());
+            EXPECT_EQ(desktop.boxes[0].caption, "Pocopoco");
+            EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
+            EXPECT_EQ(view->Counter().PendingSteps(), 0);
+            // Enter and Down still hand the focus back; Up stops at the message.
+            EXPECT_EQ(view->Form().GetFocusId(), command == ID_UP ? IDC_DRILL_BOX : IDC_DICT_FIELD);
+            EXPECT_FALSE(view->IsEditing());
+        }
     }
 }
 
@@ -154,15 +197,15 @@ TEST_F(Stepping, EmptySequenceThenAnOptionChangeBringsItemsBack) {
         Command(command);
         EXPECT_EQ(desktop.Texts(), std::vector<std::string>{nothingToShow});
         EXPECT_EQ(Box(), "one ");
-        EXPECT_EQ(view->m_practiceCount, 0);
-        EXPECT_EQ(view->m_pendingSteps, 1);
+        EXPECT_EQ(view->Practice().Count(), 0);
+        EXPECT_EQ(view->Counter().PendingSteps(), 1);
     }
     Click(IDC_ALL_LINES);
     desktop.ClearBoxes();
     Command(ID_ENTER);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(Box(), "one ");
-    EXPECT_EQ(view->m_pendingSteps, 2);
+    EXPECT_EQ(view->Counter().PendingSteps(), 2);
 }
 
 TEST_F(Stepping, ShorterRebuildGivesError8017ThenItemZero) {
@@ -170,51 +213,65 @@ TEST_F(Stepping, ShorterRebuildGivesError8017ThenItemZero) {
     for (int i = 0; i < 6; ++i)
         Command(ID_ENTER);
     ASSERT_EQ(Box(), "三");
-    // Lines removed from the list, as an edit would: the rebuild keeps the position.
-    view->m_dictList.DeleteString(3);
-    view->m_dictList.DeleteString(2);
-    view->m_practiceStale = 1;
+    // Lines made comments by F2 edits: the rebuild keeps the position.
+    CommentOut({3, 2});
     desktop.ClearBoxes();
+    const std::string shown = Box();
+    ASSERT_EQ(shown, "/ two 二"); // the text of the last edit
     Command(ID_ENTER);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{"error 8017"});
-    EXPECT_EQ(view->m_practiceCount, 2);
-    EXPECT_EQ(view->m_practiceStale, 0);
-    EXPECT_EQ(view->m_pendingSteps, 6);
-    EXPECT_EQ(Box(), "三");
-    EXPECT_EQ(view->m_dictList.GetCurSel(), LB_ERR); // no item shown, so no line selected
+    EXPECT_EQ(view->Practice().Count(), 2);
+    EXPECT_FALSE(view->Practice().IsStale());
+    EXPECT_EQ(view->Counter().PendingSteps(), 6);
+    EXPECT_EQ(Box(), shown);
+    // No item shown, so the selection stays on the line edited last.
+    EXPECT_EQ(view->DictList().GetCurSel(), 2);
     Command(ID_ENTER);
     EXPECT_EQ(Box(), "one ");
-    EXPECT_EQ(view->m_practicePos, 0);
-    EXPECT_EQ(view->m_pendingSteps, 7);
+    EXPECT_EQ(view->Practice().Position(), 0);
+    EXPECT_EQ(view->Counter().PendingSteps(), 7);
+    EXPECT_EQ(view->DictList().GetCurSel(), 1);
 }
 
 TEST_F(Stepping, UpAfterAShorterRebuildShowsTheLastItem) {
     StartWith(threePairs);
     for (int i = 0; i < 6; ++i)
         Command(ID_ENTER);
-    view->m_dictList.DeleteString(3);
-    view->m_dictList.DeleteString(2);
-    view->m_practiceStale = 1;
+    CommentOut({3, 2});
     desktop.ClearBoxes();
     Command(ID_UP);
     EXPECT_TRUE(desktop.boxes.empty());
-    EXPECT_EQ(view->m_practicePos, 1);
+    EXPECT_EQ(view->Practice().Position(), 1);
     EXPECT_EQ(Box(), "一");
-    EXPECT_EQ(view->m_dictList.GetCurSel(), 1);
+    EXPECT_EQ(view->DictList().GetCurSel(), 1);
     Command(ID_UP);
     EXPECT_EQ(Box(), "one ");
 }
 
-TEST_F(Stepping, SelectItemLineKeepsToTheList) {
-    StartWith(threePairs);
-    struct Case {
-        int index;
-        int lineNo;
+TEST_F(Stepping, TheSelectionFollowsTheItemWithinTheList) {
+    // Lines taken out of the list while the sequence stays as built: an item whose line is past
+    // the list's end selects the last line.
+    StartWith({"~~~", "one 一", "two 二", "three 三", "four 四"});
+    Command(ID_ENTER);
+    view->DictList().DeleteString(4);
+    view->DictList().DeleteString(3);
+    ASSERT_FALSE(view->Practice().IsStale());
+    const struct {
+        int command;
+        int position;
         int selection;
-    } cases[] = {{0, 2, 2}, {1, -1, 0}, {2, 9, 3}, {6, 1, 3}, {-1, 1, 3}};
-    for (const auto &c : cases) {
-        view->m_practiceLineNo[c.index < 0 ? 0 : c.index] = c.lineNo;
-        view->SelectItemLine(c.index);
-        EXPECT_EQ(view->m_dictList.GetCurSel(), c.selection) << c.index;
+    } steps[] = {
+        {ID_ENTER, 1, 1}, {ID_ENTER, 2, 2}, {ID_ENTER, 3, 2}, {ID_ENTER, 4, 2},
+        {ID_ENTER, 5, 2}, {ID_UP, 4, 2},    {ID_UP, 3, 2},    {ID_UP, 2, 2},
+        {ID_UP, 1, 1},    {ID_UP, 0, 1},    {ID_UP, 7, 2},    {ID_ENTER, 0, 1},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(testing::Message() << "command " << s.command << " to " << s.position);
+        view->DictList().SetCurSel(0);
+        Command(s.command);
+        EXPECT_EQ(view->Practice().Position(), s.position);
+        EXPECT_EQ(view->DictList().GetCurSel(), s.selection);
+        EXPECT_EQ(LineLabel(), "  " + std::to_string(s.selection + 1) + "行目");
     }
+    EXPECT_TRUE(desktop.boxes.empty());
 }

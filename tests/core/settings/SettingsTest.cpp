@@ -21,7 +21,7 @@ TEST(Settings, FieldsArePatchedInPlaceAtTheirOffsets) {
     const std::string path = dir.File("Pocopoco.dat");
     Create(path);
     struct Case {
-        std::size_t offset;
+        Field field;
         std::string bytes;
     } cases[] = {
         {dictionaryPath, PathFieldBytes("/home/a/dict.txt")},
@@ -31,14 +31,15 @@ TEST(Settings, FieldsArePatchedInPlaceAtTheirOffsets) {
         {listBackColor, ColorBytes(RGB(7, 8, 9))},
         {listTextColor, ColorBytes(RGB(10, 11, 12))},
         {listFont, FontRecord{12, 400, 0, std::string(31, 'F')}.Encode()},
-        {frameLeft, Placement{-10, 20, 5000, 6000}.Encode()},
+        {placement, Placement{-10, 20, 5000, 6000}.Encode()},
         {countFilePath, PathFieldBytes(std::string(100, 'c'))},
-        {itemKind, std::string("\x02\x01\x00\x01", 4)},
+        {practiceOptions, std::string("\x02\x01\x00\x01", 4)},
     };
     std::string expected = ReadBytes(path);
     for (const auto &c : cases) {
-        WriteField(path, c.offset, c.bytes);
-        expected.replace(c.offset, c.bytes.size(), c.bytes);
+        EXPECT_EQ(c.bytes.size(), c.field.width) << c.field.offset; // every encoding fills its field
+        WriteField(path, c.field, c.bytes);
+        expected.replace(c.field.offset, c.bytes.size(), c.bytes);
     }
     EXPECT_EQ(ReadBytes(path), expected);
 
@@ -54,6 +55,40 @@ TEST(Settings, FieldsArePatchedInPlaceAtTheirOffsets) {
     EXPECT_EQ(box.faceName, "Face");
     EXPECT_EQ(expected[212 + 5], 'F'); // faceLead
     EXPECT_EQ(FontRecord::Decode(b, listFont).faceName, std::string(30, 'F')); // cut to 30
+    // The four option bytes, one field each.
+    EXPECT_EQ(b[itemKind.offset], 2);
+    EXPECT_EQ(b[markedOnly.offset], 1);
+    EXPECT_EQ(b[japaneseFirst.offset], 0);
+    EXPECT_EQ(b[randomOrder.offset], 1);
+}
+
+TEST(Settings, LayoutOfTheFile) {
+    // Files written by earlier versions are read with these places.
+    struct Case {
+        const char *name;
+        Field field;
+        std::size_t offset, width;
+    } cases[] = {
+        {"programVersion", programVersion, 100, 4},
+        {"dictionaryPath", dictionaryPath, 104, 100},
+        {"boxBackColor", boxBackColor, 204, 4},
+        {"boxTextColor", boxTextColor, 208, 4},
+        {"boxFont", boxFont, 212, 36},
+        {"listBackColor", listBackColor, 248, 4},
+        {"listTextColor", listTextColor, 252, 4},
+        {"listFont", listFont, 256, 36},
+        {"placement", placement, 292, 16},
+        {"countFilePath", countFilePath, 308, 100},
+        {"itemKind", itemKind, 408, 1},
+        {"markedOnly", markedOnly, 409, 1},
+        {"japaneseFirst", japaneseFirst, 410, 1},
+        {"randomOrder", randomOrder, 411, 1},
+        {"practiceOptions", practiceOptions, 408, 4},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.field.offset, c.offset) << c.name;
+        EXPECT_EQ(c.field.width, c.width) << c.name;
+    }
 }
 
 TEST(Settings, ShortFileReadsAsZeros) {
@@ -91,7 +126,7 @@ TEST(Settings, ProbeNeedsAFileWithAValidPlacement) {
     EXPECT_FALSE(ProbePlacement(dir.File("Pocopoco.dat")).has_value());
     Create(dir.File("Pocopoco.dat"));
     EXPECT_FALSE(ProbePlacement(dir.File("Pocopoco.dat")).has_value()); // zeros are invalid
-    WriteField(dir.File("Pocopoco.dat"), frameLeft, Placement{100, 200, 5000, 6000}.Encode());
+    WriteField(dir.File("Pocopoco.dat"), placement, Placement{100, 200, 5000, 6000}.Encode());
     const auto p = ProbePlacement(dir.File("Pocopoco.dat"));
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->width, 5000);

@@ -1,4 +1,4 @@
-#include "dictionary/PathKind.h"
+#include "platform/PathKind.h"
 
 #include <algorithm>
 #include <string>
@@ -38,22 +38,21 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-int KindOf(const std::string &native, bool wildcard) {
+PathKind KindOf(const std::string &native, bool wildcard) {
     struct stat st {};
     if (::stat(native.c_str(), &st) != 0)
-        return 0;
+        return PathKind::none;
     if (!S_ISDIR(st.st_mode))
-        return 1;
-    return wildcard ? 9 : 2;
+        return PathKind::file;
+    return wildcard ? PathKind::wildcardDirectory : PathKind::directory;
 }
 } // namespace
 
-int GetPathKind(const char *path) {
-    if (!path || !*path)
-        return 0;
+PathKind GetPathKind(std::string_view path) {
+    if (path.empty())
+        return PathKind::none;
     const std::string native = NativePath(path);
-    const std::string_view sv(path);
-    const bool wildcard = sv.find_first_of("*?") != std::string_view::npos;
+    const bool wildcard = path.find_first_of("*?") != std::string_view::npos;
     if (!wildcard)
         return KindOf(native, false);
 
@@ -61,10 +60,10 @@ int GetPathKind(const char *path) {
     const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash == 0 ? 1 : slash);
     const std::string pattern = slash == std::string::npos ? native : native.substr(slash + 1);
     if (pattern.find_first_of("*?") == std::string::npos)
-        return 0; // wildcards in a folder name match nothing
+        return PathKind::none; // wildcards in a folder name match nothing
     DIR *dir = ::opendir(folder.c_str());
     if (!dir)
-        return 0;
+        return PathKind::none;
     std::vector<std::string> matches;
     while (const dirent *entry = ::readdir(dir)) {
         if (WildcardMatch(pattern, entry->d_name))
@@ -72,7 +71,7 @@ int GetPathKind(const char *path) {
     }
     ::closedir(dir);
     if (matches.empty())
-        return 0;
+        return PathKind::none;
     const std::string first = *std::min_element(matches.begin(), matches.end());
     return KindOf(folder == "/" ? "/" + first : folder + "/" + first, true);
 }

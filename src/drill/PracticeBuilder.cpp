@@ -1,4 +1,4 @@
-#include "view/PocopocoView.h"
+#include "drill/PracticeSequence.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,25 +17,6 @@ constexpr std::size_t kRecordRead = 200;
 constexpr int kItemsBeforeStop = 30000;
 // Builds reset this many line numbers before they fill the tables.
 constexpr int kLineNoReset = 30000;
-
-struct Options {
-    int kind = 0;       // 0 both, 1 words, 2 examples
-    int markedOnly = 0; // 1: asterisk lines only
-    int direction = 0;  // 1: Japanese asked
-    int order = 0;      // 1: random
-};
-
-Options ReadOptions(const CForm &form) {
-    Options o;
-    if (form.IsDlgButtonChecked(IDC_KIND_WORDS) == BST_CHECKED)
-        o.kind = 1;
-    else if (form.IsDlgButtonChecked(IDC_KIND_EXAMPLES) == BST_CHECKED)
-        o.kind = 2;
-    o.markedOnly = form.IsDlgButtonChecked(IDC_MARKED_ONLY) == BST_CHECKED ? 1 : 0;
-    o.direction = form.IsDlgButtonChecked(IDC_JAPANESE_FIRST) == BST_CHECKED ? 1 : 0;
-    o.order = form.IsDlgButtonChecked(IDC_RANDOM_ORDER) == BST_CHECKED ? 1 : 0;
-    return o;
-}
 
 // The records of "First.kat" and, for each record, the list line that gave it.
 struct FirstPass {
@@ -134,24 +115,21 @@ void SetItem(std::string &item, char letter, std::string_view record) {
 }
 } // namespace
 
-int CPocopocoView::DrawRandom() {
+int PracticeSequence::DrawRandom() {
     m_randomState = m_randomState * 214013u + 2531011u;
     return static_cast<int>((m_randomState >> 16) & 0x7FFF);
 }
 
 // The working files are written whole and parsed from the bytes written: the records, the
 // messages and where the passes stop are those of reading each record in 200 bytes.
-void CPocopocoView::BuildPracticeSet() {
-    if (m_listContent != 1)
-        return;
-    const Options options = ReadOptions(m_form);
-
+void PracticeSequence::BuildPracticeSet(const std::vector<std::string> &lines, const PracticeOptions &options,
+                                        Desktop &desktop) {
     FirstPass first;
-    first.bytes.reserve(FirstPassBound(m_dictList.Items()));
-    first.recordLine.reserve(2 * m_dictList.Items().size());
+    first.bytes.reserve(FirstPassBound(lines));
+    first.recordLine.reserve(2 * lines.size());
     {
-        CFile file(JoinPath(StartDirectory(), "First.kat"), CFile::Mode::createWrite);
-        RunFirstPass(m_dictList.Items(), first);
+        CFile file(JoinPath(m_workingFolder, "First.kat"), CFile::Mode::createWrite);
+        RunFirstPass(lines, first);
         file.Write(first.bytes);
         file.Close();
     }
@@ -167,20 +145,20 @@ void CPocopocoView::BuildPracticeSet() {
     std::size_t cursor = 0;
     while (offset < bytes.size()) {
         if (m_practiceCount > kItemsBeforeStop) {
-            AfxMessageBox(*this, Sjis(u8"行数が多すぎます"));
+            AfxMessageBox(desktop, Sjis(u8"行数が多すぎます"));
             break;
         }
         const std::size_t firstLength = RecordLength(bytes, offset);
         if (firstLength == std::string::npos) {
-            AfxMessageBox(*this, Sjis(u8"１行が長すぎます 2360"));
+            AfxMessageBox(desktop, Sjis(u8"１行が長すぎます 2360"));
             break;
         }
         const char letter = bytes[offset];
         const std::string_view firstRecord = std::string_view(bytes).substr(offset, firstLength);
         offset += firstLength + 1;
-        const bool skip = (letter != 'A' && letter != 'X') || (options.kind == 1 && letter != 'A') ||
-                          (options.kind == 2 && letter != 'X') ||
-                          (options.markedOnly == 1 && (firstRecord.size() < 3 || firstRecord[2] != '*'));
+        const bool skip = (letter != 'A' && letter != 'X') || (options.kind == ItemKind::words && letter != 'A') ||
+                          (options.kind == ItemKind::examples && letter != 'X') ||
+                          (options.markedOnly && (firstRecord.size() < 3 || firstRecord[2] != '*'));
         if (skip) {
             ++cursor;
             continue;
@@ -194,28 +172,28 @@ void CPocopocoView::BuildPracticeSet() {
         }
         const std::size_t secondLength = RecordLength(bytes, offset);
         if (secondLength == std::string::npos) {
-            AfxMessageBox(*this, Sjis(u8"１行が長すぎます 2362"));
+            AfxMessageBox(desktop, Sjis(u8"１行が長すぎます 2362"));
             break;
         }
         const std::string_view secondRecord = std::string_view(bytes).substr(offset, secondLength);
         offset += secondLength + 1;
         const int count = m_practiceCount;
-        SetItem(m_practiceLines[count], '1', options.direction == 0 ? firstRecord : secondRecord);
-        SetItem(m_practiceLines[count + 1], '2', options.direction == 0 ? secondRecord : firstRecord);
+        SetItem(m_practiceLines[count], '1', !options.japaneseFirst ? firstRecord : secondRecord);
+        SetItem(m_practiceLines[count + 1], '2', !options.japaneseFirst ? secondRecord : firstRecord);
         m_practiceLineNo[count] = lineOf(cursor);
         m_practiceLineNo[count + 1] = lineOf(cursor + 1);
         cursor += 2;
         m_practiceCount += 2;
     }
 
-    if (options.order == 1) {
+    if (options.randomOrder) {
         std::vector<int> questions;
         for (int i = 0; i < m_practiceCount; ++i) {
             if (!m_practiceLines[i].empty() && m_practiceLines[i][0] == '1')
                 questions.push_back(i);
         }
         const std::vector<int> lineCopy(m_practiceLineNo.begin(), m_practiceLineNo.begin() + m_practiceCount);
-        CFile file(JoinPath(StartDirectory(), "tmp.kat"), CFile::Mode::createWrite);
+        CFile file(JoinPath(m_workingFolder, "tmp.kat"), CFile::Mode::createWrite);
 
         // Draw whole pairs: k = r mod q picks the k-th pair still waiting.
         PairPicker picker(static_cast<int>(questions.size()));
@@ -249,11 +227,10 @@ void CPocopocoView::BuildPracticeSet() {
             readAt += length + 1;
         }
     }
-    m_practiceStale = 0;
+    m_practiceStale = false;
 }
 
-void CPocopocoView::FindStartPosition() {
-    const int direction = m_form.IsDlgButtonChecked(IDC_JAPANESE_FIRST) == BST_CHECKED ? 1 : 0;
+void PracticeSequence::FindStartPosition(bool japaneseFirst) {
     int found = -1;
     for (int i = 0; i < m_practiceCount && found < 0; ++i) {
         const std::string &item = m_practiceLines[i];
@@ -262,7 +239,7 @@ void CPocopocoView::FindStartPosition() {
             marked = marked || item[b] == '+';
         if (!marked)
             continue;
-        if (direction == 0)
+        if (!japaneseFirst)
             found = i;
         else if (i > 0)
             found = i - 1;

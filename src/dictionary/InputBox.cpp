@@ -1,4 +1,4 @@
-#include "counter/InputBox.h"
+#include "dictionary/InputBox.h"
 
 #include <cctype>
 #include <climits>
@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/Text.h"
-#include "view/PocopocoView.h"
 
 namespace {
 // The leading integer of a text as atol reads it: blanks, an optional sign, digits; 0 without
@@ -69,7 +68,7 @@ std::optional<long> ExchangeInteger(std::string_view text) {
 }
 
 struct ModeTexts {
-    std::string_view mode;
+    InputMode mode;
     const char8_t *title;
     const char8_t *label1;
     const char8_t *label2;
@@ -77,27 +76,28 @@ struct ModeTexts {
 };
 
 constexpr ModeTexts kModes[] = {
-    {"count1", u8"カウントの修正", u8"", u8"西暦の日付６桁", u8""},
-    {"count2", u8"カウントの修正", u8"", u8"新しいカウント", u8""},
-    {"first line", u8"", u8"", u8"最初 の行の入力", u8""},
-    {"last line", u8"", u8"", u8"最後 の行の入力", u8""},
-    {"word", u8"", u8"0: 単語と例文の両方", u8"1: 単語のみ", u8"2: 例文のみ"},
+    {InputMode::count1, u8"カウントの修正", u8"", u8"西暦の日付６桁", u8""},
+    {InputMode::count2, u8"カウントの修正", u8"", u8"新しいカウント", u8""},
+    {InputMode::firstLine, u8"", u8"", u8"最初 の行の入力", u8""},
+    {InputMode::lastLine, u8"", u8"", u8"最後 の行の入力", u8""},
+    {InputMode::word, u8"", u8"0: 単語と例文の両方", u8"1: 単語のみ", u8"2: 例文のみ"},
 };
 
 constexpr std::size_t kFieldReadBytes = 49;
 } // namespace
 
-CInputBox::CInputBox(CPocopocoView &view)
-    : m_number(m_controls.Add<CEdit>(IDC_NUMBER)), m_label1(m_controls.Add<CStatic>(IDC_LABEL1, "Static1")),
-      m_label2(m_controls.Add<CStatic>(IDC_LABEL2, "Static2")),
-      m_label3(m_controls.Add<CStatic>(IDC_LABEL3, "Static3")), m_view(view) {}
+CInputBox::CInputBox(Desktop &desktop)
+    : CDialog(desktop), m_number(Controls().Add<CEdit>(IDC_NUMBER)),
+      m_label1(Controls().Add<CStatic>(IDC_LABEL1, "Static1")),
+      m_label2(Controls().Add<CStatic>(IDC_LABEL2, "Static2")),
+      m_label3(Controls().Add<CStatic>(IDC_LABEL3, "Static3")) {}
 
-int CInputBox::DoModal() {
-    return m_view.GetDesktop().RunInputBox(*this);
+void CInputBox::SetMode(InputMode mode, int max) {
+    m_mode = mode;
+    m_inputMax = max;
 }
 
 bool CInputBox::OnInitDialog() {
-    m_mode = m_view.m_inputMode;
     // Every opening starts with an empty field, whatever m_value holds from an earlier one.
     m_title.clear();
     m_label1.SetWindowText("");
@@ -120,19 +120,19 @@ bool CInputBox::OnInitDialog() {
 bool CInputBox::OnOK() {
     const std::string &text = m_number.GetWindowText();
     const long n = LeadingInteger(std::string_view(text).substr(0, kFieldReadBytes));
-    if (m_mode == "first line" || m_mode == "last line") {
-        const int max = m_view.m_inputMax;
+    if (m_mode == InputMode::firstLine || m_mode == InputMode::lastLine) {
+        const int max = m_inputMax;
         if (n < 1 || n > max) {
-            AfxMessageBox(m_view, Format(Sjis(u8"1 から %d までの数字を入れてください").c_str(), max));
+            AfxMessageBox(GetDesktop(), Format(Sjis(u8"1 から %d までの数字を入れてください").c_str(), max));
             return false;
         }
-    } else if (m_mode == "word" && (n < 0 || n > 2)) {
-        AfxMessageBox(m_view, Sjis(u8"0,1,2 のいずれか入力してください"));
+    } else if (m_mode == InputMode::word && (n < 0 || n > 2)) {
+        AfxMessageBox(GetDesktop(), Sjis(u8"0,1,2 のいずれか入力してください"));
         return false;
     }
     const std::optional<long> value = ExchangeInteger(text);
     if (!value) {
-        AfxMessageBox(m_view, Sjis(u8"整数を入力してください。"));
+        AfxMessageBox(GetDesktop(), Sjis(u8"整数を入力してください。"));
         m_number.SetFocus();
         return false;
     }

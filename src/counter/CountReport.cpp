@@ -1,4 +1,5 @@
 #include "counter/CountReport.h"
+#include "counter/StepCounter.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,6 @@
 #include "counter/CountFile.h"
 #include "platform/File.h"
 #include "platform/Text.h"
-#include "view/PocopocoView.h"
 
 namespace {
 constexpr int kFirstRecordLine = 4;
@@ -202,7 +202,7 @@ private:
 
 // The whole report: the heading lines, one line per day record, the month totals on each
 // month's latest line, and today's line selected.
-void BuildCountReport(CListBox &list, const std::string &countPath) {
+void FillCountReport(CListBox &list, const std::string &countPath) {
     {
         RedrawOff batch(list);
         // The file is read before the old lines are freed: reading after would make the
@@ -279,25 +279,18 @@ std::string MonthTotalText(long long sum) {
     return std::string(buffer, PutMonthTotal(buffer, sum));
 }
 
-void CPocopocoView::OnShowEnterCount() {
-    OfferDictionarySave();
-    m_listContent = 3;
-    UpdateCountFile();
-    m_form.SetDlgItemText(IDC_STATUS_LABEL, "");
-    BuildCountReport(m_dictList, m_countPath);
-    m_editing = 0;
-}
+void StepCounter::BuildCountReport(CListBox &list) const { FillCountReport(list, m_countPath); }
 
-void CPocopocoView::RefreshCountReport() {
+void StepCounter::RefreshCountReport(CListBox &list) const {
     const countfile::Content content = countfile::Read(m_countPath);
     const int records = content.RecordCount();
-    const int shown = m_dictList.GetCount() - kFirstRecordLine;
+    const int shown = list.GetCount() - kFirstRecordLine;
     // Re-making the last two lines only works when at most one day was added since the list
     // was built and the list still holds the report (an earlier failure may have left the
     // dictionary in it); otherwise days would be missing or stale totals would remain.
     if (shown < 0 || records < shown || records > shown + 1 ||
-        m_dictList.GetText(2) != PathLine(m_countPath)) {
-        BuildCountReport(m_dictList, m_countPath);
+        list.GetText(2) != PathLine(m_countPath)) {
+        FillCountReport(list, m_countPath);
         return;
     }
     const int firstDay = DateToDayNumber(content.firstDate);
@@ -306,22 +299,22 @@ void CPocopocoView::RefreshCountReport() {
     for (int k = std::max(records - 2, 0); k < records; ++k) {
         int day = 0;
         const std::size_t length = maker.Make(buffer, firstDay + k, content.Record(k), day);
-        ReplaceLine(m_dictList, kFirstRecordLine + k, std::string_view(buffer, length));
+        ReplaceLine(list, kFirstRecordLine + k, std::string_view(buffer, length));
     }
-    ReplaceLine(m_dictList, 1, CumulativeLine(TotalOf(content)));
+    ReplaceLine(list, 1, CumulativeLine(TotalOf(content)));
 
-    const int last = m_dictList.GetCount() - 1;
+    const int last = list.GetCount() - 1;
     if (last >= kFirstRecordLine) {
-        std::string text = m_dictList.GetText(last).substr(0, kRecordLineSize);
+        std::string text = list.GetText(last).substr(0, kRecordLineSize);
         long long monthSum = 0;
         for (int i = last; i >= kFirstRecordLine; --i) {
-            const std::string &line = m_dictList.GetText(i);
+            const std::string &line = list.GetText(i);
             monthSum += NumberAt(line, kCountColumn, 5);
             if (NumberAt(line, kDayColumn, 2) == 1)
                 break;
         }
         text += MonthTotalText(monthSum);
-        ReplaceLine(m_dictList, last, text);
+        ReplaceLine(list, last, text);
     }
-    m_dictList.SetCurSel(m_dictList.GetCount() - 1);
+    list.SetCurSel(list.GetCount() - 1);
 }

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Controls.h"
+#include "platform/Desktop.h"
+
+// Limits of a dictionary line and of the list.
+constexpr int kMaxLineBytes = 199;
+constexpr int kMaxListLines = 30001;
+
+// What the list shows. Only a dictionary may be edited, marked, built from or saved.
+enum class ListContent { nothing, dictionary, practiceFile, countReport, manual };
+
+// Which lines a mark command touches.
+enum class LineKind : int {
+    wordsAndExamples = 0,
+    words = 1,
+    examples = 2,
+};
+
+// Lines of a range command, 0-based.
+struct LineRange {
+    int first;
+    int last;
+    LineKind kind;
+};
+
+// The learner's dictionary: its file, the lines the list holds, whether they were changed or
+// only partly loaded, and what the list shows. The lines live in the list itself, as the
+// learner sees and edits them.
+class Dictionary {
+public:
+    Dictionary(CListBox &list, Desktop &desktop) : m_list(list), m_desktop(desktop) {}
+    Dictionary(const Dictionary &) = delete;
+    Dictionary &operator=(const Dictionary &) = delete;
+
+    const std::string &Path() const { return m_dictPath; }
+    // True when the dictionary's path names a file (the test made before every use of it).
+    bool Exists() const;
+    bool IsModified() const { return m_dictModified; }
+    // True when the last load stopped before the end of its file (a line too long, too many
+    // lines): the list then lacks lines of the file, and saving it would lose them.
+    bool IsLoadIncomplete() const { return m_loadIncomplete; }
+    ListContent Content() const { return m_listContent; }
+    bool IsShown() const { return m_listContent == ListContent::dictionary; }
+    const std::vector<std::string> &Lines() const { return m_list.Items(); }
+
+    void SetPath(std::string path) { m_dictPath = std::move(path); }
+    // Records what the list shows now; the caller has filled it.
+    void SetContent(ListContent content) { m_listContent = content; }
+    void ClearModified() { m_dictModified = false; }
+
+    // Fills the list with the lines of a text file. A line ends at CR LF, at a lone LF or at a
+    // lone CR (only those bytes are consumed); a last line without an end is loaded too. At most
+    // 199 bytes a line and 30,001 lines: loading stops there with a message.
+    void LoadListFile(const std::string &path);
+
+    // Saves a changed dictionary the list shows, after asking (the save offer of every command
+    // that replaces the list, and of the close).
+    void OfferDictionarySave();
+    // Asks, keeps the old file as the ".tx0" backup and writes the list in its place atomically.
+    void SaveDictionary();
+
+    // The mark commands over lines first to last (0-based; the body after "~~~" at most).
+    // These return false when they were refused (with a message) or cancelled, and changed
+    // nothing.
+    bool MarkLines(int firstLine, int lastLine, LineKind kind, bool putMark);
+    // Asks for the first line, the last line (1-based) and the line kind of a range command;
+    // nullopt when the learner cancels one of the questions.
+    std::optional<LineRange> AskLineRange();
+    // F5 and F6 on the selected line.
+    bool ToggleAsterisk();
+    bool ToggleStartMark();
+
+    // The selected line for an F2 edit; nullopt (after a message) when the list shows no
+    // dictionary or no line is selected.
+    std::optional<int> LineToEdit();
+    // Puts the edited text in place of the selected line; false (after a message) without one.
+    bool CommitLineEdit(const std::string &text);
+
+private:
+    CListBox &m_list;
+    Desktop &m_desktop;
+    std::string m_dictPath;
+    bool m_dictModified = false;
+    bool m_loadIncomplete = false;
+    ListContent m_listContent = ListContent::nothing;
+};

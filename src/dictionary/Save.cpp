@@ -1,0 +1,85 @@
+#include "dictionary/Dictionary.h"
+
+#include <string>
+
+#include "platform/Backup.h"
+#include "platform/File.h"
+#include "platform/Text.h"
+
+namespace {
+bool Contains(const std::string &text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The fourth character from the end is "." and the last three spell "txt" in any case.
+bool HasTxtExtension(const std::string &path) {
+    if (path.size() < 4)
+        return false;
+    const std::size_t n = path.size();
+    auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c); };
+    return path[n - 4] == '.' && lower(path[n - 3]) == 't' && lower(path[n - 2]) == 'x' &&
+           lower(path[n - 1]) == 't';
+}
+} // namespace
+
+void Dictionary::OfferDictionarySave() {
+    if (Exists() && m_dictModified && IsShown())
+        SaveDictionary();
+}
+
+// The list is first written beside the dictionary and flushed; only then is the old file kept
+// as the backup and the new one renamed into place, so a failure at any step leaves the old
+// content on disk under the dictionary's name or the backup's.
+void Dictionary::SaveDictionary() {
+    if (!IsShown())
+        return;
+    m_dictModified = false;
+    if (Contains(m_dictPath, "Sample.txt") || Contains(m_dictPath, "Readme.txt"))
+        return;
+    if (m_loadIncomplete) {
+        // The list lacks the lines after the point where loading stopped; writing it would
+        // lose them.
+        AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルは途中までしか読みこまれていないので\n\n"
+                                  u8"保存すると残りの行が失われます\n\n"
+                                  u8"このため変更は保存しません"));
+        return;
+    }
+    if (AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルが変更されています\n\n保存しますか\n\n"),
+                      MbButtons::yesNo) != IDYES)
+        return;
+
+    std::string content;
+    for (const std::string &line : m_list.Items()) {
+        content += line;
+        content += "\r\n";
+    }
+    try {
+        StagedFile staged(m_dictPath, content);
+        if (HasTxtExtension(m_dictPath)) {
+            const std::string backupPath = m_dictPath.substr(0, m_dictPath.size() - 3) + "tx0";
+            int error = 0;
+            switch (MakeBackup(m_dictPath, backupPath, error)) {
+            case BackupResult::made:
+                AfxMessageBox(m_desktop, Format(Sjis(u8"従来の辞書は %s の名前で保存されます").c_str(),
+                                            backupPath.c_str()));
+                break;
+            case BackupResult::originalMissing:
+                // Nothing old to keep; the earlier backup is left as it is.
+                AfxMessageBox(m_desktop,
+                              Sjis(u8"辞書ファイルが見つからないので\n\nバックアップを作らずに保存します"));
+                break;
+            case BackupResult::failed:
+                // Without a backup the old content would be gone: the dictionary stays as it is.
+                throw CFileException(CFileException::CauseFromErrno(error), backupPath, error);
+            }
+        } else {
+            AfxMessageBox(m_desktop, Sjis(u8"辞書の拡張子は .txt にしておいてください"));
+        }
+        staged.Commit();
+    } catch (const CFileException &) {
+        // Nothing was saved: the list still holds the changes, and the next command that replaces
+        // it, or the window's close, offers the save again.
+        m_dictModified = true;
+        throw;
+    }
+}

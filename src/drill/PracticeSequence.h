@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Desktop.h"
+
+// Limit of the practice tables.
+constexpr int kMaxPracticeItems = 30002;
+
+// Which items a practice build takes.
+enum class ItemKind : int { both = 0, words = 1, examples = 2 };
+
+// The options of the form's radio buttons, as a build reads them.
+struct PracticeOptions {
+    ItemKind kind = ItemKind::both;
+    bool markedOnly = false;    // asterisk lines only
+    bool japaneseFirst = false; // the Japanese part is asked, the foreign part answers
+    bool randomOrder = false;
+};
+
+// The practice sequence: the items built from the dictionary's lines (question "1 ", answer
+// "2 "), the line each came from, the position of the item shown, and whether the sequence
+// must be built again before the next step.
+class PracticeSequence {
+public:
+    PracticeSequence();
+
+    // The folder of the builder's working files ("First.kat", "tmp.kat").
+    void SetWorkingFolder(std::string folder) { m_workingFolder = std::move(folder); }
+
+    // Builds the sequence from the dictionary's lines through the working files; a message box
+    // on the desktop tells when a line or the sequence is too long. The sequence is then fresh.
+    void BuildPracticeSet(const std::vector<std::string> &lines, const PracticeOptions &options, Desktop &desktop);
+    // The position of the first item of a line marked "+" (its question when the Japanese part
+    // is asked); item 0 when there is none.
+    void FindStartPosition(bool japaneseFirst);
+    // The generator: state * 214013 + 2531011, yielding (state >> 16) & 0x7FFF. Its state
+    // starts at 1 with the program and is never seeded again.
+    int DrawRandom();
+
+    int Count() const { return m_practiceCount; }
+    int Position() const { return m_practicePos; }
+    // The item at index as stored ("1 question", "2 answer").
+    const std::string &Item(int index) const { return m_practiceLines[static_cast<std::size_t>(index)]; }
+    // The list line the item came from (-1 for none).
+    int LineOf(int index) const { return m_practiceLineNo[static_cast<std::size_t>(index)]; }
+    // The first item that came from the list line, or -1.
+    int FindItemOfLine(int line) const;
+
+    // Stepping: the position moves on or back, wrapping at both ends.
+    void Advance();
+    void StepBack();
+    void SetPosition(int index) { m_practicePos = index; }
+
+    // A stale sequence is built again at the next step; a pending restart also takes the
+    // position back to the start.
+    bool IsStale() const { return m_practiceStale; }
+    bool IsRestartPending() const { return m_restartPending; }
+    void MarkStale() { m_practiceStale = true; }
+    void RequestRestart() {
+        m_practiceStale = true;
+        m_restartPending = true;
+    }
+    void RestartDone() { m_restartPending = false; }
+
+    // Deletes the working files of every build, and the names earlier versions left.
+    void DeleteWorkingFiles() const;
+
+private:
+    std::string m_workingFolder;
+    std::vector<std::string> m_practiceLines; // kMaxPracticeItems entries
+    std::vector<int> m_practiceLineNo;        // kMaxPracticeItems entries
+    int m_practiceCount = 0;
+    int m_practicePos = 0;
+    bool m_practiceStale = true;
+    bool m_restartPending = true;
+    std::uint32_t m_randomState = 1;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Controls.h"
+#include "platform/Desktop.h"
+#include "platform/Gdi.h"
+#include "settings/Settings.h"
+
+// The two controls whose colours and font the learner chooses.
+enum class Painted { drillBox, list };
+
+// Colours and fonts of the drill box and the list, and the desktop's colour set, which the
+// program changes for its run and gives back at the end.
+class Appearance {
+public:
+    // Saves the desktop's colours and sets the program's own.
+    Appearance(Desktop &desktop, CWnd &drillBox, CWnd &list);
+    // Gives the desktop its colours back.
+    ~Appearance();
+    Appearance(const Appearance &) = delete;
+    Appearance &operator=(const Appearance &) = delete;
+
+    // The stored colours and fonts at start; equal stored back and text colours stand for the
+    // desktop's window colours.
+    void Load(const SettingsFile &settings);
+
+    // The colour and font commands: the dialog, then the control repainted and the choice
+    // stored. False when the dialog was cancelled.
+    bool ChangeTextColor(Painted which, SettingsFile &settings);
+    bool ChangeBackColor(Painted which, SettingsFile &settings);
+    bool ChangeColor(COLORREF &color, settings::Field field, SettingsFile &settings);
+    bool ChangeFont(Painted which, SettingsFile &settings);
+    // Back to the desktop's window colours, stored as zeros.
+    void ResetColors(SettingsFile &settings);
+
+    // Paints the drill box and the list with their colours (the WM_CTLCOLOR answer).
+    void OnCtlColor();
+
+    COLORREF BackColor(Painted which) const { return Of(which).back; }
+    COLORREF TextColor(Painted which) const { return Of(which).text; }
+    // The font as stored (empty face name: none chosen).
+    const settings::FontRecord &StoredFont(Painted which) const { return Of(which).font; }
+
+private:
+    struct Look {
+        COLORREF back = 0; // also the colour of the background brush
+        COLORREF text = 0;
+        settings::FontRecord font;
+    };
+    Look &Of(Painted which) { return which == Painted::drillBox ? m_box : m_list; }
+    const Look &Of(Painted which) const { return which == Painted::drillBox ? m_box : m_list; }
+    CWnd &Control(Painted which) { return which == Painted::drillBox ? m_drillBox : m_listBox; }
+    void ApplyProgramColors();
+    // Fills m_logFont with the default description, overlaid with a stored font.
+    void DescribeFont(const settings::FontRecord &font);
+    void ApplyFont(Painted which);
+
+    Desktop &m_desktop;
+    CWnd &m_drillBox;
+    CWnd &m_listBox;
+    Look m_box;
+    Look m_list;
+    SystemColors m_sysColors;
+    LOGFONT m_logFont;
+};

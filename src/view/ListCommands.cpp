@@ -1,0 +1,189 @@
+#include "view/PocopocoView.h"
+
+#include <string>
+
+#include "platform/File.h"
+#include "platform/Text.h"
+#include "view/Texts.h"
+
+namespace {
+constexpr std::size_t kMaxChosenPathBytes = 90;
+
+bool Contains(const std::string &text, std::string_view part) { return text.find(part) != std::string::npos; }
+} // namespace
+
+void CPocopocoView::OnChooseDictionary() {
+    if (m_dictionary.Path().empty()) {
+        AfxMessageBox(*this, Sjis(u8"まだ一度も辞書が登録されていません\n\n"
+                                  u8"まだ自作の辞書を作成していなかったら\n\n"
+                                  u8"Sample.txt を選択してください\n\n"));
+    }
+    m_dictionary.OfferDictionarySave();
+
+    FileDialogRequest request;
+    request.defaultExtension = "txt";
+    request.filter = Sjis(u8"テキストファイル(*.txt) | *.txt");
+    const std::optional<std::string> chosen = m_desktop.OpenFileDialog(request);
+    if (!chosen)
+        return;
+    const std::string path = *chosen;
+    if (path.size() > kMaxChosenPathBytes) {
+        AfxMessageBox(*this, Sjis(u8"ファイル名はパスも含め 90字以内にしてください"));
+        return;
+    }
+
+    m_dictionary.SetPath(path);
+    m_settings.WritePath(settings::dictionaryPath, path);
+    m_drillBox.SetWindowText("");
+    m_form.SetDlgItemText(IDC_DICT_FIELD, " " + path);
+    // Until the load succeeds the list holds no dictionary: a failed load leaves it empty, and an
+    // empty list must never be saved over a dictionary.
+    m_dictionary.SetContent(ListContent::nothing);
+    LoadListFile(path);
+    m_editing = false;
+    if (Contains(path, "Readme.txt")) {
+        m_dictionary.SetContent(ListContent::manual);
+        return;
+    }
+    m_dictionary.SetContent(ListContent::dictionary);
+    BuildPracticeSet();
+    SetStatus(texts::DictionaryShown());
+    m_practice.MarkStale();
+}
+
+void CPocopocoView::OnShowCurrentDictionary() {
+    if (!m_dictionary.Exists())
+        return;
+    m_dictionary.OfferDictionarySave();
+    m_dictionary.SetContent(ListContent::nothing);
+    LoadListFile(m_dictionary.Path());
+    m_dictionary.SetContent(ListContent::dictionary);
+    BuildPracticeSet();
+    SetStatus(texts::DictionaryShown());
+    m_form.SetDlgItemText(IDC_DICT_FIELD, " " + m_dictionary.Path());
+    SelectItemLine(m_practice.Position());
+    m_editing = false;
+}
+
+void CPocopocoView::OnShowPracticeFile() {
+    m_dictionary.OfferDictionarySave();
+    m_dictList.SetRedraw(false);
+    m_dictList.ResetContent();
+    m_dictList.AddString("");
+    m_dictList.AddString(Format(Sjis(u8"合計 %d 行").c_str(), m_practice.Count()));
+    m_dictList.AddString("");
+    for (int k = 0; k < m_practice.Count(); ++k)
+        m_dictList.AddString(m_practice.Item(k));
+    m_dictList.SetRedraw(true);
+    m_form.SetDlgItemText(IDC_LINE_LABEL, "");
+    SetStatus(Sjis(u8"練習ファイルを表示しています"));
+    m_dictionary.SetContent(ListContent::practiceFile);
+    m_editing = false;
+}
+
+void CPocopocoView::OnClearList() {
+    m_dictionary.OfferDictionarySave();
+    m_dictionary.SetContent(ListContent::nothing);
+    m_editing = false;
+    m_dictList.ResetContent();
+    m_form.SetDlgItemText(IDC_LINE_LABEL, "");
+    SetStatus("");
+}
+
+void CPocopocoView::OnShowManual() {
+    m_dictionary.OfferDictionarySave();
+    m_dictionary.SetContent(ListContent::nothing);
+    LoadListFile("Readme.txt");
+    m_dictionary.SetContent(ListContent::manual);
+    m_editing = false;
+    m_form.SetDlgItemText(IDC_LINE_LABEL, "");
+    SetStatus(Sjis(u8"マニュアルReadme.txt を表示しています"));
+}
+
+void CPocopocoView::OnShowEnterCount() {
+    m_dictionary.OfferDictionarySave();
+    m_dictionary.SetContent(ListContent::countReport);
+    m_counter.UpdateCountFile(m_desktop);
+    SetStatus("");
+    m_counter.BuildCountReport(m_dictList);
+    m_editing = false;
+}
+
+// The practice calendar: the count file as a picture. Like the report it first adds the
+// pending steps to the file; it changes nothing else (list, what the list shows, settings).
+void CPocopocoView::OnShowPracticeCalendar() {
+    m_counter.UpdateCountFile(m_desktop);
+    m_desktop.ShowPracticeCalendar(m_counter.Summarize(), m_appearance.BackColor(Painted::list),
+                                   m_appearance.TextColor(Painted::list));
+}
+
+void CPocopocoView::OnEditLine() {
+    if (m_editing)
+        return;
+    const std::optional<int> sel = m_dictionary.LineToEdit();
+    if (!sel)
+        return;
+    m_drillBox.SetWindowText(m_dictList.GetText(*sel));
+    m_editing = true;
+    m_drillBox.SetFocus();
+    AfxMessageBox(*this, Sjis(u8"修正してください\n\n修正が終わったら Enter を押してください"));
+}
+
+void CPocopocoView::CommitLineEdit() {
+    if (!m_dictionary.CommitLineEdit(m_drillBox.GetWindowText()))
+        return;
+    m_editing = false;
+    m_practice.MarkStale();
+}
+
+void CPocopocoView::OnFind() {
+    OnFindMenu();
+    m_editing = false;
+}
+
+void CPocopocoView::OnFindMenu() {
+    if (m_search.RunSearch(m_dictList, m_desktop))
+        ShowLineLabel();
+}
+
+void CPocopocoView::OnFindNext() {
+    m_search.SearchOnward(m_dictList, m_desktop, 1);
+    ShowLineLabel();
+    m_editing = false;
+}
+
+void CPocopocoView::OnFindPrevious() {
+    m_search.SearchOnward(m_dictList, m_desktop, -1);
+    ShowLineLabel();
+    m_editing = false;
+}
+
+void CPocopocoView::OnRelocateCountFile() {
+    // Every pending step goes into the file at its present place before the user moves it.
+    m_counter.UpdateCountFile(m_desktop);
+
+    FileDialogRequest request;
+    request.initialName = "Pocopoco.cnt";
+    request.defaultExtension = "cnt";
+    request.filter = Sjis(u8"Pocopoco.cnt ファイル(*.cnt) | *.cnt");
+    const auto chosen = m_desktop.OpenFileDialog(request);
+    if (!chosen)
+        return;
+    if (chosen->size() > settings::kPathFieldSize) {
+        AfxMessageBox(*this, Sjis(u8"ファイル名はパスも含め 100字以内にしてください"));
+        return;
+    }
+    // The new place is this command's only effect: with a settings file that could not be read
+    // at start nothing would be recorded, so say so instead of announcing a change.
+    if (!m_settings.IsUsable())
+        throw CFileException(CFileException::accessDenied, m_settings.Path());
+    m_settings.WritePath(settings::countFilePath, *chosen);
+    AfxMessageBox(*this, Sjis(u8"Pocopoco.cnt の保管場所を変更しました\n\n"
+                              u8"ここで本ソフトを終了します\n\n"
+                              u8"すぐに エキスプローラなどで Pocopoco.cnt を移動してください"));
+    m_desktop.PostClose();
+}
+
+// The count correction has no effect in this version; its key stays bound so that it does
+// nothing rather than something else.
+void CPocopocoView::OnCorrectCount() {}

@@ -1,0 +1,89 @@
+#include "view/PocopocoView.h"
+
+#include "platform/File.h"
+#include "platform/PathKind.h"
+#include "platform/Text.h"
+#include "view/Texts.h"
+
+void CPocopocoView::OnInitialUpdate() {
+    m_startDirectory = GetCurrentDirectoryA();
+    m_practice.SetWorkingFolder(m_startDirectory);
+    m_form.SetDlgItemText(IDC_LINE_LABEL, "");
+    m_helpLabel.SetWindowText(Sjis(u8"Enter, ↓: 通常の練習\n"
+                                   u8"↑: 逆方向に表示\n"
+                                   u8"Ctrl+F: 文字列の検索\n"
+                                   u8"F2: リストの指定行の内容修正\n"
+                                   u8"F3: 検索の次候補(下), Shift+F3: 次候補(上)\n"
+                                   u8"F5: リスト指定行の * のオンオフ\n"
+                                   u8"F6: リスト指定行の + のオンオフ\n"
+                                   u8"ダブルクリックするとその行から練習開始\n"));
+
+    // A settings file that cannot be made or read is reported; the run then goes on with the
+    // start values and leaves the file alone.
+    DispatchCommand(m_desktop, [this] { m_settings.Open(JoinPath(m_startDirectory, "Pocopoco.dat")); });
+
+    SetStatus("");
+    const std::string storedDict = m_settings.StoredPath(settings::dictionaryPath);
+    if (IsFile(storedDict))
+        m_dictionary.SetPath(storedDict);
+
+    DispatchCommand(m_desktop, [this] {
+        m_counter.CreateCountFile(m_settings.StoredPath(settings::countFilePath), m_startDirectory, m_settings);
+    });
+
+    m_appearance.Load(m_settings);
+
+    const auto kind = m_settings.StoredByte(settings::itemKind);
+    m_form.CheckDlgButton(kind == 1 ? IDC_KIND_WORDS : kind == 2 ? IDC_KIND_EXAMPLES : IDC_KIND_BOTH, BST_CHECKED);
+    m_form.CheckDlgButton(m_settings.StoredByte(settings::markedOnly) == 1 ? IDC_MARKED_ONLY : IDC_ALL_LINES,
+                          BST_CHECKED);
+    m_form.CheckDlgButton(m_settings.StoredByte(settings::japaneseFirst) == 1 ? IDC_JAPANESE_FIRST : IDC_FOREIGN_FIRST,
+                          BST_CHECKED);
+    m_form.CheckDlgButton(m_settings.StoredByte(settings::randomOrder) == 1 ? IDC_RANDOM_ORDER : IDC_FILE_ORDER,
+                          BST_CHECKED);
+
+    m_dictionary.SetContent(ListContent::nothing);
+    if (m_dictionary.Exists()) {
+        bool loaded = false;
+        DispatchCommand(m_desktop, [&] {
+            LoadListFile(m_dictionary.Path());
+            m_dictionary.SetContent(ListContent::dictionary);
+            loaded = true;
+        });
+        if (loaded) {
+            // A build that cannot write its working files (a full disk) is reported; the list and
+            // the labels still show the dictionary, and the first step builds again.
+            DispatchCommand(m_desktop, [this] { BuildPracticeSet(); });
+            SetStatus(texts::DictionaryShown());
+            m_form.SetDlgItemText(IDC_DICT_FIELD, " " + m_dictionary.Path());
+        }
+    }
+
+    m_practice.RequestRestart();
+    FocusPathBox();
+}
+
+void CPocopocoView::OnDestroy() {
+    int itemKind = 0;
+    if (m_form.IsDlgButtonChecked(IDC_KIND_WORDS) == BST_CHECKED)
+        itemKind = 1;
+    if (m_form.IsDlgButtonChecked(IDC_KIND_EXAMPLES) == BST_CHECKED)
+        itemKind = 2;
+    const char options[4] = {
+        static_cast<char>(itemKind),
+        static_cast<char>(m_form.IsDlgButtonChecked(IDC_MARKED_ONLY) == BST_CHECKED ? 1 : 0),
+        static_cast<char>(m_form.IsDlgButtonChecked(IDC_JAPANESE_FIRST) == BST_CHECKED ? 1 : 0),
+        static_cast<char>(m_form.IsDlgButtonChecked(IDC_RANDOM_ORDER) == BST_CHECKED ? 1 : 0),
+    };
+    // A settings file that cannot be written is reported, and the day's steps are still counted.
+    DispatchCommand(m_desktop, [&] {
+        if (IsFile(m_settings.Path()))
+            m_settings.Write(settings::practiceOptions, std::string_view(options, sizeof options));
+    });
+
+    m_counter.UpdateCountFile(m_desktop);
+
+    // The builder keeps its working files in the start directory, whatever the current
+    // directory has become since.
+    m_practice.DeleteWorkingFiles();
+}

@@ -1,0 +1,154 @@
+#include "view/PocopocoView.h"
+
+#include <algorithm>
+#include <string>
+
+#include "drill/DrillText.h"
+#include "platform/Text.h"
+#include "view/Texts.h"
+
+namespace {
+// Rows above the first item while the list shows the practice file.
+constexpr int kPracticeFileHeaderRows = 3;
+} // namespace
+
+void CPocopocoView::Rebuild() {
+    if (!m_dictionary.IsShown()) {
+        LoadListFile(m_dictionary.Path());
+        m_dictionary.SetContent(ListContent::dictionary);
+    }
+    BuildPracticeSet();
+    if (m_practice.IsRestartPending()) {
+        m_practice.FindStartPosition(ReadOptions().japaneseFirst);
+        m_practice.RestartDone();
+    }
+}
+
+// Moves the list selection by one entry, staying inside the list; false without a selection.
+bool CPocopocoView::MoveListSelection(int delta) {
+    const int s = m_dictList.GetCurSel();
+    const int n = m_dictList.GetCount();
+    if (s < 0 || s >= n)
+        return false;
+    m_dictList.SetCurSel(std::clamp(s + delta, 0, n - 1));
+    ShowLineLabel();
+    return true;
+}
+
+// The list follows the step: the item's line, or its row in the practice file view.
+void CPocopocoView::FollowInList() {
+    if (m_dictionary.Content() == ListContent::dictionary) {
+        SelectItemLine(m_practice.Position());
+        ShowLineLabel();
+    } else if (m_dictionary.Content() == ListContent::practiceFile) {
+        m_dictList.SetCurSel(m_practice.Position() + kPracticeFileHeaderRows);
+    }
+}
+
+// What Enter and Down do after the step, whether it showed an item or a message.
+void CPocopocoView::FollowUpForwardStep() {
+    FollowInList();
+    if (m_dictionary.Content() == ListContent::countReport) {
+        m_counter.UpdateCountFile(m_desktop);
+        m_counter.RefreshCountReport(m_dictList);
+    }
+    FocusPathBox();
+}
+
+void CPocopocoView::StepForward() {
+    m_editing = false;
+    if (!m_dictionary.Exists()) {
+        AfxMessageBox(*this, texts::NoDictionaryYet());
+        return;
+    }
+    if (m_practice.IsStale())
+        Rebuild();
+    else
+        m_practice.Advance();
+    if (m_practice.Count() <= 0) {
+        AfxMessageBox(*this, Sjis(u8"表示すべき行がありません"));
+        return;
+    }
+    if (m_practice.Position() < 0 || m_practice.Position() >= m_practice.Count()) {
+        // A rebuild without restart shortened the sequence; the next step wraps to item 0.
+        AfxMessageBox(*this, "error 8017");
+        return;
+    }
+    ShowItem(m_practice.Position());
+    m_counter.CountStep();
+}
+
+void CPocopocoView::OnEnter() {
+    if (m_editing) {
+        CommitLineEdit();
+        return;
+    }
+    StepForward();
+    FollowUpForwardStep();
+}
+
+void CPocopocoView::OnDown() {
+    if (m_form.GetFocusId() == IDC_DICT_LIST) {
+        MoveListSelection(+1);
+        return;
+    }
+    StepForward();
+    FollowUpForwardStep();
+}
+
+void CPocopocoView::OnUp() {
+    m_editing = false;
+    if (m_form.GetFocusId() == IDC_DICT_LIST) {
+        MoveListSelection(-1);
+        return;
+    }
+    if (!m_dictionary.Exists()) {
+        AfxMessageBox(*this, texts::NoDictionaryYet());
+        return;
+    }
+    if (m_practice.IsStale())
+        Rebuild();
+    else
+        m_practice.StepBack();
+    if (m_practice.Count() <= 0) {
+        AfxMessageBox(*this, Sjis(u8"表示すべき行がありません"));
+        return;
+    }
+    // A rebuild that shortened the sequence can leave the position past its end: show the
+    // last item rather than a left-over one.
+    if (m_practice.Position() >= m_practice.Count() || m_practice.Position() < 0)
+        m_practice.SetPosition(m_practice.Count() - 1);
+    ShowItem(m_practice.Position());
+    FollowInList();
+    FocusPathBox();
+}
+
+void CPocopocoView::OnOptionClicked() {
+    // The new options take effect at the next step, which starts over.
+    m_practice.RequestRestart();
+}
+
+void CPocopocoView::OnListDblClk() {
+    if (!m_dictionary.IsShown())
+        return;
+    const int s = m_dictList.GetCurSel();
+    if (s < 0 || s >= m_dictList.GetCount())
+        return;
+    // The list already shows the dictionary, so the build needs no reload.
+    if (m_practice.IsStale())
+        BuildPracticeSet();
+    const int item = m_practice.FindItemOfLine(s);
+    m_practice.SetPosition(std::max(item, 0));
+    if (item < 0) {
+        AfxMessageBox(*this, Sjis(u8"ダブルクリックした行がラジオボタンの設定と一致していません"));
+        return;
+    }
+    ShowItem(item);
+    FocusPathBox();
+}
+
+void CPocopocoView::OnListSelChange() {
+    ShowLineLabel();
+    // Choosing another line ends an open line edit.
+    m_editing = false;
+}
