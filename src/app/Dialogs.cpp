@@ -78,7 +78,7 @@ SearchDialog::SearchDialog(CSearchDlg &model, Desktop &desktop, QWidget *parent)
         m_text->setMaxLength(field.GetLimitText());
     m_text->setMinimumWidth(DluX(this, 165));
     grid->addWidget(m_text, 0, 1);
-    m_matchCase = new QCheckBox(ToQt(u8"大文字と小文字を区別する"), this);
+    m_matchCase = new QCheckBox(ToQt(m_model.MatchCaseBox().GetWindowText()), this);
     m_matchCase->setObjectName(QStringLiteral("matchCase"));
     m_matchCase->setChecked(m_model.MatchCaseBox().GetCheck() == BST_CHECKED);
     grid->addWidget(m_matchCase, 1, 0, 1, 2);
