@@ -23,30 +23,14 @@ std::string MakeDictionary(int lines) {
     for (int i = 0; i < lines; ++i) {
         const std::string n = std::to_string(i);
         switch (i % 8) {
-        case 0:
-            out += "word" + n + " " + SJ("単語の意味 その") + n;
-            break;
-        case 1:
-            out += "*marked" + n + SJ("　印の付いた単語");
-            break;
-        case 2:
-            out += "  This is example sentence number " + n + ". " + SJ("これは例文です。");
-            break;
-        case 3:
-            out += "  *A marked example, number " + n + ". " + SJ("印の付いた例文です。");
-            break;
-        case 4:
-            out += "  A sentence whose translation follows on line " + n + ".";
-            break;
-        case 5:
-            out += SJ("　　その訳文が次の行にあります。");
-            break;
-        case 6:
-            out += "/ comment " + n;
-            break;
-        default:
-            out += "phrasal verb " + n + " " + SJ("句動詞");
-            break;
+        case 0: out += "word" + n + " " + SJ("単語の意味 その") + n; break;
+        case 1: out += "*marked" + n + SJ("　印の付いた単語"); break;
+        case 2: out += "  This is example sentence number " + n + ". " + SJ("これは例文です。"); break;
+        case 3: out += "  *A marked example, number " + n + ". " + SJ("印の付いた例文です。"); break;
+        case 4: out += "  A sentence whose translation follows on line " + n + "."; break;
+        case 5: out += SJ("　　その訳文が次の行にあります。"); break;
+        case 6: out += "/ comment " + n; break;
+        default: out += "phrasal verb " + n + " " + SJ("句動詞"); break;
         }
         out += "\r\n";
     }
@@ -63,7 +47,7 @@ struct Drill {
 };
 
 class Bench {
-  public:
+public:
     static Bench &Get() {
         static Bench bench;
         return bench;
@@ -89,7 +73,7 @@ class Bench {
     Dictionary dictionary{list, desktop};
     PracticeSequence practice;
 
-  private:
+private:
     Bench() { practice.SetWorkingFolder(m_dir.Path().string()); }
 
     TempDir m_dir;
@@ -138,14 +122,10 @@ void BuildBenchmark(benchmark::State &state, int orderButton) {
     state.counters["pairs"] = bench.practice.Count() / 2;
 }
 
-void BM_BuildFileOrder(benchmark::State &state) {
-    BuildBenchmark(state, IDC_FILE_ORDER);
-}
+void BM_BuildFileOrder(benchmark::State &state) { BuildBenchmark(state, IDC_FILE_ORDER); }
 BENCHMARK(BM_BuildFileOrder)->Unit(benchmark::kMillisecond);
 
-void BM_BuildRandom(benchmark::State &state) {
-    BuildBenchmark(state, IDC_RANDOM_ORDER);
-}
+void BM_BuildRandom(benchmark::State &state) { BuildBenchmark(state, IDC_RANDOM_ORDER); }
 BENCHMARK(BM_BuildRandom)->Unit(benchmark::kMillisecond);
 
 // The goal: this stays within ten times BM_ReadRaw.

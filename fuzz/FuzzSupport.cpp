@@ -41,9 +41,7 @@ std::vector<std::string> Repeat(const std::vector<std::string> &lines, int times
 
 Scene::Scene(LocalTime today) : clock(today) {}
 
-Scene::~Scene() {
-    view.reset();
-}
+Scene::~Scene() { view.reset(); }
 
 CPocopocoView &Scene::Start() {
     view = std::make_unique<CPocopocoView>(desktop);

@@ -29,7 +29,7 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 std::vector<std::string> Repeat(const std::vector<std::string> &lines, int times);
 
 class Scene {
-  public:
+public:
     explicit Scene(LocalTime today = {2024, 3, 1, 12, 0, 0});
     ~Scene();
     Scene(const Scene &) = delete;

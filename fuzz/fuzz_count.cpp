@@ -12,8 +12,8 @@
 #include "counter/Calendar.h"
 #include "counter/CountReport.h"
 #include "counter/StepCounter.h"
-#include "settings/Settings.h"
 #include "platform/Text.h"
+#include "settings/Settings.h"
 
 namespace {
 struct Counts {
@@ -110,8 +110,7 @@ void CheckReport(const CListBox &list, const std::vector<std::string> &expected,
                 "a record line is 33 bytes before its month total");
     }
     Require(lines == expected, what);
-    Require(list.GetCurSel() == static_cast<int>(lines.size()) - 1,
-            "the report selects today's line");
+    Require(list.GetCurSel() == static_cast<int>(lines.size()) - 1, "the report selects today's line");
 }
 
 LocalTime Day(int dayNumber) {

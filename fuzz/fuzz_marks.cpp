@@ -10,9 +10,7 @@
 #include "platform/Text.h"
 
 namespace {
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool FullWidthSpaceAt(const std::string &s, std::size_t i) {
     return i + 1 < s.size() && static_cast<unsigned char>(s[i]) == 0x81 &&
@@ -110,7 +108,7 @@ const std::string &Explanation() {
 
 // The dictionary under test: its own list, on the scene's desktop.
 class Run {
-  public:
+public:
     Run(fuzz::Scene &scene, const std::vector<std::string> &lines)
         : m_scene(scene), m_dictionary(m_lone.list, scene.desktop), m_lines(lines) {
         for (const std::string &line : lines)
@@ -226,7 +224,7 @@ class Run {
         }
     }
 
-  private:
+private:
     void Expect(const std::vector<std::string> &boxes, const char *what) {
         fuzz::Require(m_lone.list.Items() == m_lines, what);
         for (const std::string &line : m_lone.list.Items())
@@ -264,12 +262,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             run.Menu(index(a), b == 0xFF ? 1000000 : index(b), (what >> 2) % 3, (what >> 4) & 1,
                      (what & 0xE0) == 0xE0, (what & 0xE0) != 0xC0);
             break;
-        case 2:
-            run.F5(std::min(index(a), n - 1));
-            break;
-        default:
-            run.F6(std::min(index(a), n - 1));
-            break;
+        case 2: run.F5(std::min(index(a), n - 1)); break;
+        default: run.F6(std::min(index(a), n - 1)); break;
         }
     }
     return 0;

@@ -11,9 +11,7 @@
 #include "platform/Text.h"
 
 namespace {
-bool Lead(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+bool Lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Upper case, one character at a time: ASCII letters, and the full-width Latin, Greek and
 // Cyrillic small letters of code page 932.

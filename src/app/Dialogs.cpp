@@ -16,7 +16,8 @@
 bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out) {
     const auto text = FromQt(field->text());
     if (!text) {
-        AfxMessageBox(desktop, Sjis(u8"Shift-JIS で表せない文字が含まれています\n\nその文字を除いてください"));
+        AfxMessageBox(desktop,
+                      Sjis(u8"Shift-JIS で表せない文字が含まれています\n\nその文字を除いてください"));
         field->setFocus();
         return false;
     }

@@ -207,9 +207,7 @@ void DrillViewWidget::OnControlChanged(CWnd &control, ControlChange change, int 
         return;
     Applying applying(m_applying);
     switch (change) {
-    case ControlChange::text:
-        ApplyText(control);
-        break;
+    case ControlChange::text: ApplyText(control); break;
     case ControlChange::check:
         static_cast<QRadioButton *>(w)->setChecked(static_cast<CButton &>(control).GetCheck() == BST_CHECKED);
         break;
@@ -225,23 +223,11 @@ void DrillViewWidget::OnControlChanged(CWnd &control, ControlChange change, int 
         m_listModel->Deleted(index);
         SyncSelection(static_cast<CListBox &>(control), false);
         break;
-    case ControlChange::selection:
-        SyncSelection(static_cast<CListBox &>(control), true);
-        break;
-    case ControlChange::geometry:
-        ApplyGeometry(control);
-        break;
-    case ControlChange::font:
-        w->setFont(ToQFont(control.GetFont()));
-        break;
-    case ControlChange::colors:
-        ApplyColors(control);
-        break;
-    case ControlChange::visibility:
-        w->setVisible(control.IsVisible());
-        break;
-    case ControlChange::focus:
-        w->setFocus(Qt::OtherFocusReason);
-        break;
+    case ControlChange::selection: SyncSelection(static_cast<CListBox &>(control), true); break;
+    case ControlChange::geometry: ApplyGeometry(control); break;
+    case ControlChange::font: w->setFont(ToQFont(control.GetFont())); break;
+    case ControlChange::colors: ApplyColors(control); break;
+    case ControlChange::visibility: w->setVisible(control.IsVisible()); break;
+    case ControlChange::focus: w->setFocus(Qt::OtherFocusReason); break;
     }
 }

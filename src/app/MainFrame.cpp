@@ -16,7 +16,10 @@ namespace {
 // Dialog base units of the form's font, as the form's template is laid out with them.
 DialogBaseUnits FormUnits() {
     const QFontMetrics fm(DrillViewWidget::FormFont());
-    const int x = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int x =
+        (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 +
+         1) /
+        2;
     return {std::max(1, x), std::max(1, fm.lineSpacing())};
 }
 } // namespace
@@ -100,7 +103,8 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+    if (!widget || widget->window() != this || QApplication::activePopupWidget() ||
+        QApplication::activeModalWidget())
         return QMainWindow::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const int command = TranslateAccelerator(key->key(), key->modifiers());

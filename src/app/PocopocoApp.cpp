@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QSocketNotifier>
 #include <QTranslator>
 
 #include "app/AboutDlg.h"
@@ -43,12 +43,12 @@ void CPocopocoApp::SetupQt() {
     if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
     // The Windows Japanese fonts are not installed here: map them to installed ones.
-    QFont::insertSubstitutions(ToQt(u8"ＭＳ ゴシック"), {QStringLiteral("IPAGothic"),
-                                                          QStringLiteral("Noto Sans Mono CJK JP"),
-                                                          QStringLiteral("monospace")});
-    QFont::insertSubstitutions(ToQt(u8"ＭＳ Ｐゴシック"), {QStringLiteral("IPAPGothic"),
-                                                            QStringLiteral("Noto Sans CJK JP"),
-                                                            QStringLiteral("sans-serif")});
+    QFont::insertSubstitutions(
+        ToQt(u8"ＭＳ ゴシック"),
+        {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
+    QFont::insertSubstitutions(
+        ToQt(u8"ＭＳ Ｐゴシック"),
+        {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("sans-serif")});
 }
 
 bool CPocopocoApp::InitInstance() {

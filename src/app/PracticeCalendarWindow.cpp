@@ -52,8 +52,7 @@ QString CalendarHeatmap::CellText(QPoint position) const {
         for (int weekday = 0; weekday < 7; ++weekday) {
             const history::DayCell &c = m_summary.Cell(week, weekday);
             if (c.shade >= 0 && CellRect(week, weekday).contains(position))
-                return ToQt(FormatDate(DayNumberToDate(c.dayNumber), 10)) +
-                       ToQt(u8"  %1 回").arg(c.count);
+                return ToQt(FormatDate(DayNumberToDate(c.dayNumber), 10)) + ToQt(u8"  %1 回").arg(c.count);
         }
     }
     return {};
@@ -66,7 +65,8 @@ void CalendarHeatmap::paintEvent(QPaintEvent *) {
     const char8_t *weekdays[] = {u8"日", u8"月", u8"火", u8"水", u8"木", u8"金", u8"土"};
     for (int weekday = 0; weekday < 7; ++weekday) {
         const QRect r = CellRect(0, weekday);
-        p.drawText(QRect(0, r.top(), kLeft - 4, r.height()), Qt::AlignRight | Qt::AlignVCenter, ToQt(weekdays[weekday]));
+        p.drawText(QRect(0, r.top(), kLeft - 4, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+                   ToQt(weekdays[weekday]));
     }
     for (int week = 0; week < history::kWeeks; ++week) {
         // A month's name stands over the week in which its first day falls.
@@ -100,7 +100,8 @@ bool CalendarHeatmap::event(QEvent *event) {
     return QWidget::event(event);
 }
 
-MonthBars::MonthBars(const history::Summary &summary, QColor back, QColor text, QColor accent, QWidget *parent)
+MonthBars::MonthBars(const history::Summary &summary, QColor back, QColor text, QColor accent,
+                     QWidget *parent)
     : QWidget(parent), m_summary(summary), m_back(back), m_text(text), m_accent(accent) {
     setObjectName(QStringLiteral("monthBars"));
 }
@@ -113,7 +114,8 @@ QRect MonthBars::BarRect(int i) const {
         most = std::max(most, m.total);
     const int slot = std::max(1, (width() - 8) / history::kMonths);
     const int full = height() - 40; // room for the total above and the month below
-    const int h = most == 0 ? 0 : static_cast<int>(full * m_summary.months[static_cast<std::size_t>(i)].total / most);
+    const int h =
+        most == 0 ? 0 : static_cast<int>(full * m_summary.months[static_cast<std::size_t>(i)].total / most);
     return {4 + i * slot + slot / 6, height() - 20 - h, slot * 2 / 3, h};
 }
 
@@ -126,10 +128,10 @@ void MonthBars::paintEvent(QPaintEvent *) {
         p.fillRect(bar, m_accent);
         p.setPen(m_text);
         const QRect column(bar.left() - 12, 0, bar.width() + 24, height());
-        p.drawText(QRect(column.left(), bar.top() - 18, column.width(), 16), Qt::AlignHCenter | Qt::AlignBottom,
-                   QString::number(m.total));
-        p.drawText(QRect(column.left(), height() - 18, column.width(), 16), Qt::AlignHCenter | Qt::AlignVCenter,
-                   ToQt(u8"%1月").arg(m.month));
+        p.drawText(QRect(column.left(), bar.top() - 18, column.width(), 16),
+                   Qt::AlignHCenter | Qt::AlignBottom, QString::number(m.total));
+        p.drawText(QRect(column.left(), height() - 18, column.width(), 16),
+                   Qt::AlignHCenter | Qt::AlignVCenter, ToQt(u8"%1月").arg(m.month));
     }
 }
 

@@ -10,7 +10,8 @@
 class CalendarHeatmap : public QWidget {
     Q_OBJECT
 public:
-    CalendarHeatmap(const history::Summary &summary, QColor back, QColor text, QColor accent, QWidget *parent);
+    CalendarHeatmap(const history::Summary &summary, QColor back, QColor text, QColor accent,
+                    QWidget *parent);
 
     QSize sizeHint() const override;
     // The rectangle of the cell of a week column and weekday row.

@@ -39,23 +39,16 @@ QWidget *QtDesktop::Owner() const {
     return m_mainWindow.data();
 }
 
-int QtDesktop::MessageBox(const std::string &text, const std::string &caption, MbButtons buttons, MbIcon icon) {
+int QtDesktop::MessageBox(const std::string &text, const std::string &caption, MbButtons buttons,
+                          MbIcon icon) {
     QMessageBox box(Owner());
     box.setWindowTitle(ToQt(caption));
     box.setText(ToQt(text));
     switch (icon) {
-    case MbIcon::exclamation:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MbIcon::stop:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MbIcon::information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case MbIcon::none:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
+    case MbIcon::exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MbIcon::stop: box.setIcon(QMessageBox::Critical); break;
+    case MbIcon::information: box.setIcon(QMessageBox::Information); break;
+    case MbIcon::none: box.setIcon(QMessageBox::NoIcon); break;
     }
     if (buttons == MbButtons::yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -92,7 +85,8 @@ std::optional<std::string> QtDesktop::OpenFileDialog(const FileDialogRequest &re
     const QString chosen = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     const auto path = FromQt(chosen);
     if (!path) {
-        MessageBox(*FromQt(QStringLiteral("このファイル名には Shift-JIS で表せない文字が含まれているため使えません")),
+        MessageBox(*FromQt(QStringLiteral(
+                       "このファイル名には Shift-JIS で表せない文字が含まれているため使えません")),
                    "Pocopoco", MbButtons::ok, MbIcon::exclamation);
         return std::nullopt;
     }
@@ -153,7 +147,8 @@ SystemColors QtDesktop::GetSystemColors() {
     const QPalette &p = m_original;
     return {FromQColor(p.color(QPalette::Active, QPalette::Highlight)),
             FromQColor(p.color(QPalette::Active, QPalette::HighlightedText)),
-            FromQColor(p.color(QPalette::Active, QPalette::Base)), FromQColor(p.color(QPalette::Active, QPalette::Text))};
+            FromQColor(p.color(QPalette::Active, QPalette::Base)),
+            FromQColor(p.color(QPalette::Active, QPalette::Text))};
 }
 
 void QtDesktop::SetSystemColors(const SystemColors &colors) {

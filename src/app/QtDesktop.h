@@ -16,7 +16,8 @@ public:
     // The main window and the drill view widget, once they exist.
     void SetWindows(QWidget *mainWindow, QWidget *viewWidget);
 
-    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons, MbIcon icon) override;
+    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons,
+                   MbIcon icon) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest &request) override;
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     bool ChooseFont(LOGFONT &font) override;

@@ -8,9 +8,7 @@ namespace {
 // Days before each month in a common year.
 constexpr std::array<int, 12> kDaysBefore = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
-bool IsLeap(int year) {
-    return year % 4 == 0 && year != 1900;
-}
+bool IsLeap(int year) { return year % 4 == 0 && year != 1900; }
 
 struct Era {
     const char8_t *name;
@@ -90,25 +88,18 @@ std::string FormatDate(int date, int style) {
     const int eraYear = y - era->offset;
     const char *name = Sjis(era->name).c_str();
     switch (style) {
-    case 0:
-        return Format(Sjis(u8"%s%2d年%2d月").c_str(), name, eraYear, m);
-    case 1:
-        return Format(Sjis(u8"%s%2d(%4d)年%2d月").c_str(), name, eraYear, y, m);
-    case 2:
-        return Format(Sjis(u8"%s%2d年").c_str(), name, eraYear);
-    case 3:
-        return Format("%s%02d%02d%02d", era->letter, eraYear, m, d);
-    case 4:
-        return Format("%s%02d%02d%02d", era->digit, eraYear, m, d);
-    case 8:
-        return Format(Sjis(u8"%s%2d年%2d月%2d日").c_str(), name, eraYear, m, d);
+    case 0: return Format(Sjis(u8"%s%2d年%2d月").c_str(), name, eraYear, m);
+    case 1: return Format(Sjis(u8"%s%2d(%4d)年%2d月").c_str(), name, eraYear, y, m);
+    case 2: return Format(Sjis(u8"%s%2d年").c_str(), name, eraYear);
+    case 3: return Format("%s%02d%02d%02d", era->letter, eraYear, m, d);
+    case 4: return Format("%s%02d%02d%02d", era->digit, eraYear, m, d);
+    case 8: return Format(Sjis(u8"%s%2d年%2d月%2d日").c_str(), name, eraYear, m, d);
     case 9:
         return Format(Sjis(u8"%s%2d年%2d月%2d日 %s").c_str(), name, eraYear, m, d,
                       std::string(WeekdayName(DateToDayNumber(date) % 7)).c_str());
     case 10:
         return Format(Sjis(u8"%4d年%2d月%2d日 %s").c_str(), y, m, d,
                       std::string(WeekdayName(DateToDayNumber(date) % 7)).c_str());
-    default:
-        return {};
+    default: return {};
     }
 }

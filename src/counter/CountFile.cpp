@@ -71,4 +71,3 @@ void CreateNew(const std::string &path) {
 }
 
 } // namespace countfile
-

@@ -288,8 +288,7 @@ void StepCounter::RefreshCountReport(CListBox &list) const {
     // Re-making the last two lines only works when at most one day was added since the list
     // was built and the list still holds the report (an earlier failure may have left the
     // dictionary in it); otherwise days would be missing or stale totals would remain.
-    if (shown < 0 || records < shown || records > shown + 1 ||
-        list.GetText(2) != PathLine(m_countPath)) {
+    if (shown < 0 || records < shown || records > shown + 1 || list.GetText(2) != PathLine(m_countPath)) {
         FillCountReport(list, m_countPath);
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <vector>
-#include <vector>
 
 #include "counter/CountFile.h"
 
@@ -39,18 +38,19 @@ struct Summary {
     // kWeeks columns of 7 days, oldest week first; in a column Sunday (日) first. Today lies in
     // the last column.
     std::vector<DayCell> cells;
-    ShadeScale scale; // of the 53 weeks
+    ShadeScale scale;                         // of the 53 weeks
     std::array<MonthTotal, kMonths> months{}; // oldest first, the current month last
-    int currentStreak = 0;  // days with a step, up to today (or yesterday while today has none)
-    int longestStreak = 0;  // in the whole file
+    int currentStreak = 0; // days with a step, up to today (or yesterday while today has none)
+    int longestStreak = 0; // in the whole file
     unsigned todayCount = 0;
 
-    const DayCell &Cell(int week, int weekday) const { return cells[static_cast<std::size_t>(week * 7 + weekday)]; }
+    const DayCell &Cell(int week, int weekday) const {
+        return cells[static_cast<std::size_t>(week * 7 + weekday)];
+    }
 };
 
 // Row of a day number in a week column: 0 for Sunday ... 6 for Saturday.
 int WeekdayRow(int dayNumber);
-
 
 Summary Summarize(const countfile::Content &content, int todayDayNumber);
 

@@ -15,7 +15,8 @@ public:
     // Settles the count file at start: the stored path when it names a count file, otherwise
     // "Pocopoco.cnt" in the start folder, recorded in the settings file (taken over when it is
     // a count file, otherwise made; a file in the way is set aside, never overwritten).
-    void CreateCountFile(const std::string &storedPath, const std::string &startDirectory, SettingsFile &settings);
+    void CreateCountFile(const std::string &storedPath, const std::string &startDirectory,
+                         SettingsFile &settings);
 
     const std::string &Path() const { return m_countPath; }
     int PendingSteps() const { return m_pendingSteps; }

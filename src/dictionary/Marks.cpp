@@ -11,17 +11,11 @@
 #include "platform/Text.h"
 
 namespace {
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-bool FullWidthSpaceAt(std::string_view s, std::size_t i) {
-    return s.compare(i, 2, "\x81\x40") == 0;
-}
+bool FullWidthSpaceAt(std::string_view s, std::size_t i) { return s.compare(i, 2, "\x81\x40") == 0; }
 
 // Position of the first significant character, or nullopt for an empty or blank line.
 std::optional<std::size_t> FirstSignificant(std::string_view line) {
@@ -83,13 +77,15 @@ void ReplaceItem(CListBox &list, int index, const std::string &text) {
 
 // A line stays within its 199 bytes: a mark that does not fit is left off, and the user told.
 void ReportTooLong(Desktop &desktop, int lines, char mark) {
-    AfxMessageBox(desktop, Format(Sjis(u8"%d 行は長すぎるので %c をつけられませんでした").c_str(), lines, mark));
+    AfxMessageBox(desktop,
+                  Format(Sjis(u8"%d 行は長すぎるので %c をつけられませんでした").c_str(), lines, mark));
 }
 } // namespace
 
 bool Dictionary::MarkLines(int firstLine, int lastLine, LineKind kind, bool putMark) {
     if (m_dictPath.find("Sample.txt") != std::string::npos) {
-        AfxMessageBox(m_desktop, Sjis(u8"Sample.txt では * マークをつけたり\n\nはずしたりすることは出来ません"));
+        AfxMessageBox(m_desktop,
+                      Sjis(u8"Sample.txt では * マークをつけたり\n\nはずしたりすることは出来ません"));
         return false;
     }
     if (!IsShown()) {
@@ -234,9 +230,9 @@ bool Dictionary::ToggleStartMark() {
             ReportTooLong(m_desktop, 1, '+');
         if (explain) {
             AfxMessageBox(m_desktop, Sjis(u8"行頭に + マークをつけると記載順に表示させる\n"
-                                      u8"ときに、その行が最初に表示されます\n\n"
-                                      u8"+ マークはアルファベットではじまる行に\n"
-                                      u8"つけてください\n"));
+                                          u8"ときに、その行が最初に表示されます\n\n"
+                                          u8"+ マークはアルファベットではじまる行に\n"
+                                          u8"つけてください\n"));
         }
     }
     m_dictModified = true;

@@ -7,9 +7,7 @@
 #include "platform/Text.h"
 
 namespace {
-bool Contains(const std::string &text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-}
+bool Contains(const std::string &text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 // The fourth character from the end is "." and the last three spell "txt" in any case.
 bool HasTxtExtension(const std::string &path) {
@@ -40,8 +38,8 @@ void Dictionary::SaveDictionary() {
         // The list lacks the lines after the point where loading stopped; writing it would
         // lose them.
         AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルは途中までしか読みこまれていないので\n\n"
-                                  u8"保存すると残りの行が失われます\n\n"
-                                  u8"このため変更は保存しません"));
+                                      u8"保存すると残りの行が失われます\n\n"
+                                      u8"このため変更は保存しません"));
         return;
     }
     if (AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルが変更されています\n\n保存しますか\n\n"),
@@ -61,7 +59,7 @@ void Dictionary::SaveDictionary() {
             switch (MakeBackup(m_dictPath, backupPath, error)) {
             case BackupResult::made:
                 AfxMessageBox(m_desktop, Format(Sjis(u8"従来の辞書は %s の名前で保存されます").c_str(),
-                                            backupPath.c_str()));
+                                                backupPath.c_str()));
                 break;
             case BackupResult::originalMissing:
                 // Nothing old to keep; the earlier backup is left as it is.

@@ -82,7 +82,8 @@ bool CSearchDlg::OnOK() {
     m_matchCaseAtEnter = m_matchCase.GetCheck() == BST_CHECKED;
     const std::string &text = m_edit.GetWindowText();
     if (text.size() > static_cast<std::size_t>(kMaxSearchChars)) {
-        AfxMessageBox(GetDesktop(), Format(Sjis(u8"%d 文字以内で入力してください。").c_str(), kMaxSearchChars));
+        AfxMessageBox(GetDesktop(),
+                      Format(Sjis(u8"%d 文字以内で入力してください。").c_str(), kMaxSearchChars));
         m_edit.SetFocus();
         return false;
     }

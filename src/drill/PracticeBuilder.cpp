@@ -156,7 +156,8 @@ void PracticeSequence::BuildPracticeSet(const std::vector<std::string> &lines, c
         const char letter = bytes[offset];
         const std::string_view firstRecord = std::string_view(bytes).substr(offset, firstLength);
         offset += firstLength + 1;
-        const bool skip = (letter != 'A' && letter != 'X') || (options.kind == ItemKind::words && letter != 'A') ||
+        const bool skip = (letter != 'A' && letter != 'X') ||
+                          (options.kind == ItemKind::words && letter != 'A') ||
                           (options.kind == ItemKind::examples && letter != 'X') ||
                           (options.markedOnly && (firstRecord.size() < 3 || firstRecord[2] != '*'));
         if (skip) {

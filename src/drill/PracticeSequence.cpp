@@ -2,7 +2,8 @@
 
 #include "platform/File.h"
 
-PracticeSequence::PracticeSequence() : m_practiceLines(kMaxPracticeItems), m_practiceLineNo(kMaxPracticeItems, 0) {}
+PracticeSequence::PracticeSequence()
+    : m_practiceLines(kMaxPracticeItems), m_practiceLineNo(kMaxPracticeItems, 0) {}
 
 int PracticeSequence::FindItemOfLine(int line) const {
     for (int i = 0; i < m_practiceCount; ++i) {

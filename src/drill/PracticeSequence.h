@@ -32,7 +32,8 @@ public:
 
     // Builds the sequence from the dictionary's lines through the working files; a message box
     // on the desktop tells when a line or the sequence is too long. The sequence is then fresh.
-    void BuildPracticeSet(const std::vector<std::string> &lines, const PracticeOptions &options, Desktop &desktop);
+    void BuildPracticeSet(const std::vector<std::string> &lines, const PracticeOptions &options,
+                          Desktop &desktop);
     // The position of the first item of a line marked "+" (its question when the Japanese part
     // is asked); item 0 when there is none.
     void FindStartPosition(bool japaneseFirst);

@@ -12,7 +12,7 @@ std::shared_ptr<const Clock> &InstalledClock() {
 
 LocalTime SystemClock::Now() const {
     const std::time_t t = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&t, &tm);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }

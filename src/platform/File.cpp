@@ -27,29 +27,21 @@ CFileException::CFileException(Cause cause, std::string fileName, int osError)
 
 CFileException::Cause CFileException::CauseFromErrno(int error) {
     switch (error) {
-    case ENOENT:
-        return fileNotFound;
+    case ENOENT: return fileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case EISDIR:
-        return badPath;
+    case EISDIR: return badPath;
     case EMFILE:
-    case ENFILE:
-        return tooManyOpenFiles;
+    case ENFILE: return tooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS:
-        return accessDenied;
+    case EROFS: return accessDenied;
     case ENOSPC:
-    case EDQUOT:
-        return diskFull;
-    case EIO:
-        return hardIO;
+    case EDQUOT: return diskFull;
+    case EIO: return hardIO;
     case ESPIPE:
-    case EINVAL:
-        return badSeek;
-    default:
-        return generic;
+    case EINVAL: return badSeek;
+    default: return generic;
     }
 }
 
@@ -63,18 +55,10 @@ std::string SjisPathFromNative(std::string_view nativePath) {
 CFile::CFile(const std::string &path, Mode mode) : m_path(path) {
     int flags = O_CLOEXEC;
     switch (mode) {
-    case Mode::read:
-        flags |= O_RDONLY;
-        break;
-    case Mode::write:
-        flags |= O_WRONLY;
-        break;
-    case Mode::readWrite:
-        flags |= O_RDWR;
-        break;
-    case Mode::createWrite:
-        flags |= O_WRONLY | O_CREAT | O_TRUNC;
-        break;
+    case Mode::read: flags |= O_RDONLY; break;
+    case Mode::write: flags |= O_WRONLY; break;
+    case Mode::readWrite: flags |= O_RDWR; break;
+    case Mode::createWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     }
     const std::string native = NativePath(path);
     if (native.empty())
@@ -95,7 +79,9 @@ CFile::~CFile() {
         ::close(m_fd);
 }
 
-void CFile::Fail(int error) const { throw CFileException(CFileException::CauseFromErrno(error), m_path, error); }
+void CFile::Fail(int error) const {
+    throw CFileException(CFileException::CauseFromErrno(error), m_path, error);
+}
 
 void CFile::Seek(std::uint64_t offset) {
     if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)

@@ -124,7 +124,8 @@ std::optional<Placement> ProbePlacement(const std::string &path) {
         return std::nullopt; // the window then opens maximized, as for a missing file
     }
     const Placement p{ReadInt32(buffer, {placement.offset, 4}), ReadInt32(buffer, {placement.offset + 4, 4}),
-                      ReadInt32(buffer, {placement.offset + 8, 4}), ReadInt32(buffer, {placement.offset + 12, 4})};
+                      ReadInt32(buffer, {placement.offset + 8, 4}),
+                      ReadInt32(buffer, {placement.offset + 12, 4})};
     if (!p.IsValid())
         return std::nullopt;
     return p;
@@ -146,9 +147,13 @@ void SettingsFile::Open(const std::string &path) {
     }
 }
 
-std::string SettingsFile::StoredPath(settings::Field field) const { return settings::ReadPathField(m_buffer, field); }
+std::string SettingsFile::StoredPath(settings::Field field) const {
+    return settings::ReadPathField(m_buffer, field);
+}
 
-COLORREF SettingsFile::StoredColor(settings::Field field) const { return settings::ReadColor(m_buffer, field); }
+COLORREF SettingsFile::StoredColor(settings::Field field) const {
+    return settings::ReadColor(m_buffer, field);
+}
 
 settings::FontRecord SettingsFile::StoredFont(settings::Field field) const {
     return settings::FontRecord::Decode(m_buffer, field);
@@ -165,7 +170,9 @@ void SettingsFile::WritePath(settings::Field field, std::string_view path) {
     Write(field, settings::PathFieldBytes(path));
 }
 
-void SettingsFile::WriteColor(settings::Field field, COLORREF color) { Write(field, settings::ColorBytes(color)); }
+void SettingsFile::WriteColor(settings::Field field, COLORREF color) {
+    Write(field, settings::ColorBytes(color));
+}
 
 void SettingsFile::WriteFont(settings::Field field, const settings::FontRecord &font) {
     Write(field, font.Encode());

@@ -25,18 +25,18 @@ struct Field {
 // The layout: every field of the file, in file order. Bytes no field names are left as found.
 inline constexpr Field programVersion{100, 4}; // int32: the version times 100, written on creation
 inline constexpr Field dictionaryPath{104, 100};
-inline constexpr Field boxBackColor{204, 4};   // red, green, blue, 0
+inline constexpr Field boxBackColor{204, 4}; // red, green, blue, 0
 inline constexpr Field boxTextColor{208, 4};
-inline constexpr Field boxFont{212, 36};       // a FontRecord
+inline constexpr Field boxFont{212, 36}; // a FontRecord
 inline constexpr Field listBackColor{248, 4};
 inline constexpr Field listTextColor{252, 4};
 inline constexpr Field listFont{256, 36};
-inline constexpr Field placement{292, 16};     // a Placement
+inline constexpr Field placement{292, 16}; // a Placement
 inline constexpr Field countFilePath{308, 100};
-inline constexpr Field itemKind{408, 1};       // 0 both, 1 words, 2 examples
-inline constexpr Field markedOnly{409, 1};     // 1: asterisk lines only
-inline constexpr Field japaneseFirst{410, 1};  // 1: the Japanese part is asked
-inline constexpr Field randomOrder{411, 1};    // 1: random order
+inline constexpr Field itemKind{408, 1};        // 0 both, 1 words, 2 examples
+inline constexpr Field markedOnly{409, 1};      // 1: asterisk lines only
+inline constexpr Field japaneseFirst{410, 1};   // 1: the Japanese part is asked
+inline constexpr Field randomOrder{411, 1};     // 1: random order
 inline constexpr Field practiceOptions{408, 4}; // the four option bytes above, written together
 
 constexpr std::size_t kPathFieldSize = dictionaryPath.width;

@@ -20,8 +20,9 @@ int AfxMessageBox(CPocopocoView &view, const std::string &text, MbButtons button
 
 CPocopocoView::CPocopocoView(ViewDesktop &desktop, DialogBaseUnits units)
     : m_desktop(desktop), m_helpLabel(ControlOf<CStatic>(Built(m_form, units), IDC_HELP_LABEL)),
-      m_dictList(ControlOf<CListBox>(m_form, IDC_DICT_LIST)), m_drillBox(ControlOf<CEdit>(m_form, IDC_DRILL_BOX)),
-      m_appearance(desktop, m_drillBox, m_dictList), m_dictionary(m_dictList, desktop) {}
+      m_dictList(ControlOf<CListBox>(m_form, IDC_DICT_LIST)),
+      m_drillBox(ControlOf<CEdit>(m_form, IDC_DRILL_BOX)), m_appearance(desktop, m_drillBox, m_dictList),
+      m_dictionary(m_dictList, desktop) {}
 
 bool CPocopocoView::OnCommand(int id) {
     switch (id) {

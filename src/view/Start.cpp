@@ -28,19 +28,24 @@ void CPocopocoView::OnInitialUpdate() {
         m_dictionary.SetPath(storedDict);
 
     DispatchCommand(m_desktop, [this] {
-        m_counter.CreateCountFile(m_settings.StoredPath(settings::countFilePath), m_startDirectory, m_settings);
+        m_counter.CreateCountFile(m_settings.StoredPath(settings::countFilePath), m_startDirectory,
+                                  m_settings);
     });
 
     m_appearance.Load(m_settings);
 
     const auto kind = m_settings.StoredByte(settings::itemKind);
-    m_form.CheckDlgButton(kind == 1 ? IDC_KIND_WORDS : kind == 2 ? IDC_KIND_EXAMPLES : IDC_KIND_BOTH, BST_CHECKED);
+    m_form.CheckDlgButton(kind == 1   ? IDC_KIND_WORDS
+                          : kind == 2 ? IDC_KIND_EXAMPLES
+                                      : IDC_KIND_BOTH,
+                          BST_CHECKED);
     m_form.CheckDlgButton(m_settings.StoredByte(settings::markedOnly) == 1 ? IDC_MARKED_ONLY : IDC_ALL_LINES,
                           BST_CHECKED);
-    m_form.CheckDlgButton(m_settings.StoredByte(settings::japaneseFirst) == 1 ? IDC_JAPANESE_FIRST : IDC_FOREIGN_FIRST,
+    m_form.CheckDlgButton(m_settings.StoredByte(settings::japaneseFirst) == 1 ? IDC_JAPANESE_FIRST
+                                                                              : IDC_FOREIGN_FIRST,
                           BST_CHECKED);
-    m_form.CheckDlgButton(m_settings.StoredByte(settings::randomOrder) == 1 ? IDC_RANDOM_ORDER : IDC_FILE_ORDER,
-                          BST_CHECKED);
+    m_form.CheckDlgButton(
+        m_settings.StoredByte(settings::randomOrder) == 1 ? IDC_RANDOM_ORDER : IDC_FILE_ORDER, BST_CHECKED);
 
     m_dictionary.SetContent(ListContent::nothing);
     if (m_dictionary.Exists()) {

@@ -7,11 +7,11 @@
 #include <QObject>
 #include <QTest>
 
+#include "TestDesktop.h"
 #include "app/DrillViewWidget.h"
 #include "app/MainFrame.h"
 #include "app/PocopocoApp.h"
 #include "support/TestSupport.h"
-#include "TestDesktop.h"
 #include "view/PocopocoView.h"
 
 // The whole program started offscreen in a temporary start directory on a fixed day.

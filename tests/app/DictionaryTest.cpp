@@ -24,14 +24,16 @@ private slots:
     void initTestCase() { CPocopocoApp::SetupQt(); }
     void init() {
         m_dir = std::make_unique<TempDir>();
-        PrepareStartDirectory(*m_dir, {SJ("~~~ 見出し"), SJ("apple りんご"), SJ("dog 犬"), SJ("  The dog runs. 犬が走る。")});
+        PrepareStartDirectory(
+            *m_dir, {SJ("~~~ 見出し"), SJ("apple りんご"), SJ("dog 犬"), SJ("  The dog runs. 犬が走る。")});
     }
     void cleanup() { m_dir.reset(); }
 
     void f2ThenEnterCorrectsTheSelectedLine() {
         AppRun run(*m_dir);
         auto *list = run.frame().ViewWidget().List();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(1, 0)).center());
         QTest::keyClick(list, Qt::Key_F2);
         auto *box = run.frame().ViewWidget().DrillBox();
         QCOMPARE(box->text(), ToQt(u8"apple りんご"));
@@ -55,7 +57,8 @@ private slots:
     void f5AndF6MarkTheSelectedLine() {
         AppRun run(*m_dir);
         auto *list = run.frame().ViewWidget().List();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(2, 0)).center());
         QTest::keyClick(list, Qt::Key_F6);
         QCOMPARE(run.view().DictList().GetText(2), SJ("+ dog 犬"));
         QCOMPARE(list->currentIndex().row(), 2);

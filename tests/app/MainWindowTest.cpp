@@ -39,18 +39,42 @@ private slots:
             }
         }
         const QStringList expected = {
-            ToQt(u8"ﾌｧｲﾙ(&F)"), ToQt(u8"辞書ファイルの選択く(&O)...\tCtrl+O"), "-",
-            ToQt(u8"現在の辞書ファイルを表示  Ctrl+D"), ToQt(u8"練習ファイルの表示"), "-",
-            ToQt(u8"リストのクリア"), ToQt(u8"マニュアルの表示"), "-", ToQt(u8"ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"),
-            ToQt(u8"表示(&D)"), ToQt(u8"ボックスの文字色"), ToQt(u8"ボックスの背景色"), ToQt(u8"ボックスのフォント"), "-",
-            ToQt(u8"リストの文字色"), ToQt(u8"リストの背景色"), ToQt(u8"リストのフォント"), "-",
+            ToQt(u8"ﾌｧｲﾙ(&F)"),
+            ToQt(u8"辞書ファイルの選択く(&O)...\tCtrl+O"),
+            "-",
+            ToQt(u8"現在の辞書ファイルを表示  Ctrl+D"),
+            ToQt(u8"練習ファイルの表示"),
+            "-",
+            ToQt(u8"リストのクリア"),
+            ToQt(u8"マニュアルの表示"),
+            "-",
+            ToQt(u8"ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"),
+            ToQt(u8"表示(&D)"),
+            ToQt(u8"ボックスの文字色"),
+            ToQt(u8"ボックスの背景色"),
+            ToQt(u8"ボックスのフォント"),
+            "-",
+            ToQt(u8"リストの文字色"),
+            ToQt(u8"リストの背景色"),
+            ToQt(u8"リストのフォント"),
+            "-",
             ToQt(u8"文字・背景色の初期化"),
-            ToQt(u8"* アスタリスク(&A)"), ToQt(u8"外国語単語に * をつける"), ToQt(u8"外国語単語の * をはずす"),
-            ToQt(u8"外国語例文に * をつける"), ToQt(u8"外国語例文の * をはずす"), "-",
-            ToQt(u8"行を指定して * をつける..."), ToQt(u8"行を指定して * をはずす..."), "-",
-            ToQt(u8"すべてに * をつける"), ToQt(u8"すべての * をはずす"),
-            ToQt(u8"検索(&S)"), ToQt(u8"Enter 回数の表示(&E)"), ToQt(u8"練習カレンダー(&C)"),
-            ToQt(u8"ﾍﾙﾌﾟ(&H)"), ToQt(u8"Pocopoco のﾊﾞｰｼﾞｮﾝ情報(&A)..."),
+            ToQt(u8"* アスタリスク(&A)"),
+            ToQt(u8"外国語単語に * をつける"),
+            ToQt(u8"外国語単語の * をはずす"),
+            ToQt(u8"外国語例文に * をつける"),
+            ToQt(u8"外国語例文の * をはずす"),
+            "-",
+            ToQt(u8"行を指定して * をつける..."),
+            ToQt(u8"行を指定して * をはずす..."),
+            "-",
+            ToQt(u8"すべてに * をつける"),
+            ToQt(u8"すべての * をはずす"),
+            ToQt(u8"検索(&S)"),
+            ToQt(u8"Enter 回数の表示(&E)"),
+            ToQt(u8"練習カレンダー(&C)"),
+            ToQt(u8"ﾍﾙﾌﾟ(&H)"),
+            ToQt(u8"Pocopoco のﾊﾞｰｼﾞｮﾝ情報(&A)..."),
         };
         QCOMPARE(seen, expected);
         QVERIFY(run.frame().findChild<QAction *>(QStringLiteral("action_32804")));
@@ -82,7 +106,8 @@ private slots:
         auto *list = run.frame().ViewWidget().List();
         QCOMPARE(list->model()->rowCount(), 2);
         QCOMPARE(list->model()->index(0, 0).data().toString(), ToQt(u8"apple りんご"));
-        QCOMPARE(list->model()->index(1, 0).data().toString(), ToQt(u8"  I eat an apple. 私はりんごを食べる。"));
+        QCOMPARE(list->model()->index(1, 0).data().toString(),
+                 ToQt(u8"  I eat an apple. 私はりんごを食べる。"));
         auto *field = static_cast<QLineEdit *>(run.widget(IDC_DICT_FIELD));
         QCOMPARE(field->text(), " " + QString::fromStdString(m_dir->File("dict.txt")));
         QCOMPARE(QApplication::focusWidget(), field);
@@ -98,7 +123,8 @@ private slots:
         auto *list = run.frame().ViewWidget().List();
         // The user clicks a line, then presses Down at the last line: the view keeps it there
         // (the list's own key handling would not), and the line label follows.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(3, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(3, 0)).center());
         QCOMPARE(run.view().DictList().GetCurSel(), 3);
         QCOMPARE(run.view().Form().GetFocusId(), int(IDC_DICT_LIST));
         QTest::keyClick(list, Qt::Key_Down);
@@ -145,11 +171,17 @@ private slots:
         QVERIFY(!again.frame().isMaximized());
         const QRect r = again.frame().frameGeometry();
         const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
-        QVERIFY2(near(r.left(), closedAt.left()) && near(r.top(), closedAt.top()) && near(r.width(), closedAt.width()) &&
-                     near(r.height(), closedAt.height()),
+        QVERIFY2(near(r.left(), closedAt.left()) && near(r.top(), closedAt.top()) &&
+                     near(r.width(), closedAt.width()) && near(r.height(), closedAt.height()),
                  qPrintable(QStringLiteral("closed at %1,%2 %3x%4, opened at %5,%6 %7x%8")
-                                .arg(closedAt.left()).arg(closedAt.top()).arg(closedAt.width()).arg(closedAt.height())
-                                .arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height())));
+                                .arg(closedAt.left())
+                                .arg(closedAt.top())
+                                .arg(closedAt.width())
+                                .arg(closedAt.height())
+                                .arg(r.left())
+                                .arg(r.top())
+                                .arg(r.width())
+                                .arg(r.height())));
         again.Close();
     }
 
@@ -177,11 +209,16 @@ private slots:
             Qt::KeyboardModifiers mods;
             int command;
         } cases[] = {
-            {Qt::Key_Return, Qt::NoModifier, ID_ENTER},          {Qt::Key_Enter, Qt::KeypadModifier, ID_ENTER},
-            {Qt::Key_Down, Qt::NoModifier, ID_DOWN},             {Qt::Key_Up, Qt::NoModifier, ID_UP},
-            {Qt::Key_F3, Qt::ShiftModifier, ID_FIND_PREVIOUS},   {Qt::Key_F3, Qt::NoModifier, ID_FIND_NEXT},
-            {Qt::Key_O, Qt::ControlModifier, ID_FILE_OPEN},      {Qt::Key_D, Qt::ControlModifier, 1053},
-            {Qt::Key_F10, Qt::NoModifier, ID_RELOCATE_COUNT_FILE}, {Qt::Key_Down, Qt::ShiftModifier, 0},
+            {Qt::Key_Return, Qt::NoModifier, ID_ENTER},
+            {Qt::Key_Enter, Qt::KeypadModifier, ID_ENTER},
+            {Qt::Key_Down, Qt::NoModifier, ID_DOWN},
+            {Qt::Key_Up, Qt::NoModifier, ID_UP},
+            {Qt::Key_F3, Qt::ShiftModifier, ID_FIND_PREVIOUS},
+            {Qt::Key_F3, Qt::NoModifier, ID_FIND_NEXT},
+            {Qt::Key_O, Qt::ControlModifier, ID_FILE_OPEN},
+            {Qt::Key_D, Qt::ControlModifier, 1053},
+            {Qt::Key_F10, Qt::NoModifier, ID_RELOCATE_COUNT_FILE},
+            {Qt::Key_Down, Qt::ShiftModifier, 0},
             {Qt::Key_A, Qt::NoModifier, 0},
         };
         for (const Case &c : cases)

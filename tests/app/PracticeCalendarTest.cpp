@@ -22,7 +22,9 @@ private slots:
         const int first = DateToDayNumber(20240130), today = DateToDayNumber(20240305);
         std::string bytes = settings::Int32Bytes(20240130);
         for (int d = first; d <= today; ++d) {
-            const unsigned n = d == DateToDayNumber(20240210) ? 0 : d == DateToDayNumber(20240301) ? 65535 : 3;
+            const unsigned n = d == DateToDayNumber(20240210)   ? 0
+                               : d == DateToDayNumber(20240301) ? 65535
+                                                                : 3;
             bytes += static_cast<char>(n & 0xFF);
             bytes += static_cast<char>(n >> 8);
         }
@@ -43,8 +45,11 @@ private slots:
             QCOMPARE(s.todayCount, 7u);
             QCOMPARE(s.currentStreak, today - DateToDayNumber(20240211) + 1);
             QCOMPARE(s.months[11].total, 65535ull + 3 * 3 + 7);
-            QCOMPARE(window->findChild<QLabel *>(QStringLiteral("todayCount"))->text(), ToQt(u8"今日の回数: 7"));
-            QVERIFY(window->findChild<QLabel *>(QStringLiteral("streaks"))->text().contains(ToQt(u8"最長: 24 日")));
+            QCOMPARE(window->findChild<QLabel *>(QStringLiteral("todayCount"))->text(),
+                     ToQt(u8"今日の回数: 7"));
+            QVERIFY(window->findChild<QLabel *>(QStringLiteral("streaks"))
+                        ->text()
+                        .contains(ToQt(u8"最長: 24 日")));
 
             // The cells' colours as drawn.
             CalendarHeatmap *map = window->Heatmap();
@@ -62,7 +67,8 @@ private slots:
             QVERIFY(map->ShadeColor(1) != map->ShadeColor(4));
             // Hovering a cell names its date as the report does, and its count.
             const int d = DateToDayNumber(20240301) - origin;
-            QCOMPARE(map->CellText(map->CellRect(d / 7, d % 7).center()), ToQt(u8"2024年 3月 1日 金曜  65535 回"));
+            QCOMPARE(map->CellText(map->CellRect(d / 7, d % 7).center()),
+                     ToQt(u8"2024年 3月 1日 金曜  65535 回"));
             // The current month's bar is the tallest.
             QVERIFY(window->Bars()->BarRect(11).height() > window->Bars()->BarRect(10).height());
             QCOMPARE(window->Bars()->BarRect(0).height(), 0);

@@ -17,7 +17,8 @@ private slots:
     void closingStoresOptionsCountsStepsAndCleansUp_data() {
         QTest::addColumn<QList<int>>("clicks");
         QTest::addColumn<QByteArray>("optionBytes");
-        QTest::newRow("all four") << QList<int>{IDC_KIND_WORDS, IDC_MARKED_ONLY, IDC_JAPANESE_FIRST, IDC_RANDOM_ORDER}
+        QTest::newRow("all four") << QList<int>{IDC_KIND_WORDS, IDC_MARKED_ONLY, IDC_JAPANESE_FIRST,
+                                                IDC_RANDOM_ORDER}
                                   << QByteArray("\x01\x01\x01\x01", 4);
         QTest::newRow("examples only") << QList<int>{IDC_KIND_EXAMPLES} << QByteArray("\x02\x00\x00\x00", 4);
         QTest::newRow("defaults") << QList<int>{} << QByteArray("\x00\x00\x00\x00", 4);
@@ -44,9 +45,10 @@ private slots:
         }
         const std::string settingsBytes = ReadBytes(dir.File("Pocopoco.dat"));
         QCOMPARE(QByteArray::fromStdString(
-            settingsBytes.substr(settings::practiceOptions.offset, settings::practiceOptions.width)),
-        optionBytes);
-        QCOMPARE(ReadBytes(dir.File("Pocopoco.cnt")), settings::Int32Bytes(20240105) + std::string("\x03\x00", 2));
+                     settingsBytes.substr(settings::practiceOptions.offset, settings::practiceOptions.width)),
+                 optionBytes);
+        QCOMPARE(ReadBytes(dir.File("Pocopoco.cnt")),
+                 settings::Int32Bytes(20240105) + std::string("\x03\x00", 2));
         for (const char *name : {"First.kat", "tmp.kat", "Henkan.kat", "Juyo.kat", "object.kat"})
             QVERIFY2(!std::filesystem::exists(dir.File(name)), name);
 
@@ -54,7 +56,8 @@ private slots:
         AppRun again(dir);
         QCOMPARE(again.view().Counter().PendingSteps(), 0);
         again.Close();
-        QCOMPARE(ReadBytes(dir.File("Pocopoco.cnt")), settings::Int32Bytes(20240105) + std::string("\x03\x00", 2));
+        QCOMPARE(ReadBytes(dir.File("Pocopoco.cnt")),
+                 settings::Int32Bytes(20240105) + std::string("\x03\x00", 2));
     }
 };
 

@@ -9,7 +9,8 @@
 // a scripted desktop, unless a test asks for the real dialogs.
 class TestDesktop : public QtDesktop {
 public:
-    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons, MbIcon icon) override {
+    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons,
+                   MbIcon icon) override {
         return realDialogs ? QtDesktop::MessageBox(text, caption, buttons, icon)
                            : script.MessageBox(text, caption, buttons, icon);
     }

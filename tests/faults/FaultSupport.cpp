@@ -19,9 +19,7 @@ ReadOnlyFile::ReadOnlyFile(const std::filesystem::path &file) : m_file(file) {
         Release();
 }
 
-ReadOnlyFile::~ReadOnlyFile() {
-    Release();
-}
+ReadOnlyFile::~ReadOnlyFile() { Release(); }
 
 void ReadOnlyFile::Release() {
     if (m_ok)
@@ -51,6 +49,4 @@ void SmallFileSystem::Fill() {
     ::close(fd);
 }
 
-void SmallFileSystem::Free() {
-    std::filesystem::remove(m_at / "filler");
-}
+void SmallFileSystem::Free() { std::filesystem::remove(m_at / "filler"); }

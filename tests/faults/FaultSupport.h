@@ -13,7 +13,7 @@ bool PrivateMounts();
 
 // A read-only bind mount of one file over itself, undone on destruction.
 class ReadOnlyFile {
-  public:
+public:
     explicit ReadOnlyFile(const std::filesystem::path &file);
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile &) = delete;
@@ -23,14 +23,14 @@ class ReadOnlyFile {
     // Makes the file writable again.
     void Release();
 
-  private:
+private:
     std::filesystem::path m_file;
     bool m_ok = false;
 };
 
 // A tmpfs of `size` mounted on a new folder, unmounted on destruction.
 class SmallFileSystem {
-  public:
+public:
     SmallFileSystem(const std::filesystem::path &at, const std::string &size);
     ~SmallFileSystem();
     SmallFileSystem(const SmallFileSystem &) = delete;
@@ -41,7 +41,7 @@ class SmallFileSystem {
     void Fill();
     void Free();
 
-  private:
+private:
     std::filesystem::path m_at;
     bool m_ok = false;
 };

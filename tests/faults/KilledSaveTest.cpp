@@ -21,9 +21,7 @@
 // once there, holds a whole earlier version.
 
 namespace {
-std::string Line(int i) {
-    return Format("word%05d ", i) + SJ("意味");
-}
+std::string Line(int i) { return Format("word%05d ", i) + SJ("意味"); }
 
 std::string DictionaryBytes(bool marked) {
     std::string bytes = (marked ? "* " : "") + Line(0) + "\r\n";

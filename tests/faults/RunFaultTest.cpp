@@ -16,15 +16,13 @@
 // drill goes on, and the dictionary, the settings and the counted steps are all still there.
 
 namespace {
-std::string Header(int date) {
-    return settings::Int32Bytes(date);
-}
+std::string Header(int date) { return settings::Int32Bytes(date); }
 std::string Record(unsigned count) {
     return std::string{static_cast<char>(count & 0xFF), static_cast<char>(count >> 8)};
 }
 
 class RunFault : public ViewFixture {
-  protected:
+protected:
     void StartDrill() {
         dictionary = CrLfLines({"apple " + SJ("りんご"), "dog " + SJ("犬")});
         dictPath = PrepareDictionary(dictionary);

@@ -27,7 +27,8 @@ public:
         bool checkBox = false; // the search dialog's letter-case box
     };
 
-    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons, MbIcon icon) override;
+    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons,
+                   MbIcon icon) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest &request) override;
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     bool ChooseFont(LOGFONT &font) override;
@@ -50,17 +51,17 @@ public:
     void ClearBoxes() { boxes.clear(); }
 
     std::vector<Box> boxes;
-    std::deque<int> answers;                        // for Yes/No boxes; IDYES when empty
+    std::deque<int> answers;                                  // for Yes/No boxes; IDYES when empty
     std::deque<std::optional<std::string>> fileDialogAnswers; // nullopt = Cancel; empty = Cancel
     std::vector<FileDialogRequest> fileDialogRequests;
     bool fileDialogChangesDirectory = true;
     std::deque<std::optional<COLORREF>> colorAnswers; // nullopt = Cancel
     std::vector<COLORREF> colorDialogInitial;
-    std::deque<std::optional<LOGFONT>> fontAnswers;    // nullopt = Cancel
+    std::deque<std::optional<LOGFONT>> fontAnswers; // nullopt = Cancel
     std::vector<LOGFONT> fontDialogInitial;
     bool fontsCanBeCreated = true;
-    std::deque<DialogInput> inputBoxAnswers;          // empty = Esc
-    std::deque<DialogInput> searchAnswers;            // empty = Esc
+    std::deque<DialogInput> inputBoxAnswers; // empty = Esc
+    std::deque<DialogInput> searchAnswers;   // empty = Esc
     // Field text shown when each input box or search dialog opened, for checks.
     std::vector<std::string> dialogOpenTexts;
     SystemColors systemColors{RGB(0, 120, 215), RGB(255, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0)};

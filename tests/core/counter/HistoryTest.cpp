@@ -61,8 +61,8 @@ TEST(History, GridStreaksAndMonthTotals) {
     EXPECT_EQ(cellOf(20240301).shade, 4);
     EXPECT_EQ(cellOf(20240301).count, 65535u);
     EXPECT_EQ(cellOf(20240210).shade, 0);
-    EXPECT_EQ(cellOf(20240211).shade, 1); // 4 steps, as most days
-    EXPECT_EQ(cellOf(20240305).shade, 4); // 7 steps: above the upper quartile
+    EXPECT_EQ(cellOf(20240211).shade, 1);  // 4 steps, as most days
+    EXPECT_EQ(cellOf(20240305).shade, 4);  // 7 steps: above the upper quartile
     EXPECT_EQ(cellOf(20240129).count, 0u); // before the file
     EXPECT_EQ(s.todayCount, 7u);
     EXPECT_EQ(s.longestStreak, DateToDayNumber(20240305) - DateToDayNumber(20240211) + 1);
@@ -107,5 +107,6 @@ TEST_F(PracticeCalendar, FlushesPendingStepsAndChangesNothingElse) {
     EXPECT_EQ(v.DictList().Items(), listBefore);
     EXPECT_EQ(v.GetDictionary().Content(), contentBefore);
     EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")), settingsBefore);
-    EXPECT_EQ(ReadBytes(dir.File("Pocopoco.cnt")), settings::Int32Bytes(20240105) + std::string("\x02\x00", 2));
+    EXPECT_EQ(ReadBytes(dir.File("Pocopoco.cnt")),
+              settings::Int32Bytes(20240105) + std::string("\x02\x00", 2));
 }

@@ -232,12 +232,8 @@ TEST_F(Builder, RecordsOf198BytesAndMoreStopThePass) {
 }
 
 namespace {
-bool FailFirstKat(const std::string &path) {
-    return path.ends_with("/First.kat");
-}
-bool FailTmpKat(const std::string &path) {
-    return path.ends_with("/tmp.kat");
-}
+bool FailFirstKat(const std::string &path) { return path.ends_with("/First.kat"); }
+bool FailTmpKat(const std::string &path) { return path.ends_with("/tmp.kat"); }
 
 struct WriteFault {
     explicit WriteFault(WriteFaultHook hook) { SetWriteFaultHook(hook); }

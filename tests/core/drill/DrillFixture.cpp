@@ -3,9 +3,7 @@
 #include "platform/Text.h"
 #include "settings/Settings.h"
 
-std::string U8(const std::string &sjis) {
-    return Cp932ToUtf8(sjis);
-}
+std::string U8(const std::string &sjis) { return Cp932ToUtf8(sjis); }
 
 CPocopocoView &DrillFixture::StartWith(const std::vector<std::string> &utf8Lines, StoredOptions options) {
     std::vector<std::string> lines;
@@ -30,13 +28,9 @@ std::vector<std::pair<std::string, int>> DrillFixture::Sequence() const {
     return out;
 }
 
-std::string DrillFixture::Box() const {
-    return U8(view->DrillBox().GetWindowText());
-}
+std::string DrillFixture::Box() const { return U8(view->DrillBox().GetWindowText()); }
 
-std::string DrillFixture::LineLabel() const {
-    return U8(view->Form().GetDlgItemText(IDC_LINE_LABEL));
-}
+std::string DrillFixture::LineLabel() const { return U8(view->Form().GetDlgItemText(IDC_LINE_LABEL)); }
 
 void DrillFixture::Click(int buttonId) {
     view->Form().CheckDlgButton(buttonId, BST_CHECKED);

@@ -16,7 +16,7 @@ struct StoredOptions {
 
 // A drill view started on a dictionary given as UTF-8 lines.
 class DrillFixture : public ViewFixture {
-  protected:
+protected:
     CPocopocoView &StartWith(const std::vector<std::string> &utf8Lines, StoredOptions options = {});
     // Starts on a dictionary given as Shift-JIS bytes.
     CPocopocoView &StartWithBytes(const std::string &bytes, StoredOptions options = {});

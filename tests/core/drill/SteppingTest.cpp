@@ -14,7 +14,7 @@ const std::string nothingToShow = SJ("表示すべき行がありません");
 const std::vector<std::string> threePairs = {"~~~", "one 一", "two 二", "three 三"};
 
 class Stepping : public DrillFixture {
-  protected:
+protected:
     // Makes list lines comments by F2 edits, as the learner would: the sequence goes stale, and
     // the next step builds it again without starting over.
     void CommentOut(std::initializer_list<int> lines) {

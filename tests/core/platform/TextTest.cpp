@@ -13,7 +13,8 @@ TEST(Text, Cp932TableIsTheMicrosoftOne) {
 }
 
 TEST(Text, BytesWithoutAMappingSurviveARoundTrip) {
-    const std::string damaged[] = {std::string("\x80\xA0\xFD\xFE\xFF", 5), "abc\x81", "\x81\x20x", "\xB1\xB2\xB3"};
+    const std::string damaged[] = {std::string("\x80\xA0\xFD\xFE\xFF", 5), "abc\x81", "\x81\x20x",
+                                   "\xB1\xB2\xB3"};
     for (const auto &bytes : damaged) {
         const auto back = Utf8ToCp932(Cp932ToUtf8(bytes));
         ASSERT_TRUE(back.has_value());
@@ -30,13 +31,10 @@ TEST(Text, UpperCaseFoldingKeepsTrailBytes) {
     struct Case {
         std::string in, out;
     } cases[] = {
-        {"abcXYZ", "ABCXYZ"},
-        {SJ("ａｂｚ"), SJ("ＡＢＺ")},
-        {SJ("αω"), SJ("ΑΩ")},
-        {SJ("аня"), SJ("АНЯ")},
-        {SJ("表"), SJ("表")},       // 0x95 0x5C: the trail byte is not a letter to fold
-        {SJ("ｱｲ"), SJ("ｱｲ")},       // half-width kana have no case
-        {"\x83\x61", "\x83\x61"},   // trail byte 'a' stays
+        {"abcXYZ", "ABCXYZ"},     {SJ("ａｂｚ"), SJ("ＡＢＺ")}, {SJ("αω"), SJ("ΑΩ")},
+        {SJ("аня"), SJ("АНЯ")},   {SJ("表"), SJ("表")}, // 0x95 0x5C: the trail byte is not a letter to fold
+        {SJ("ｱｲ"), SJ("ｱｲ")},                           // half-width kana have no case
+        {"\x83\x61", "\x83\x61"},                       // trail byte 'a' stays
     };
     for (const auto &c : cases)
         EXPECT_EQ(ToUpperSjis(c.in), c.out) << c.in;

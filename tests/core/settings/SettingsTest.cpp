@@ -45,7 +45,8 @@ TEST(Settings, FieldsArePatchedInPlaceAtTheirOffsets) {
 
     const Buffer b = ReadAll(path);
     EXPECT_EQ(ReadPathField(b, dictionaryPath), "/home/a/dict.txt");
-    EXPECT_EQ(ReadPathField(b, countFilePath), std::string(100, 'c')); // no NUL: the next field is not part of it
+    EXPECT_EQ(ReadPathField(b, countFilePath),
+              std::string(100, 'c')); // no NUL: the next field is not part of it
     EXPECT_EQ(ReadColor(b, boxBackColor), RGB(1, 2, 3));
     EXPECT_EQ(expected.substr(204, 4), std::string("\x01\x02\x03\x00", 4));
     const FontRecord box = FontRecord::Decode(b, boxFont);
@@ -53,7 +54,7 @@ TEST(Settings, FieldsArePatchedInPlaceAtTheirOffsets) {
     EXPECT_EQ(box.weight, 700);
     EXPECT_EQ(box.italic, 1);
     EXPECT_EQ(box.faceName, "Face");
-    EXPECT_EQ(expected[212 + 5], 'F'); // faceLead
+    EXPECT_EQ(expected[212 + 5], 'F');                                         // faceLead
     EXPECT_EQ(FontRecord::Decode(b, listFont).faceName, std::string(30, 'F')); // cut to 30
     // The four option bytes, one field each.
     EXPECT_EQ(b[itemKind.offset], 2);
@@ -110,7 +111,8 @@ TEST(Settings, PlacementValidityAndRoundTrip) {
         {{0, 0, 10000, 9999}, true},   {{0, 0, 0, 0}, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(c.p.IsValid(), c.valid) << c.p.left << "," << c.p.top << "," << c.p.width << "," << c.p.height;
+        EXPECT_EQ(c.p.IsValid(), c.valid)
+            << c.p.left << "," << c.p.top << "," << c.p.width << "," << c.p.height;
 
     const CSize screen{1366, 738};
     const CRect window{123, 45, 123 + 801, 45 + 555};

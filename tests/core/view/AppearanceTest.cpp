@@ -9,7 +9,7 @@
 namespace {
 
 class AppearanceCommands : public ViewFixture {
-  protected:
+protected:
     // Starts on a one-line dictionary with an F2 edit open, so that a command's end of the edit
     // shows; nothing else of the start is left on the record.
     CPocopocoView &StartEditing() {
