@@ -5,59 +5,29 @@ namespace {
 constexpr int kLastLine = 1000000;
 } // namespace
 
-void CPocopocoView::OnMarkWords() {
-    if (m_dictionary.MarkLines(0, kLastLine, LineKind::words, true))
+void CPocopocoView::MarkAllLines(LineKind kind, bool putMark) {
+    if (m_dictionary.MarkLines(0, kLastLine, kind, putMark))
         m_practice.MarkStale();
     m_editing = false;
 }
 
-void CPocopocoView::OnUnmarkWords() {
-    if (m_dictionary.MarkLines(0, kLastLine, LineKind::words, false))
-        m_practice.MarkStale();
-    m_editing = false;
-}
-
-void CPocopocoView::OnMarkExamples() {
-    if (m_dictionary.MarkLines(0, kLastLine, LineKind::examples, true))
-        m_practice.MarkStale();
-    m_editing = false;
-}
-
-void CPocopocoView::OnUnmarkExamples() {
-    if (m_dictionary.MarkLines(0, kLastLine, LineKind::examples, false))
-        m_practice.MarkStale();
-    m_editing = false;
-}
-
-void CPocopocoView::OnMarkAll() {
-    if (m_dictionary.MarkLines(0, kLastLine, LineKind::wordsAndExamples, true))
-        m_practice.MarkStale();
-    m_editing = false;
-}
-
-void CPocopocoView::OnUnmarkAll() {
-    if (m_dictionary.MarkLines(0, kLastLine, LineKind::wordsAndExamples, false))
-        m_practice.MarkStale();
-    m_editing = false;
-}
-
-void CPocopocoView::OnMarkRange() {
+void CPocopocoView::MarkLineRange(bool putMark) {
     const std::optional<LineRange> range = m_dictionary.AskLineRange();
     if (!range)
         return;
-    if (m_dictionary.MarkLines(range->first, range->last, range->kind, true))
+    if (m_dictionary.MarkLines(range->first, range->last, range->kind, putMark))
         m_practice.MarkStale();
     m_editing = false;
 }
 
-void CPocopocoView::OnUnmarkRange() {
-    const std::optional<LineRange> range = m_dictionary.AskLineRange();
-    if (!range)
-        return;
-    if (m_dictionary.MarkLines(range->first, range->last, range->kind, false))
-        m_practice.MarkStale();
-    m_editing = false;
-}
+void CPocopocoView::OnMarkWords() { MarkAllLines(LineKind::words, true); }
+void CPocopocoView::OnUnmarkWords() { MarkAllLines(LineKind::words, false); }
+void CPocopocoView::OnMarkExamples() { MarkAllLines(LineKind::examples, true); }
+void CPocopocoView::OnUnmarkExamples() { MarkAllLines(LineKind::examples, false); }
+void CPocopocoView::OnMarkAll() { MarkAllLines(LineKind::wordsAndExamples, true); }
+void CPocopocoView::OnUnmarkAll() { MarkAllLines(LineKind::wordsAndExamples, false); }
+void CPocopocoView::OnMarkRange() { MarkLineRange(true); }
+void CPocopocoView::OnUnmarkRange() { MarkLineRange(false); }
 
 void CPocopocoView::OnToggleAsterisk() {
     if (!m_dictionary.ToggleAsterisk())

@@ -118,6 +118,12 @@ private:
     // A stale sequence is built again (the dictionary loaded first when the list shows
     // something else); the position starts over when a restart is due.
     void Rebuild();
+    // The start of every step: a dictionary must exist; a stale sequence is built again, a
+    // fresh one moves by `move`. False, after a message, when there is nothing to show.
+    bool MoveInSequence(void (PracticeSequence::*move)());
+    // The mark menu over the whole dictionary, and over a range the learner names.
+    void MarkAllLines(LineKind kind, bool putMark);
+    void MarkLineRange(bool putMark);
     PracticeOptions ReadOptions() const;
     void ShowItem(int index);
     void SelectItemLine(int index);

@@ -24,6 +24,22 @@ void CPocopocoView::Rebuild() {
     }
 }
 
+bool CPocopocoView::MoveInSequence(void (PracticeSequence::*move)()) {
+    if (!m_dictionary.Exists()) {
+        AfxMessageBox(*this, texts::NoDictionaryYet());
+        return false;
+    }
+    if (m_practice.IsStale())
+        Rebuild();
+    else
+        (m_practice.*move)();
+    if (m_practice.Count() <= 0) {
+        AfxMessageBox(*this, Sjis(u8"表示すべき行がありません"));
+        return false;
+    }
+    return true;
+}
+
 // Moves the list selection by one entry, staying inside the list; false without a selection.
 bool CPocopocoView::MoveListSelection(int delta) {
     const int s = m_dictList.GetCurSel();
@@ -57,18 +73,8 @@ void CPocopocoView::FollowUpForwardStep() {
 
 void CPocopocoView::StepForward() {
     m_editing = false;
-    if (!m_dictionary.Exists()) {
-        AfxMessageBox(*this, texts::NoDictionaryYet());
+    if (!MoveInSequence(&PracticeSequence::Advance))
         return;
-    }
-    if (m_practice.IsStale())
-        Rebuild();
-    else
-        m_practice.Advance();
-    if (m_practice.Count() <= 0) {
-        AfxMessageBox(*this, Sjis(u8"表示すべき行がありません"));
-        return;
-    }
     if (m_practice.Position() < 0 || m_practice.Position() >= m_practice.Count()) {
         // A rebuild without restart shortened the sequence; the next step wraps to item 0.
         AfxMessageBox(*this, "error 8017");
@@ -102,18 +108,8 @@ void CPocopocoView::OnUp() {
         MoveListSelection(-1);
         return;
     }
-    if (!m_dictionary.Exists()) {
-        AfxMessageBox(*this, texts::NoDictionaryYet());
+    if (!MoveInSequence(&PracticeSequence::StepBack))
         return;
-    }
-    if (m_practice.IsStale())
-        Rebuild();
-    else
-        m_practice.StepBack();
-    if (m_practice.Count() <= 0) {
-        AfxMessageBox(*this, Sjis(u8"表示すべき行がありません"));
-        return;
-    }
     // A rebuild that shortened the sequence can leave the position past its end: show the
     // last item rather than a left-over one.
     if (m_practice.Position() >= m_practice.Count() || m_practice.Position() < 0)

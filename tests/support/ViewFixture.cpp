@@ -31,3 +31,11 @@ void ViewFixture::OpenLineEdit(int line) {
     ASSERT_EQ(desktop.boxes.size(), boxesBefore + 1) << "the F2 edit shows its prompt";
     desktop.boxes.pop_back();
 }
+
+void ViewFixture::StartWithSteps(int steps) {
+    PrepareDictionary(CrLfLines({"one " + SJ("一")}));
+    Start();
+    for (int i = 0; i < steps; ++i)
+        Command(ID_ENTER);
+    ASSERT_EQ(view->Counter().PendingSteps(), steps);
+}

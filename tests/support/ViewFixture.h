@@ -25,6 +25,9 @@ protected:
     // Opens an F2 edit of list line `line` (the selected line when negative), as the learner does;
     // the list must show a dictionary. The edit's prompt box is taken off the record.
     void OpenLineEdit(int line = -1);
+    // Starts on a one-line dictionary and counts `steps` steps with Enter; they wait in the view
+    // until a command writes them into the count file.
+    void StartWithSteps(int steps);
 
     TempDir dir;
     ClockScope clock;

@@ -26,14 +26,6 @@ protected:
     const std::string done = SJ("Pocopoco.cnt の保管場所を変更しました\n\nここで本ソフトを終了します\n\n"
                                 "すぐに エキスプローラなどで Pocopoco.cnt を移動してください");
     const std::string tooLong = SJ("ファイル名はパスも含め 100字以内にしてください");
-    // Starts on a one-line dictionary and counts `steps` steps with Enter.
-    void StartWithSteps(int steps) {
-        PrepareDictionary(CrLfLines({"one " + SJ("一")}));
-        Start();
-        for (int i = 0; i < steps; ++i)
-            Command(ID_ENTER);
-        ASSERT_EQ(view->Counter().PendingSteps(), steps);
-    }
 };
 } // namespace
 

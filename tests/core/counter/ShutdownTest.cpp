@@ -18,14 +18,6 @@ protected:
     void Destroy() {
         Run([&] { view->OnDestroy(); });
     }
-    // Starts on a one-line dictionary and counts `steps` steps with Enter.
-    void StartWithSteps(int steps) {
-        PrepareDictionary(CrLfLines({"one " + SJ("一")}));
-        Start();
-        for (int i = 0; i < steps; ++i)
-            Command(ID_ENTER);
-        ASSERT_EQ(view->Counter().PendingSteps(), steps);
-    }
     static constexpr const char *workingFiles[] = {"Henkan.kat", "Juyo.kat", "object.kat", "First.kat",
                                                    "tmp.kat"};
 };
