@@ -55,7 +55,7 @@ private:
         m_view = std::make_unique<CPocopocoView>(desktop);
         m_view->OnInitialUpdate();
         m_settings.Open(m_dir.File("Pocopoco.dat"));
-        m_counter.CreateCountFile(m_countPath, m_dir.Path().string(), m_settings);
+        m_counter.CreateCountFile(m_countPath, m_dir.Path().string(), m_settings, desktop);
     }
 
     TempDir m_dir;

@@ -151,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     StepCounter counter;
     scene.Run([&] {
         settings.Open(scene.dir.File("Pocopoco.dat"));
-        counter.CreateCountFile(path, scene.dir.Path().string(), settings);
+        counter.CreateCountFile(path, scene.dir.Path().string(), settings, scene.desktop);
     });
     Require(counter.Path() == path, "a count file is taken over where it is");
     WriteBytes(path, file);

@@ -15,15 +15,19 @@ struct Reading {
     int incomplete = 0;
 };
 
-// Lines end at CR LF, a lone LF or a lone CR; a last line without an end counts. A line over 199
-// bytes stops the reading before it; the 30,001st line is the last one read.
+// A line ends at its CR (CR LF or a lone CR); a lone LF ends it only where no CR lies within the
+// line's 199 bytes and its end. A last line without an end counts. A line over 199 bytes stops
+// the reading before it; the 30,001st line is the last one read.
 Reading ReferenceRead(const std::string &bytes) {
     Reading r;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        std::size_t end = pos;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
+        const std::size_t reach = std::min(bytes.size(), pos + 200);
+        std::size_t end = bytes.find('\r', pos);
+        if (end >= reach)
+            end = bytes.find('\n', pos);
+        if (end >= reach)
+            end = bytes.size();
         if (end - pos > 199) {
             r.boxes.push_back(Sjis(u8"１行が長すぎるので途中で読みこみを中止します"));
             r.incomplete = 1;
@@ -69,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const std::string &line : lines) {
         Require(line.size() <= static_cast<std::size_t>(kMaxLineBytes),
                 "a loaded line holds at most 199 bytes");
-        Require(line.find_first_of("\r\n") == std::string::npos, "a loaded line holds no line end");
+        Require(line.find('\r') == std::string::npos, "a loaded line holds no CR");
     }
     Require(lines.size() <= static_cast<std::size_t>(kMaxListLines), "the list holds at most 30,001 lines");
     Require(lines == expected.lines, "the list holds the file's lines in order");

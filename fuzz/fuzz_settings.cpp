@@ -45,6 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     WriteBytes(scene.dir.File("tiny.cnt"), tiny);
     std::filesystem::create_directory(scene.dir.File("sub"));
 
+    // What the stored count path names before the start: a file (or any entry but a folder) that
+    // is no count file is left alone, and so is its path in the settings file.
+    settings::Buffer storedBuffer{};
+    for (std::size_t i = 0; i < storedBuffer.size() && i < stored.size(); ++i)
+        storedBuffer[i] = static_cast<std::uint8_t>(stored[i]);
+    const std::string storedCountBefore = settings::ReadPathField(storedBuffer, settings::countFilePath);
+    std::error_code ec;
+    const auto storedCountStatus = std::filesystem::status(NativePath(storedCountBefore), ec);
+    const bool storedCountNamesEntry = !storedCountBefore.empty() &&
+                                       std::filesystem::exists(storedCountStatus) &&
+                                       !std::filesystem::is_directory(storedCountStatus);
+
     scene.Run([&] { scene.Start(); });
     Require(scene.view != nullptr, "start-up gives a view");
     CPocopocoView &view = *scene.view;
@@ -103,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t optionsEnd = settings::practiceOptions.offset + settings::practiceOptions.width;
     if (expected.size() < optionsEnd)
         expected.resize(optionsEnd, '\0');
-    if (countDefault)
+    const bool storedNamesDefault =
+        std::filesystem::equivalent(NativePath(storedCountBefore), defaultCount, ec) && !ec;
+    if (countDefault && (!storedCountNamesEntry || storedNamesDefault))
         expected.replace(settings::countFilePath.offset, settings::countFilePath.width,
                          settings::PathFieldBytes(defaultCount));
     expected[settings::itemKind.offset] = static_cast<char>(kind == 1 || kind == 2 ? kind : 0);

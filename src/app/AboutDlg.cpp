@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "Version.h"
+#include "app/Dialogs.h"
 #include "app/QtText.h"
 #include "platform/Text.h"
 #include "pocopoco_config.h"
@@ -28,29 +29,27 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent) {
     icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
 
-    m_titleLabel = new QLabel(QStringLiteral("Pocopoco"), this);
+    m_titleLabel = PlainLabel(QStringLiteral("Pocopoco"), this);
     m_titleLabel->setObjectName(QStringLiteral("control1011"));
     QFont titleFont(ToQt(u8"ＭＳ ゴシック"));
     titleFont.setPixelSize(24);
     m_titleLabel->setFont(titleFont);
     grid->addWidget(m_titleLabel, 0, 1);
 
-    auto *versionLabel = new QLabel(VersionText(kProgramVersion), this);
+    // Plain text keeps the format's padding spaces visible.
+    auto *versionLabel = PlainLabel(VersionText(kProgramVersion), this);
     versionLabel->setObjectName(QStringLiteral("control1027"));
-    versionLabel->setTextFormat(Qt::PlainText);
-    // Keep the format's padding spaces visible.
-    versionLabel->setText(versionLabel->text());
     versionLabel->setFont(QFont(QStringLiteral("monospace"), 9));
     grid->addWidget(versionLabel, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
 
-    auto *notice = new QLabel(QString::fromUtf8(POCOPOCO_NOTICE), this);
+    auto *notice = PlainLabel(QString::fromUtf8(POCOPOCO_NOTICE), this);
     notice->setObjectName(QStringLiteral("control1037"));
     grid->addWidget(notice, 1, 1, 1, 2);
-    auto *url = new QLabel(ToQt(u8"ＵＲＬ：\u3000") + QString::fromUtf8(POCOPOCO_URL), this);
+    auto *url = PlainLabel(ToQt(u8"ＵＲＬ：\u3000") + QString::fromUtf8(POCOPOCO_URL), this);
     url->setObjectName(QStringLiteral("url"));
     url->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(url, 2, 1, 1, 2);
-    auto *mail = new QLabel(ToQt(u8"Ｅｍａｉｌ：  ") + QString::fromUtf8(POCOPOCO_EMAIL), this);
+    auto *mail = PlainLabel(ToQt(u8"Ｅｍａｉｌ：  ") + QString::fromUtf8(POCOPOCO_EMAIL), this);
     mail->setObjectName(QStringLiteral("email"));
     mail->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(mail, 3, 1, 1, 2);

@@ -25,6 +25,13 @@ bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out) {
     return true;
 }
 
+QLabel *PlainLabel(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
 namespace {
 bool IsEnter(const QKeyEvent *event) {
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
@@ -39,10 +46,13 @@ InputBoxDialog::InputBoxDialog(CInputBox &model, Desktop &desktop, QWidget *pare
     : EnterConfirmsDialog(parent), m_model(model), m_desktop(desktop) {
     setObjectName(QStringLiteral("inputBox"));
     m_model.OnInitDialog();
-    setWindowTitle(ToQt(m_model.Title()));
+    // An empty title would make Qt show the application's name: a single space keeps the
+    // title bar blank, as the line and word modes have it.
+    const QString title = ToQt(m_model.Title());
+    setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
     auto *layout = new QVBoxLayout(this);
     for (int i = 0; i < 3; ++i) {
-        m_labels[i] = new QLabel(ToQt(m_model.Label(i).GetWindowText()), this);
+        m_labels[i] = PlainLabel(ToQt(m_model.Label(i).GetWindowText()), this);
         m_labels[i]->setObjectName(QStringLiteral("label%1").arg(i + 1));
         layout->addWidget(m_labels[i]);
     }
@@ -71,7 +81,7 @@ SearchDialog::SearchDialog(CSearchDlg &model, Desktop &desktop, QWidget *parent)
     m_model.OnInitDialog();
     setWindowTitle(ToQt(u8"検索"));
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(ToQt(u8"検索する文字列"), this), 0, 0);
+    grid->addWidget(PlainLabel(ToQt(u8"検索する文字列"), this), 0, 0);
     const CEdit &field = m_model.TextField();
     m_text = new QLineEdit(ToQt(field.GetWindowText()), this);
     m_text->setObjectName(QStringLiteral("text"));

@@ -50,5 +50,8 @@ private:
     QCheckBox *m_matchCase;
 };
 
+// A label that shows its text as it is: a "<" in a path or a message is never read as markup.
+QLabel *PlainLabel(const QString &text, QWidget *parent);
+
 // Converts a field's text for a model; on a character Shift-JIS cannot hold, says so and fails.
 bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out);

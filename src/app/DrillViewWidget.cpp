@@ -1,12 +1,17 @@
 #include "app/DrillViewWidget.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScrollBar>
 
 #include "app/ListModel.h"
 #include "app/QtText.h"
@@ -16,6 +21,25 @@
 namespace {
 bool IsGroupBox(int id) {
     return id == IDC_KIND_GROUP || id == IDC_DIRECTION_GROUP || id == IDC_MARK_GROUP || id == IDC_ORDER_GROUP;
+}
+
+// The form's controls that take the keyboard, in the order of its template, and those with a tab
+// stop. A radio group has its tab stop on its first button; Tab reaches the group at its checked
+// button. Groups without one are reached by a click only.
+struct KeyStop {
+    int id;
+    bool tabStop;
+};
+constexpr KeyStop kKeyOrder[] = {
+    {IDC_DRILL_BOX, true},    {IDC_DICT_LIST, true},      {IDC_ALL_LINES, true},
+    {IDC_MARKED_ONLY, false}, {IDC_FILE_ORDER, true},     {IDC_RANDOM_ORDER, false},
+    {IDC_KIND_BOTH, false},   {IDC_KIND_WORDS, false},    {IDC_KIND_EXAMPLES, false},
+    {IDC_DICT_FIELD, true},   {IDC_FOREIGN_FIRST, false}, {IDC_JAPANESE_FIRST, false},
+};
+
+bool HasTabStop(int id) {
+    return std::any_of(std::begin(kKeyOrder), std::end(kKeyOrder),
+                       [id](const KeyStop &k) { return k.id == id && k.tabStop; });
 }
 
 // Copies a model change to a widget without taking it for the user's own action.
@@ -56,6 +80,7 @@ void DrillViewWidget::CreateWidgets() {
             auto *listView = new QListView(this);
             m_listModel = new ListModel(*list, listView);
             listView->setModel(m_listModel);
+            listView->setItemDelegate(new WidestLineDelegate(*m_listModel, listView));
             listView->setUniformItemSizes(true);
             listView->setSelectionMode(QAbstractItemView::SingleSelection);
             listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -91,6 +116,7 @@ void DrillViewWidget::CreateWidgets() {
         } else if (auto *button = dynamic_cast<CButton *>(control)) {
             auto *radio = new QRadioButton(this);
             radio->setAutoExclusive(false); // the models keep the four groups
+            radio->installEventFilter(this);
             // A narrow gap after the circle keeps the labels within the places the layout gives.
             radio->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
             connect(radio, &QRadioButton::clicked, this, [this, id] {
@@ -104,6 +130,8 @@ void DrillViewWidget::CreateWidgets() {
         } else {
             auto *label = new QLabel(this);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            // Labels show paths and file lines: never read them as markup.
+            label->setTextFormat(Qt::PlainText);
             widget = label;
         }
         widget->setObjectName(QStringLiteral("control%1").arg(id));
@@ -113,6 +141,7 @@ void DrillViewWidget::CreateWidgets() {
         if (auto *button = dynamic_cast<CButton *>(control))
             static_cast<QRadioButton *>(widget)->setChecked(button->GetCheck() == BST_CHECKED);
     }
+    ApplyTabOrder();
     form.SetObserver(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { FocusChanged(now); });
 }
@@ -138,6 +167,84 @@ void DrillViewWidget::resizeEvent(QResizeEvent *event) {
     m_view.OnSize(event->size().width(), event->size().height());
 }
 
+bool DrillViewWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress || m_applying)
+        return QWidget::eventFilter(watched, event);
+    auto *radio = qobject_cast<QRadioButton *>(watched);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (!radio || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QWidget::eventFilter(watched, event);
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: MoveInGroup(ControlFor(radio), -1); return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down: MoveInGroup(ControlFor(radio), 1); return true;
+    default: return QWidget::eventFilter(watched, event);
+    }
+}
+
+void DrillViewWidget::ApplyTabOrder() {
+    QWidget *previous = nullptr;
+    for (const KeyStop &stop : kKeyOrder) {
+        QWidget *w = WidgetFor(stop.id);
+        if (!w)
+            continue;
+        if (!qobject_cast<QRadioButton *>(w))
+            w->setFocusPolicy(stop.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+    std::vector<int> groups;
+    for (int id : m_view.Form().ControlIds()) {
+        auto *button = dynamic_cast<CButton *>(m_view.Form().GetDlgItem(id));
+        if (button && button->GetKind() == CButton::Kind::radio &&
+            std::find(groups.begin(), groups.end(), button->GetGroup()) == groups.end())
+            groups.push_back(button->GetGroup());
+    }
+    for (int group : groups)
+        UpdateTabStop(group);
+}
+
+std::vector<int> DrillViewWidget::RadioGroup(int group) const {
+    std::vector<int> ids;
+    for (int id : m_view.Form().ControlIds()) {
+        auto *button = dynamic_cast<CButton *>(m_view.Form().GetDlgItem(id));
+        if (button && button->GetKind() == CButton::Kind::radio && button->GetGroup() == group &&
+            WidgetFor(id))
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+void DrillViewWidget::UpdateTabStop(int group) {
+    const std::vector<int> ids = RadioGroup(group);
+    if (ids.empty())
+        return;
+    const bool tabStop = std::any_of(ids.begin(), ids.end(), HasTabStop);
+    auto checked = std::find_if(ids.begin(), ids.end(), [this](int id) {
+        return m_view.Form().IsDlgButtonChecked(id) == BST_CHECKED;
+    });
+    const int stop = checked != ids.end() ? *checked : ids.front();
+    for (int id : ids)
+        WidgetFor(id)->setFocusPolicy(tabStop && id == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void DrillViewWidget::MoveInGroup(int id, int step) {
+    auto *button = dynamic_cast<CButton *>(m_view.Form().GetDlgItem(id));
+    if (!button)
+        return;
+    const std::vector<int> ids = RadioGroup(button->GetGroup());
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    if (at == ids.end())
+        return;
+    const int n = static_cast<int>(ids.size());
+    const int next = ids[static_cast<std::size_t>((static_cast<int>(at - ids.begin()) + step + n) % n)];
+    WidgetFor(next)->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    m_view.Form().CheckDlgButton(next, BST_CHECKED);
+    Run(&CPocopocoView::OnOptionClicked);
+}
+
 void DrillViewWidget::Run(void (CPocopocoView::*handler)()) {
     DispatchCommand(m_view.GetDesktop(), [&] { (m_view.*handler)(); });
     emit commandDone();
@@ -157,7 +264,17 @@ void DrillViewWidget::ApplyGeometry(CWnd &control) {
     // A radio button's label is wider here than with the Windows font: let it show whole.
     if (qobject_cast<QRadioButton *>(w))
         width = std::max(width, w->sizeHint().width());
+    // A selected line that was in sight before the list changed size stays in sight.
+    auto *list = qobject_cast<QListView *>(w);
+    QModelIndex selected;
+    if (list) {
+        const QModelIndex sel = m_listModel->index(static_cast<CListBox &>(control).GetCurSel());
+        if (sel.isValid() && list->viewport()->rect().intersects(list->visualRect(sel)))
+            selected = sel;
+    }
     w->setGeometry(r.left, r.top, width, std::max(0, r.Height()));
+    if (selected.isValid())
+        list->scrollTo(selected);
 }
 
 void DrillViewWidget::ApplyText(CWnd &control) {
@@ -201,6 +318,13 @@ void DrillViewWidget::SyncSelection(const CListBox &list, bool scroll) {
         view->scrollTo(i);
 }
 
+void DrillViewWidget::ShowFromTop(const CListBox &list) {
+    QListView *view = List();
+    view->scrollToTop();
+    view->horizontalScrollBar()->setValue(0);
+    SyncSelection(list, true);
+}
+
 void DrillViewWidget::OnControlChanged(CWnd &control, ControlChange change, int index) {
     QWidget *w = WidgetFor(control.GetDlgCtrlID());
     if (!w)
@@ -210,10 +334,11 @@ void DrillViewWidget::OnControlChanged(CWnd &control, ControlChange change, int 
     case ControlChange::text: ApplyText(control); break;
     case ControlChange::check:
         static_cast<QRadioButton *>(w)->setChecked(static_cast<CButton &>(control).GetCheck() == BST_CHECKED);
+        UpdateTabStop(static_cast<CButton &>(control).GetGroup());
         break;
     case ControlChange::listReset:
         m_listModel->Reset();
-        SyncSelection(static_cast<CListBox &>(control), false);
+        ShowFromTop(static_cast<CListBox &>(control));
         break;
     case ControlChange::listInsert:
         m_listModel->Inserted(index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include <QWidget>
 
@@ -36,6 +37,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void OnControlChanged(CWnd &control, ControlChange change, int index) override;
@@ -44,6 +46,18 @@ private:
     void ApplyColors(CWnd &control);
     // Makes the list widget's selection the model's.
     void SyncSelection(const CListBox &list, bool scroll);
+    // The list shows a new content from its first line (or its selected line, when it has one).
+    void ShowFromTop(const CListBox &list);
+    // The keyboard order of the form's template: Tab through the tab stops, and the radio groups.
+    void ApplyTabOrder();
+    // The radio buttons of a group, in the template's order.
+    std::vector<int> RadioGroup(int group) const;
+    // Only the checked button of a group with a tab stop is reached by Tab.
+    void UpdateTabStop(int group);
+    // An arrow key on a radio button: the next or previous button of its group is focused and
+    // clicked, round the group's end. (Up and Down reach a button only where the keyboard table
+    // of the main window does not take them first.)
+    void MoveInGroup(int id, int step);
     void Run(void (CPocopocoView::*handler)());
     void FocusChanged(QWidget *now);
 

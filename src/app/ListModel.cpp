@@ -1,5 +1,16 @@
 #include "app/ListModel.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
+
 #include "app/QtText.h"
 #include "platform/Controls.h"
 
@@ -14,21 +25,119 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
     return ToQt(m_list.GetText(index.row()));
 }
 
+const std::string &ListModel::Line(int row) const { return m_list.GetText(row); }
+
 // The core has already changed when it notifies; Qt only needs the row counts to follow.
 void ListModel::Inserted(int row) {
+    ++m_generation;
     beginInsertRows({}, row, row);
     ++m_rows;
     endInsertRows();
 }
 
 void ListModel::Deleted(int row) {
+    ++m_generation;
     beginRemoveRows({}, row, row);
     --m_rows;
     endRemoveRows();
 }
 
 void ListModel::Reset() {
+    ++m_generation;
     beginResetModel();
     m_rows = m_list.GetCount();
     endResetModel();
+}
+
+namespace {
+// Lines measured exactly, the widest by estimate: the estimate misses only kerning and glyphs
+// of unusual width, which cannot move the widest line this far down.
+constexpr std::size_t kMeasuredLines = 32;
+
+bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// A line's width in a font, estimated from its bytes: each single-byte character by its own
+// advance, each double-byte character by the widest of a few full-width ones. Measuring every
+// line of a full list would take far longer than showing it.
+class WidthEstimate {
+public:
+    explicit WidthEstimate(const QFontMetrics &fm) {
+        for (int b = 0; b < 256; ++b) {
+            char16_t c = u'?';
+            if (b < 0x80)
+                c = static_cast<char16_t>(b);
+            else if (b >= 0xA1 && b <= 0xDF)
+                c = static_cast<char16_t>(0xFF61 + (b - 0xA1)); // half-width kana
+            m_single[static_cast<std::size_t>(b)] = fm.horizontalAdvance(QChar(c));
+        }
+        for (char16_t c : std::u16string_view(u"あ漢Ｗ■"))
+            m_double = std::max(m_double, fm.horizontalAdvance(QChar(c)));
+    }
+
+    int operator()(const std::string &line) const {
+        int width = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const auto b = static_cast<unsigned char>(line[i]);
+            if (IsLeadByte(b) && i + 1 < line.size()) {
+                width += m_double;
+                ++i;
+            } else {
+                width += m_single[b];
+            }
+        }
+        return width;
+    }
+
+private:
+    std::array<int, 256> m_single{};
+    int m_double = 0;
+};
+} // namespace
+
+WidestLineDelegate::WidestLineDelegate(const ListModel &model, QObject *parent)
+    : QStyledItemDelegate(parent), m_model(model) {}
+
+QSize WidestLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const {
+    const int widest = WidestRow(option);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, widest >= 0 ? m_model.index(widest) : index);
+    const QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+    QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), opt.widget);
+    // Every row gets this height: it must hold Japanese text also when the widest line has none.
+    opt.text = QStringLiteral("W") + ToQt(u8"あ");
+    size.setHeight(std::max(
+        size.height(), style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), opt.widget).height()));
+    return size;
+}
+
+int WidestLineDelegate::WidestRow(const QStyleOptionViewItem &option) const {
+    if (m_measured && m_generation == m_model.Generation() && m_font == option.font)
+        return m_widestRow;
+    const int rows = m_model.rowCount();
+    const WidthEstimate estimate(option.fontMetrics);
+    std::vector<std::pair<int, int>> candidates; // estimated width, row
+    candidates.reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        candidates.emplace_back(estimate(m_model.Line(row)), row);
+    const auto measured =
+        candidates.begin() + static_cast<std::ptrdiff_t>(std::min(kMeasuredLines, candidates.size()));
+    std::nth_element(candidates.begin(), measured, candidates.end(), std::greater<>());
+
+    const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    int widestRow = -1;
+    int widestWidth = -1;
+    for (auto it = candidates.begin(); it != measured; ++it) {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, m_model.index(it->second));
+        const int width = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), opt.widget).width();
+        if (width > widestWidth) {
+            widestWidth = width;
+            widestRow = it->second;
+        }
+    }
+    m_widestRow = widestRow;
+    m_generation = m_model.Generation();
+    m_font = option.font;
+    m_measured = true;
+    return m_widestRow;
 }

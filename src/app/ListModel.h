@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include <QAbstractListModel>
+#include <QFont>
+#include <QStyledItemDelegate>
 
 class CListBox;
 
@@ -18,7 +22,35 @@ public:
     void Deleted(int row);
     void Reset();
 
+    // The Shift-JIS bytes of a row.
+    const std::string &Line(int row) const;
+    // Counts every change of the rows, so that what is derived from them knows when to look again.
+    unsigned Generation() const { return m_generation; }
+
 private:
     const CListBox &m_list;
     int m_rows = 0; // rows Qt has been told about
+    unsigned m_generation = 0;
+};
+
+// Sizes every row of the list as its widest line. The list takes one size for all rows, which
+// keeps a list of 30,001 lines quick to show; this size lets each line show whole and gives the
+// horizontal scroll bar the reach of the widest one.
+class WidestLineDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    WidestLineDelegate(const ListModel &model, QObject *parent = nullptr);
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    // The row whose line is widest in the option's font.
+    int WidestRow(const QStyleOptionViewItem &option) const;
+
+    const ListModel &m_model;
+    // The widest row, found for these rows and this font.
+    mutable bool m_measured = false;
+    mutable int m_widestRow = -1;
+    mutable unsigned m_generation = 0;
+    mutable QFont m_font;
 };

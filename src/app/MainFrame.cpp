@@ -47,9 +47,8 @@ void CMainFrame::CreateView() {
     m_view->OnInitialUpdate();
     // The first size change only measures the template; the window's own resizes lay it out.
     m_view->OnSize(m_viewWidget->width(), m_viewWidget->height());
-    // A minimum size keeps the list a few lines high and the option area whole.
-    const CRect &help = m_view->HelpLabel().GetRect();
-    m_viewWidget->setMinimumSize(help.right + 10, 80 + 5 * 16 + help.Height() + 10);
+    // No minimum size: the window takes any size the learner gives it or the stored placement
+    // names, and the controls follow it as far as they can.
 }
 
 void CMainFrame::SetupActions() {

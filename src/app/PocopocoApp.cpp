@@ -1,6 +1,7 @@
 #include "app/PocopocoApp.h"
 
 #include <csignal>
+#include <vector>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTranslator>
 
@@ -26,6 +28,24 @@ CPocopocoApp::~CPocopocoApp() {
     m_frame.reset();
     m_desktop.reset();
 }
+
+namespace {
+// The areas of the screens a window may use, the main window's own screen first.
+std::vector<CRect> ScreenAreas(const QWidget &window) {
+    std::vector<CRect> areas;
+    const auto add = [&](const QScreen *screen) {
+        const QRect r = screen->availableGeometry();
+        areas.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    };
+    const QScreen *own = window.screen();
+    if (own)
+        add(own);
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != own)
+            add(screen);
+    return areas;
+}
+} // namespace
 
 // The resources live in the front-end library, which the linker may otherwise leave out.
 static void InitResources() { Q_INIT_RESOURCE(pocopoco); }
@@ -63,7 +83,8 @@ bool CPocopocoApp::InitInstance() {
     m_frame->setWindowTitle(ToQt(frame::Title(GetLocalTime())));
     if (placement) {
         // The stored rectangle is the outer one, frame included.
-        const CRect r = placement->ToWindow(m_desktop->GetMaximizedSize());
+        const CRect r =
+            frame::PlaceOnScreen(placement->ToWindow(m_desktop->GetMaximizedSize()), ScreenAreas(*m_frame));
         m_frame->move(r.left, r.top);
         m_frame->resize(r.Width(), r.Height());
         m_frame->show();
@@ -79,6 +100,8 @@ bool CPocopocoApp::InitInstance() {
 void CPocopocoApp::OnAppAbout() {
     CAboutDlg dialog(m_frame.get());
     dialog.exec();
+    // The main window takes the keyboard back, as after every other box.
+    m_desktop->AfterModal();
 }
 
 namespace {

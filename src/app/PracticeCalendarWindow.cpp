@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "app/Dialogs.h"
 #include "app/QtText.h"
 #include "counter/Calendar.h"
 
@@ -149,9 +150,9 @@ PracticeCalendarWindow::PracticeCalendarWindow(history::Summary summary, COLORRE
     setAutoFillBackground(true);
 
     auto *layout = new QVBoxLayout(this);
-    auto *today = new QLabel(ToQt(u8"今日の回数: %1").arg(m_summary.todayCount), this);
+    auto *today = PlainLabel(ToQt(u8"今日の回数: %1").arg(m_summary.todayCount), this);
     today->setObjectName(QStringLiteral("todayCount"));
-    auto *streaks = new QLabel(ToQt(u8"連続して練習した日数: %1 日　　最長: %2 日")
+    auto *streaks = PlainLabel(ToQt(u8"連続して練習した日数: %1 日　　最長: %2 日")
                                    .arg(m_summary.currentStreak)
                                    .arg(m_summary.longestStreak),
                                this);
@@ -161,11 +162,11 @@ PracticeCalendarWindow::PracticeCalendarWindow(history::Summary summary, COLORRE
     today->setFont(big);
     layout->addWidget(today);
     layout->addWidget(streaks);
-    layout->addWidget(new QLabel(ToQt(u8"この 53 週間"), this));
+    layout->addWidget(PlainLabel(ToQt(u8"この 53 週間"), this));
     m_heatmap = new CalendarHeatmap(m_summary, backColor, textColor, accent, this);
     m_heatmap->setMinimumSize(m_heatmap->sizeHint());
     layout->addWidget(m_heatmap);
-    layout->addWidget(new QLabel(ToQt(u8"月ごとの回数（この 12 か月）"), this));
+    layout->addWidget(PlainLabel(ToQt(u8"月ごとの回数（この 12 か月）"), this));
     m_bars = new MonthBars(m_summary, backColor, textColor, accent, this);
     m_bars->setMinimumSize(m_bars->sizeHint());
     layout->addWidget(m_bars);

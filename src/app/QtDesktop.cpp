@@ -3,11 +3,13 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -43,6 +45,8 @@ int QtDesktop::MessageBox(const std::string &text, const std::string &caption, M
                           MbIcon icon) {
     QMessageBox box(Owner());
     box.setWindowTitle(ToQt(caption));
+    // Paths and list lines may hold "<" and "&": the text is shown as it is, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(ToQt(text));
     switch (icon) {
     case MbIcon::exclamation: box.setIcon(QMessageBox::Warning); break;
@@ -111,11 +115,19 @@ bool QtDesktop::ChooseFont(LOGFONT &font) {
     initial.setPointSizeF(std::max(1, std::abs(font.lfHeight)) * 72.0 / dpi);
     initial.setWeight(wanted.weight());
     initial.setItalic(wanted.italic());
-    bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, initial, Owner());
+    // Qt's own dialog, so that its effects (underline, strike-out) can be left out: the
+    // program keeps neither of them.
+    QFontDialog dialog(initial, Owner());
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    for (QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
+        if (!group->findChildren<QCheckBox *>().isEmpty())
+            group->hide();
+    }
+    const bool ok = dialog.exec() == QDialog::Accepted;
     AfterModal();
     if (!ok)
         return false;
+    QFont chosen = dialog.selectedFont();
     if (chosen.pixelSize() <= 0)
         chosen.setPixelSize(qRound(chosen.pointSizeF() * dpi / 72.0));
     FromQFont(chosen, font);

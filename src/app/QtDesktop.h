@@ -32,11 +32,12 @@ public:
     void PostClose() override;
     void ShowPracticeCalendar(const history::Summary &summary, COLORREF back, COLORREF text) override;
 
+    // Gives the keyboard back to the window under a modal box that has closed.
+    void AfterModal() const;
+
 protected:
     // The window that owns a modal box: the active modal dialog, else the main window.
     QWidget *Owner() const;
-    // Gives the keyboard back to the window under a modal box that has closed.
-    void AfterModal() const;
 
 private:
     QPalette m_original; // the palette found at start

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "counter/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/LittleEndian.h"
@@ -20,18 +22,13 @@ void ReadExactly(CFile &file, void *buffer, std::size_t count) {
         throw CFileException(CFileException::endOfFile, file.GetFilePath());
 }
 
-std::uintmax_t SizeOf(const std::string &path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(NativePath(path), ec);
-    return ec ? 0 : size;
-}
-
 int TodayDateNumber() {
     const LocalTime now = GetLocalTime();
     return now.year * 10000 + now.month * 100 + now.day;
 }
 
 Content Read(const std::string &path) {
+    RefuseIrregular(path);
     CFile file(path, CFile::Mode::read);
     const std::uint64_t length = file.GetLength();
     unsigned char header[kHeaderSize];
@@ -44,19 +41,38 @@ Content Read(const std::string &path) {
     return content;
 }
 
-bool IsValidCountFile(const std::string &path) {
+Entry EntryAt(const std::string &path) {
+    const std::string native = NativePath(path);
+    struct stat st {};
+    if (native.empty() || ::stat(native.c_str(), &st) != 0)
+        return Entry::missing;
+    if (S_ISREG(st.st_mode))
+        return Entry::regular;
+    return S_ISDIR(st.st_mode) ? Entry::directory : Entry::other;
+}
+
+void RefuseIrregular(const std::string &path) {
+    const Entry entry = EntryAt(path);
+    if (entry == Entry::directory || entry == Entry::other)
+        throw CFileException(CFileException::accessDenied, path, entry == Entry::directory ? EISDIR : EINVAL);
+}
+
+Fault Inspect(const std::string &path) {
+    RefuseIrregular(path);
     CFile file(path, CFile::Mode::read);
     unsigned char header[kHeaderSize];
     if (file.Read(header, sizeof header) != sizeof header)
-        return false;
-    return DateToDayNumber(Int32At(header)) != 0;
+        return Fault::tooShort;
+    return DateToDayNumber(Int32At(header)) != 0 ? Fault::none : Fault::headerNotDate;
 }
 
-void SetAside(const std::string &path) {
+std::string SetAside(const std::string &path) {
+    if (EntryAt(path) != Entry::regular)
+        throw CFileException(CFileException::accessDenied, path, EINVAL);
     for (int n = 1;; ++n) {
         const std::string target = path + ".bad-" + std::to_string(n);
         if (MoveFileA(path, target))
-            return;
+            return target;
         const int error = errno;
         std::error_code ec;
         if (!std::filesystem::exists(std::filesystem::symlink_status(NativePath(target), ec)))

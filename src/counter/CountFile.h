@@ -17,8 +17,6 @@ constexpr unsigned kMaxRecord = 65535;
 std::int32_t Int32At(const unsigned char *p);
 // Reads exactly count bytes or reports the file as ending too early.
 void ReadExactly(CFile &file, void *buffer, std::size_t count);
-// Size of a file without opening it; 0 when it cannot be found out.
-std::uintmax_t SizeOf(const std::string &path);
 
 // Today's date number from the local clock.
 int TodayDateNumber();
@@ -38,11 +36,22 @@ struct Content {
 // Reads the whole file with few large reads; a file shorter than its header is a file error.
 Content Read(const std::string &path);
 
-// True when the file at path is at least a header long and the header is a valid date.
-bool IsValidCountFile(const std::string &path);
+// What a path names. Only a regular file is ever opened, written or set aside: opening a FIFO
+// waits for a writer, and a device is no one's count file to rename.
+enum class Entry { missing, regular, directory, other };
+Entry EntryAt(const std::string &path);
+// Reports a path that names something other than a regular file as a file error, before it is
+// opened; a missing file is left to the open, which reports it as missing.
+void RefuseIrregular(const std::string &path);
 
-// Renames the file at path to "<path>.bad-<n>" with the lowest n that names nothing yet.
-void SetAside(const std::string &path);
+// What keeps a regular file from being a count file: shorter than its header, or a header that
+// is no valid date.
+enum class Fault { none, tooShort, headerNotDate };
+Fault Inspect(const std::string &path);
+
+// Renames the regular file at path to "<path>.bad-<n>" with the lowest n that names nothing
+// yet, and returns that name. Anything but a regular file is refused as a file error.
+std::string SetAside(const std::string &path);
 
 // Creates (or truncates) the file at path holding only the header with today's date number.
 void CreateNew(const std::string &path);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "counter/Calendar.h"
 #include "counter/CountFile.h"
@@ -10,39 +13,131 @@
 #include "platform/PathKind.h"
 #include "platform/Text.h"
 
-void StepCounter::CreateCountFile(const std::string &storedPath, const std::string &startDirectory,
-                                  SettingsFile &settings) {
-    m_countPath = storedPath;
-    if (IsFile(m_countPath)) {
-        // A file too short for its header cannot be counted on; it is kept aside, not overwritten.
-        if (countfile::SizeOf(m_countPath) < countfile::kHeaderSize) {
-            countfile::SetAside(m_countPath);
-            countfile::CreateNew(m_countPath);
-            return;
-        }
-        // Only a count file is counted on. Any other file named there (a dictionary picked in the
-        // F10 dialog, the settings file) would get records appended to it; it is left alone and
-        // the default count file serves instead.
-        if (countfile::IsValidCountFile(m_countPath))
-            return;
+namespace {
+enum class Unusable { tooShort, headerNotDate, notRegular };
+
+Unusable ReasonOf(countfile::Fault fault) {
+    return fault == countfile::Fault::tooShort ? Unusable::tooShort : Unusable::headerNotDate;
+}
+
+// First lines of every notice: which file, and why it cannot count the steps.
+std::string WhyUnusable(Unusable reason, const std::string &path) {
+    const char8_t *why = u8"%s は通常のファイルではないので\n\n";
+    switch (reason) {
+    case Unusable::tooShort: why = u8"%s は長さが 4 バイトに満たないので\n\n"; break;
+    case Unusable::headerNotDate: why = u8"%s は先頭の 4 バイトが日付になっていないので\n\n"; break;
+    case Unusable::notRegular: break;
     }
-    m_countPath = JoinPath(startDirectory, "Pocopoco.cnt");
+    return Format(Sjis(why).c_str(), path.c_str()) + Sjis(u8"累積回数のファイルとして使えません\n\n");
+}
+
+std::string SetAsideText(Unusable reason, const std::string &path, const std::string &newName) {
+    return WhyUnusable(reason, path) +
+           Format(Sjis(u8"元のファイルは %s という名前に変えて残し\n\n新しい %s を作りました").c_str(),
+                  newName.c_str(), path.c_str());
+}
+
+// The learner's own choice (F10) that is no count file: kept, and this run counts elsewhere.
+std::string LeftAloneText(Unusable reason, const std::string &storedPath, const std::string *countPath) {
+    std::string text = WhyUnusable(reason, storedPath);
+    if (countPath)
+        text += Format(Sjis(u8"このファイルはそのままにして\n\n今回は %s に記録します").c_str(),
+                       countPath->c_str());
+    else
+        text += Sjis(u8"このファイルはそのままにします");
+    return text + Sjis(u8"\n\n保管場所は F10 で変更できます");
+}
+
+std::string NothingToCountInText(const std::string &path) {
+    return WhyUnusable(Unusable::notRegular, path) +
+           Sjis(u8"このファイルはそのままにしました\n\n今回の累積回数は記録できません");
+}
+
+bool SameFile(const std::string &a, const std::string &b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(NativePath(a).c_str(), &sa) == 0 && ::stat(NativePath(b).c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Keeps the contents of a file that cannot count steps under a free name, and starts afresh.
+void SetAsideAndRemake(const std::string &path, Unusable reason, std::vector<std::string> &notices) {
+    const std::string newName = countfile::SetAside(path);
+    notices.push_back(SetAsideText(reason, path, newName));
+    countfile::CreateNew(path);
+}
+} // namespace
+
+void StepCounter::CreateCountFile(const std::string &storedPath, const std::string &startDirectory,
+                                  SettingsFile &settings, Desktop &desktop) {
+    // The learner hears what happened to a file also when a later step fails.
+    std::vector<std::string> notices;
+    const auto tell = [&] {
+        for (const std::string &text : notices)
+            AfxMessageBox(desktop, text);
+    };
+    try {
+        SettleCountFile(storedPath, startDirectory, settings, notices);
+    } catch (const CFileException &) {
+        tell();
+        throw;
+    }
+    tell();
+}
+
+void StepCounter::SettleCountFile(const std::string &storedPath, const std::string &startDirectory,
+                                  SettingsFile &settings, std::vector<std::string> &notices) {
+    const std::string defaultPath = JoinPath(startDirectory, "Pocopoco.cnt");
+    m_countPath = storedPath;
+    // Set when the stored path names a file that is not the default one and cannot count steps
+    // (a dictionary picked in the F10 dialog, the settings file, a FIFO): records appended to it
+    // would damage it, so it is left alone and the default count file serves this run.
+    std::optional<Unusable> leftAlone;
+    if (IsFile(storedPath)) {
+        const countfile::Entry entry = countfile::EntryAt(storedPath);
+        const bool isDefault = SameFile(storedPath, defaultPath);
+        if (entry == countfile::Entry::regular) {
+            const countfile::Fault fault = countfile::Inspect(storedPath);
+            if (fault == countfile::Fault::none)
+                return;
+            // Too short to be anything worth keeping in place: it is kept aside and remade there.
+            if (fault == countfile::Fault::tooShort) {
+                SetAsideAndRemake(storedPath, Unusable::tooShort, notices);
+                return;
+            }
+            if (!isDefault)
+                leftAlone = Unusable::headerNotDate;
+        } else if (entry == countfile::Entry::other && !isDefault) {
+            leftAlone = Unusable::notRegular;
+        }
+    }
+    m_countPath = defaultPath;
     // A path too long for the field is used for this run only; the next start finds the file
     // again at the default path. So does a path that cannot be recorded (a read-only settings
-    // file): the count file is made all the same, and the failure reported afterwards.
+    // file): the count file is made all the same, and the failure reported afterwards. A stored
+    // choice that is left alone stays recorded.
     std::optional<CFileException> unrecorded;
-    if (m_countPath.size() <= settings::kPathFieldSize) {
+    if (!leftAlone && m_countPath.size() <= settings::kPathFieldSize) {
         try {
             settings.WritePath(settings::countFilePath, m_countPath);
         } catch (const CFileException &e) {
             unrecorded = e;
         }
     }
-    // Most likely the old count file, left behind after F10: never lose its days.
-    const bool takeOver = IsFile(m_countPath) && countfile::IsValidCountFile(m_countPath);
-    if (!takeOver) {
-        if (IsFile(m_countPath))
-            countfile::SetAside(m_countPath);
+    const countfile::Entry entry = countfile::EntryAt(m_countPath);
+    if (leftAlone) {
+        const bool usable = entry == countfile::Entry::regular || entry == countfile::Entry::missing;
+        notices.push_back(LeftAloneText(*leftAlone, storedPath, usable ? &m_countPath : nullptr));
+    }
+    if (entry == countfile::Entry::other) {
+        // A FIFO or a device is never opened or renamed; every batch of this run reports it.
+        notices.push_back(NothingToCountInText(m_countPath));
+    } else if (entry == countfile::Entry::regular) {
+        // Most likely the old count file, left behind after F10: never lose its days.
+        const countfile::Fault fault = countfile::Inspect(m_countPath);
+        if (fault != countfile::Fault::none)
+            SetAsideAndRemake(m_countPath, ReasonOf(fault), notices);
+    } else {
         countfile::CreateNew(m_countPath);
     }
     if (unrecorded)
@@ -51,6 +146,7 @@ void StepCounter::CreateCountFile(const std::string &storedPath, const std::stri
 
 void StepCounter::UpdateCountFile(Desktop &desktop) {
     const long long today = DateToDayNumber(countfile::TodayDateNumber());
+    countfile::RefuseIrregular(m_countPath);
     CFile file(m_countPath, CFile::Mode::readWrite);
     unsigned char header[countfile::kHeaderSize];
     countfile::ReadExactly(file, header, sizeof header);

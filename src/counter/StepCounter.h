@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "counter/History.h"
 #include "platform/Controls.h"
@@ -13,10 +14,13 @@
 class StepCounter {
 public:
     // Settles the count file at start: the stored path when it names a count file, otherwise
-    // "Pocopoco.cnt" in the start folder, recorded in the settings file (taken over when it is
-    // a count file, otherwise made; a file in the way is set aside, never overwritten).
+    // "Pocopoco.cnt" in the start folder (taken over when it is a count file, otherwise made; a
+    // regular file in the way is set aside, never overwritten). The default is recorded in the
+    // settings file unless the stored path names a file the learner chose that is no count
+    // file: that file and that choice are left alone. Whatever is left alone or set aside is
+    // told on the desktop.
     void CreateCountFile(const std::string &storedPath, const std::string &startDirectory,
-                         SettingsFile &settings);
+                         SettingsFile &settings, Desktop &desktop);
 
     const std::string &Path() const { return m_countPath; }
     int PendingSteps() const { return m_pendingSteps; }
@@ -36,6 +40,9 @@ public:
     history::Summary Summarize() const;
 
 private:
+    void SettleCountFile(const std::string &storedPath, const std::string &startDirectory,
+                         SettingsFile &settings, std::vector<std::string> &notices);
+
     std::string m_countPath; // at most 100 bytes when stored
     int m_pendingSteps = 0;
 };

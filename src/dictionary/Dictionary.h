@@ -53,15 +53,18 @@ public:
     void SetContent(ListContent content) { m_listContent = content; }
     void ClearModified() { m_dictModified = false; }
 
-    // Fills the list with the lines of a text file. A line ends at CR LF, at a lone LF or at a
-    // lone CR (only those bytes are consumed); a last line without an end is loaded too. At most
-    // 199 bytes a line and 30,001 lines: loading stops there with a message.
+    // Fills the list with the lines of a text file. A line ends at its CR (with the LF after
+    // it, if any); a lone LF ends it only where no CR lies within the line's 199 bytes and
+    // its end. A last line without an end is loaded too. At most 199 bytes a line and 30,001
+    // lines: loading stops there with a message.
     void LoadListFile(const std::string &path);
 
     // Saves a changed dictionary the list shows, after asking (the save offer of every command
     // that replaces the list, and of the close).
     void OfferDictionarySave();
     // Asks, keeps the old file as the ".tx0" backup and writes the list in its place atomically.
+    // A backup that cannot be made is said ("rename error") and the list is written all the
+    // same; where the folder takes no new file, over the dictionary in place.
     void SaveDictionary();
 
     // The mark commands over lines first to last (0-based; the body after "~~~" at most).
@@ -79,6 +82,8 @@ public:
     // dictionary or no line is selected.
     std::optional<int> LineToEdit();
     // Puts the edited text in place of the selected line; false (after a message) without one.
+    // Characters before and after the edited stretch keep the line's own bytes, even where the
+    // text brings another code of the same character.
     bool CommitLineEdit(const std::string &text);
 
 private:

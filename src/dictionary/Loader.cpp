@@ -1,16 +1,25 @@
 #include "dictionary/Dictionary.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/File.h"
 #include "platform/Text.h"
 
 namespace {
-// Position of the first CR or LF at or after pos, or npos (one pass, not a search per byte).
+// Bytes a line may take with its CR: the 199 bytes of the longest line and the CR after them.
+constexpr std::size_t kLineReach = kMaxLineBytes + 1;
+
+// Where the line starting at pos ends: at its CR; only where no CR lies within the line's reach
+// at a lone LF, so that an LF-only file loads while a stray LF stays inside its CR LF line.
+// npos when neither lies within reach.
 std::size_t FindLineEnd(const std::string &s, std::size_t pos) {
-    for (std::size_t i = pos; i < s.size(); ++i) {
-        if (s[i] == '\r' || s[i] == '\n')
-            return i;
-    }
-    return std::string::npos;
+    const std::size_t reach = std::min(s.size() - pos, kLineReach);
+    const char *start = s.data() + pos;
+    const void *end = std::memchr(start, '\r', reach);
+    if (!end)
+        end = std::memchr(start, '\n', reach);
+    return end ? static_cast<std::size_t>(static_cast<const char *>(end) - s.data()) : std::string::npos;
 }
 } // namespace
 
@@ -40,19 +49,13 @@ void Dictionary::LoadListFile(const std::string &path) {
         buffer.append(block, n);
     };
     while (true) {
-        // Make sure the buffer holds a whole line (or the 200 bytes that prove it too long).
-        std::size_t end = FindLineEnd(buffer, pos);
-        while (end == std::string::npos && !atEnd && buffer.size() - pos <= kMaxLineBytes) {
+        // Hold the line's reach and the byte after it (the LF of a CR at its end), or the rest
+        // of the file.
+        while (!atEnd && buffer.size() - pos <= kLineReach)
             fill();
-            end = FindLineEnd(buffer, pos);
-        }
-        // A CR may be followed by its LF in the next block.
-        if (end != std::string::npos && buffer[end] == '\r' && end + 1 == buffer.size() && !atEnd) {
-            fill();
-            end = FindLineEnd(buffer, pos);
-        }
-        if (pos >= buffer.size() && atEnd)
+        if (pos >= buffer.size())
             break;
+        const std::size_t end = FindLineEnd(buffer, pos);
         const std::size_t lineEnd = end == std::string::npos ? buffer.size() : end;
         if (lineEnd - pos > kMaxLineBytes) {
             m_list.SetRedraw(true);

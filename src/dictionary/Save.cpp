@@ -27,7 +27,9 @@ void Dictionary::OfferDictionarySave() {
 
 // The list is first written beside the dictionary and flushed; only then is the old file kept
 // as the backup and the new one renamed into place, so a failure at any step leaves the old
-// content on disk under the dictionary's name or the backup's.
+// content on disk under the dictionary's name or the backup's. A backup that cannot be made
+// does not stop the save, and where the folder takes no new file the dictionary is rewritten
+// in place.
 void Dictionary::SaveDictionary() {
     if (!IsShown())
         return;
@@ -55,8 +57,7 @@ void Dictionary::SaveDictionary() {
         StagedFile staged(m_dictPath, content);
         if (HasTxtExtension(m_dictPath)) {
             const std::string backupPath = m_dictPath.substr(0, m_dictPath.size() - 3) + "tx0";
-            int error = 0;
-            switch (MakeBackup(m_dictPath, backupPath, error)) {
+            switch (MakeBackup(m_dictPath, backupPath)) {
             case BackupResult::made:
                 AfxMessageBox(m_desktop, Format(Sjis(u8"従来の辞書は %s の名前で保存されます").c_str(),
                                                 backupPath.c_str()));
@@ -67,8 +68,9 @@ void Dictionary::SaveDictionary() {
                               Sjis(u8"辞書ファイルが見つからないので\n\nバックアップを作らずに保存します"));
                 break;
             case BackupResult::failed:
-                // Without a backup the old content would be gone: the dictionary stays as it is.
-                throw CFileException(CFileException::CauseFromErrno(error), backupPath, error);
+                // The learner's changes are saved all the same, only without a backup.
+                AfxMessageBox(m_desktop, "rename error");
+                break;
             }
         } else {
             AfxMessageBox(m_desktop, Sjis(u8"辞書の拡張子は .txt にしておいてください"));

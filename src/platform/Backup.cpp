@@ -1,6 +1,7 @@
 #include "platform/Backup.h"
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,32 @@ std::string CopyBeside(const std::string &original, const std::string &base) {
 }
 } // namespace
 
-StagedFile::StagedFile(const std::string &target, std::string_view content) : m_target(target) {
+StagedFile::StagedFile(const std::string &target, std::string_view content)
+    : m_target(target), m_content(content) {
     const std::string targetNative = NativePath(target);
+    // Only a file is ever replaced: a folder or a FIFO put in its place is reported by its name.
+    struct stat st {};
+    if (::stat(targetNative.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            throw CFileException(CFileException::accessDenied, target, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        m_links = st.st_nlink;
+    }
     m_stagedNative = CreateUnique(targetNative);
-    if (m_stagedNative.empty())
-        throw CFileException(CFileException::CauseFromErrno(errno), target, errno);
+    if (m_stagedNative.empty()) {
+        const int error = errno;
+        CFileException refused(CFileException::CauseFromErrno(error), target, error);
+        if (error != EACCES && error != EPERM && error != EROFS)
+            throw refused;
+        // The folder takes no new file, but the target itself may still be written.
+        try {
+            m_inPlace = std::make_unique<CFile>(target, CFile::Mode::write);
+        } catch (const CFileException &) {
+            throw refused;
+        }
+        m_inPlace->Reserve(m_content.size());
+        m_refusal.emplace(std::move(refused));
+        return;
+    }
     try {
         ::chmod(m_stagedNative.c_str(), ModeFor(targetNative));
         CFile file(SjisPathFromNative(m_stagedNative), CFile::Mode::createWrite);
@@ -85,33 +107,66 @@ StagedFile::StagedFile(const std::string &target, std::string_view content) : m_
         file.Close();
     } catch (const CFileException &e) {
         ::unlink(m_stagedNative.c_str());
-        m_committed = true; // nothing left to remove
+        m_stagedNative.clear();
         // Reported against the file the user knows, not the temporary name.
         throw CFileException(e.m_cause, target, e.m_osError);
     }
 }
 
 StagedFile::~StagedFile() {
-    if (!m_committed)
+    if (!m_committed && !m_stagedNative.empty())
         ::unlink(m_stagedNative.c_str());
 }
 
 void StagedFile::Commit() {
+    if (m_inPlace) {
+        RewriteInPlace(*m_inPlace, *m_refusal);
+        m_committed = true;
+        return;
+    }
     const std::string targetNative = NativePath(m_target);
-    if (::rename(m_stagedNative.c_str(), targetNative.c_str()) != 0)
-        throw CFileException(CFileException::CauseFromErrno(errno), m_target, errno);
-    m_committed = true;
-    SyncFolder(targetNative);
+    if (::rename(m_stagedNative.c_str(), targetNative.c_str()) == 0) {
+        m_committed = true;
+        SyncFolder(targetNative);
+        return;
+    }
+    // The folder lets no file take the target's name (a mount point, another owner's file in a
+    // shared folder): the target is rewritten in place, if it may be written.
+    const int error = errno;
+    const CFileException refused(CFileException::CauseFromErrno(error), m_target, error);
+    std::unique_ptr<CFile> file;
+    try {
+        file = std::make_unique<CFile>(m_target, CFile::Mode::write);
+    } catch (const CFileException &) {
+        throw refused;
+    }
+    file->Reserve(m_content.size());
+    RewriteInPlace(*file, refused);
 }
 
-BackupResult MakeBackup(const std::string &original, const std::string &backup, int &error) {
+// Room for the content was reserved when the file was opened, so the writing cannot run out
+// of space halfway.
+void StagedFile::RewriteInPlace(CFile &file, const CFileException &refused) {
+    // A name the file gained since the save began is the backup just linked to it: writing in
+    // place would overwrite the old content under that name too.
+    struct stat st {};
+    if (::stat(NativePath(m_target).c_str(), &st) == 0 && st.st_nlink > m_links)
+        throw refused;
+    file.Seek(0);
+    file.Write(m_content);
+    file.SetLength(m_content.size());
+    file.Sync();
+    file.Close();
+}
+
+BackupResult MakeBackup(const std::string &original, const std::string &backup) {
     const std::string originalNative = NativePath(original);
     const std::string backupNative = NativePath(backup);
     struct stat st {};
-    if (::stat(originalNative.c_str(), &st) != 0) {
-        error = errno;
-        return error == ENOENT ? BackupResult::originalMissing : BackupResult::failed;
-    }
+    if (::stat(originalNative.c_str(), &st) != 0)
+        return errno == ENOENT ? BackupResult::originalMissing : BackupResult::failed;
+    if (!S_ISREG(st.st_mode))
+        return BackupResult::failed;
 
     // A hard link costs no space, so it works on a full disk too; a copy serves where the file
     // system has no links.
@@ -128,19 +183,16 @@ BackupResult MakeBackup(const std::string &original, const std::string &backup, 
         try {
             fresh = CopyBeside(original, backupNative);
         } catch (const CFileException &e) {
-            error = e.m_osError;
             return e.m_cause == CFileException::fileNotFound ? BackupResult::originalMissing
                                                              : BackupResult::failed;
         }
     }
     if (::rename(fresh.c_str(), backupNative.c_str()) != 0) {
-        error = errno;
         ::unlink(fresh.c_str());
         return BackupResult::failed;
     }
     // rename() leaves both names when they already were links to one file.
     ::unlink(fresh.c_str());
     SyncFolder(backupNative);
-    error = 0;
     return BackupResult::made;
 }

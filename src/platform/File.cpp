@@ -135,6 +135,19 @@ std::uint64_t CFile::GetLength() const {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+void CFile::SetLength(std::uint64_t length) {
+    if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0)
+        Fail(errno);
+}
+
+void CFile::Reserve(std::uint64_t length) {
+    if (length == 0)
+        return;
+    if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS && errno != EINVAL)
+        Fail(errno);
+}
+
 void CFile::Sync() {
     if (::fsync(m_fd) != 0)
         Fail(errno);

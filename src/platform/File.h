@@ -61,6 +61,12 @@ public:
     void Write(const void *buffer, std::size_t count);
     void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
     std::uint64_t GetLength() const;
+    // Cuts or extends the file to length bytes.
+    void SetLength(std::uint64_t length);
+    // Makes sure the disk holds room for length bytes of the file without changing its length or
+    // its bytes, so that writing them later cannot run out of space. Where the file system
+    // cannot reserve room, nothing happens.
+    void Reserve(std::uint64_t length);
     // Flushes the file to the disk.
     void Sync();
     void Close();

@@ -1,5 +1,7 @@
 #include "view/Frame.h"
 
+#include <algorithm>
+
 #include "platform/Desktop.h"
 #include "platform/PathKind.h"
 #include "platform/Text.h"
@@ -19,6 +21,21 @@ std::string Title(const LocalTime &date) {
 
 std::optional<settings::Placement> ProbePlacement() { return settings::ProbePlacement("Pocopoco.dat"); }
 
+CRect PlaceOnScreen(const CRect &window, const std::vector<CRect> &screens) {
+    const auto overlaps = [&](const CRect &s) {
+        return window.left < s.right && s.left < window.right && window.top < s.bottom &&
+               s.top < window.bottom;
+    };
+    if (screens.empty() || std::any_of(screens.begin(), screens.end(), overlaps))
+        return window;
+    // Into the first screen's area, as near the stored place as it allows; a window larger than
+    // the area keeps its top left corner on it.
+    const CRect &s = screens.front();
+    const int left = std::max(s.left, std::min(window.left, s.right - window.Width()));
+    const int top = std::max(s.top, std::min(window.top, s.bottom - window.Height()));
+    return {left, top, left + window.Width(), top + window.Height()};
+}
+
 bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized) {
     // A save the learner asked for that failed keeps the window open: closing now would lose
     // the changes that are only in the list.
@@ -28,6 +45,9 @@ bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized) {
         ReportFileError(view.GetDesktop(), e);
         return false;
     }
+    // A settings file that could not be read at start is left as it is for the whole run.
+    if (!view.Settings().IsUsable())
+        return true;
     DispatchCommand(view.GetDesktop(), [&] {
         if (IsFile("Pocopoco.dat"))
             settings::WriteField("Pocopoco.dat", settings::placement,

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Gdi.h"
@@ -22,9 +23,14 @@ std::string Title(const LocalTime &date);
 // The placement stored in "Pocopoco.dat" of the current directory, if valid.
 std::optional<settings::Placement> ProbePlacement();
 
+// Where the window of a stored placement opens: as stored while any part of it lies on one of
+// the screens' areas; a window wholly off them all is moved onto the first, its size kept, so
+// that it is never lost out of sight.
+CRect PlaceOnScreen(const CRect &window, const std::vector<CRect> &screens);
+
 // WM_CLOSE of the main frame: the save offer, then the placement written at offset 292 of
-// "Pocopoco.dat" in the current directory when that file exists. False when a save failed:
-// the window then stays open.
+// "Pocopoco.dat" in the current directory when that file exists and the settings file could be
+// read at start. False when a save failed: the window then stays open.
 bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized);
 
 } // namespace frame

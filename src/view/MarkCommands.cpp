@@ -29,14 +29,18 @@ void CPocopocoView::OnUnmarkAll() { MarkAllLines(LineKind::wordsAndExamples, fal
 void CPocopocoView::OnMarkRange() { MarkLineRange(true); }
 void CPocopocoView::OnUnmarkRange() { MarkLineRange(false); }
 
+// The line label names the selected line, also after F5 moved the selection down.
 void CPocopocoView::OnToggleAsterisk() {
     if (!m_dictionary.ToggleAsterisk())
         return;
     m_practice.MarkStale();
+    ShowLineLabel();
     FocusPathBox();
 }
 
 void CPocopocoView::OnToggleStartMark() {
-    if (m_dictionary.ToggleStartMark())
-        m_practice.MarkStale();
+    if (!m_dictionary.ToggleStartMark())
+        return;
+    m_practice.MarkStale();
+    ShowLineLabel();
 }

@@ -29,7 +29,7 @@ void CPocopocoView::OnInitialUpdate() {
 
     DispatchCommand(m_desktop, [this] {
         m_counter.CreateCountFile(m_settings.StoredPath(settings::countFilePath), m_startDirectory,
-                                  m_settings);
+                                  m_settings, m_desktop);
     });
 
     m_appearance.Load(m_settings);

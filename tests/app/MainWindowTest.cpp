@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include "AppFixture.h"
@@ -183,6 +184,60 @@ private slots:
                                 .arg(r.width())
                                 .arg(r.height())));
         again.Close();
+    }
+
+    // A stored placement is taken as stored, however small, and stored back unchanged.
+    void storedPlacementOpensAsStoredAndIsStoredBackUnchanged() {
+        settings::Create(m_dir->File("Pocopoco.dat"));
+        const settings::Placement stored{1000, 1000, 5000, 5000};
+        settings::WriteField(m_dir->File("Pocopoco.dat"), settings::placement, stored.Encode());
+        AppRun run(*m_dir);
+        const CSize maximized = run.desktop->GetMaximizedSize();
+        const CRect expected = stored.ToWindow(maximized);
+        QVERIFY(!run.frame().isMaximized());
+        QCOMPARE(run.frame().frameGeometry(),
+                 QRect(expected.left, expected.top, expected.Width(), expected.Height()));
+        run.Close();
+        QCOMPARE(ReadBytes(m_dir->File("Pocopoco.dat")).substr(settings::placement.offset, 16),
+                 settings::Placement::FromWindow(expected, maximized).Encode());
+        QCOMPARE(settings::Placement::FromWindow(expected, maximized).width, stored.width);
+    }
+
+    // The window can be made smaller than the form: the controls follow as far as they can.
+    void windowHasNoMinimumSize() {
+        AppRun run(*m_dir);
+        run.frame().showNormal();
+        for (QSize size : {QSize(300, 200), QSize(100, 60)}) {
+            run.frame().resize(size);
+            QTest::qWait(20);
+            QCOMPARE(run.frame().size(), size);
+            const QWidget *view = &run.frame().ViewWidget();
+            QCOMPARE(run.widget(IDC_DRILL_BOX)->geometry().width(), view->width() - 10);
+        }
+        run.Close();
+    }
+
+    // A placement that puts the window wholly off the screen opens it on the screen, at its
+    // stored size, and that is what the next close stores.
+    void placementOffTheScreenOpensOnIt() {
+        settings::Create(m_dir->File("Pocopoco.dat"));
+        const settings::Placement stored{-32767, 1000, 5000, 5000};
+        QVERIFY(stored.IsValid());
+        settings::WriteField(m_dir->File("Pocopoco.dat"), settings::placement, stored.Encode());
+        AppRun run(*m_dir);
+        const CSize maximized = run.desktop->GetMaximizedSize();
+        const CRect asStored = stored.ToWindow(maximized);
+        const QRect screen = run.frame().screen()->availableGeometry();
+        const QRect r = run.frame().frameGeometry();
+        QCOMPARE(r, QRect(screen.left(), asStored.top, asStored.Width(), asStored.Height()));
+        QVERIFY(screen.intersects(r));
+        run.Close();
+        const std::string bytes =
+            ReadBytes(m_dir->File("Pocopoco.dat")).substr(settings::placement.offset, 16);
+        QCOMPARE(bytes, settings::Placement::FromWindow(
+                            {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}, maximized)
+                            .Encode());
+        QVERIFY(settings::ProbePlacement(m_dir->File("Pocopoco.dat")).has_value());
     }
 
     void layoutFollowsTwoSizeChanges() {

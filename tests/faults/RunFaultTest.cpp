@@ -207,7 +207,8 @@ TEST_F(RunFault, FullDiskUnderTheStartDirectoryStopsTheBuildUntilSpaceReturns) {
 
 TEST_F(RunFault, CountPathNamingAnotherFileNeverWritesIt) {
     // A dictionary picked in the count file's dialog, or the settings file itself: neither is
-    // ever given records; the default count file serves.
+    // ever given records, the learner's choice stays recorded and is told; the default count
+    // file serves.
     for (const char *name : {"dict.txt", "Pocopoco.dat"}) {
         SCOPED_TRACE(name);
         dictionary = CrLfLines({"apple " + SJ("りんご")});
@@ -215,13 +216,19 @@ TEST_F(RunFault, CountPathNamingAnotherFileNeverWritesIt) {
         settingsPath = dir.File("Pocopoco.dat");
         countPath = dir.File("Pocopoco.cnt");
         settings::WriteField(settingsPath, settings::countFilePath, settings::PathFieldBytes(dir.File(name)));
-        std::string settingsBefore = ReadBytes(settingsPath);
+        const std::string settingsBefore = ReadBytes(settingsPath);
 
         Start();
-        EXPECT_TRUE(desktop.boxes.empty());
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(
+            desktop.boxes[0].text,
+            dir.File(name) +
+                SJ(" は先頭の 4 バイトが日付になっていないので\n\n累積回数のファイルとして使えません\n\n"
+                   "このファイルはそのままにして\n\n今回は ") +
+                countPath + SJ(" に記録します\n\n保管場所は F10 で変更できます"));
+        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
+        desktop.ClearBoxes();
         EXPECT_EQ(view->Counter().Path(), countPath);
-        settingsBefore.replace(settings::countFilePath.offset, settings::countFilePath.width,
-                               settings::PathFieldBytes(countPath));
         EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
         Enter(2);
         Run([&] { view->OnDestroy(); });

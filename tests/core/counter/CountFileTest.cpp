@@ -1,6 +1,13 @@
 #include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "CountTestSupport.h"
 #include "platform/Text.h"
@@ -33,6 +40,75 @@ protected:
         Command(ID_SHOW_PRACTICE_CALENDAR);
     }
     const std::string checkDate = SJ("コンピュータの日付を確認してください");
+
+    // Texts of the boxes shown so far, each checked to be the program's own box with OK.
+    std::vector<std::string> Notices() const {
+        std::vector<std::string> texts;
+        for (const auto &box : desktop.boxes) {
+            EXPECT_EQ(box.caption, "Pocopoco");
+            EXPECT_EQ(box.icon, MbIcon::exclamation);
+            EXPECT_EQ(box.buttons, MbButtons::ok);
+            texts.push_back(box.text);
+        }
+        return texts;
+    }
+};
+
+// Why a file cannot count steps, as the notices say it after the file's name.
+const std::string tooShort = SJ(" は長さが 4 バイトに満たないので\n\n");
+const std::string notDate = SJ(" は先頭の 4 バイトが日付になっていないので\n\n");
+const std::string notRegular = SJ(" は通常のファイルではないので\n\n");
+
+std::string SetAsideNotice(const std::string &path, const std::string &why, const std::string &newName) {
+    return path + why + SJ("累積回数のファイルとして使えません\n\n元のファイルは ") + newName +
+           SJ(" という名前に変えて残し\n\n新しい ") + path + SJ(" を作りました");
+}
+
+std::string LeftAloneNotice(const std::string &stored, const std::string &why, const std::string &used) {
+    return stored + why +
+           SJ("累積回数のファイルとして使えません\n\nこのファイルはそのままにして\n\n今回は ") + used +
+           SJ(" に記録します\n\n保管場所は F10 で変更できます");
+}
+
+// A FIFO holding some bytes. The test keeps both of its ends open, so that a program that opened
+// it by mistake would read those bytes instead of waiting for a writer (given enough of them).
+class Fifo {
+public:
+    Fifo(const std::string &path, std::string_view bytes) : m_path(path) {
+        if (::mkfifo(path.c_str(), 0644) != 0)
+            return;
+        m_fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+        if (m_fd >= 0 && ::write(m_fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~Fifo() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fifo(const Fifo &) = delete;
+    Fifo &operator=(const Fifo &) = delete;
+
+    bool Ok() const { return m_fd >= 0; }
+    // Whether the path still names this FIFO (not renamed, not replaced by a regular file).
+    bool StillThere() const {
+        struct stat st {};
+        return ::lstat(m_path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    }
+    // The bytes nobody has read.
+    std::string Unread() const {
+        std::string out;
+        char buffer[64];
+        ssize_t n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
+            out.append(buffer, static_cast<std::size_t>(n));
+        return out;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
 };
 } // namespace
 
@@ -162,32 +238,39 @@ TEST_F(CountFile, FileShorterThanItsHeaderDuringABatchIsAFileError) {
 }
 
 TEST_F(CountFile, FileAtTheDefaultPathIsTakenOverOrSetAside) {
+    // Set aside (why != nullptr): kept under a new name, with a notice naming both and the reason.
     const struct {
         const char *name;
         std::string existing;
-        bool takenOver;
+        const std::string *why;
     } cases[] = {
-        {"valid", CountBytes(20230101, {4, 5}), true},
-        {"header only", CountBytes(20231231, {}), true},
-        {"header not a date", CountBytes(20231301, {4, 5}), false},
-        {"too short", std::string("\x01\x02\x03", 3), false},
-        {"empty", "", false},
+        {"valid", CountBytes(20230101, {4, 5}), nullptr},
+        {"header only", CountBytes(20231231, {}), nullptr},
+        {"header not a date", CountBytes(20231301, {4, 5}), &notDate},
+        {"header zero", CountBytes(0, {4}), &notDate},
+        {"header negative", CountBytes(-20240101, {4}), &notDate},
+        {"29 February of a common year", CountBytes(20230229, {4}), &notDate},
+        {"31 April", CountBytes(20230431, {}), &notDate},
+        {"too short", std::string("\x01\x02\x03", 3), &tooShort},
+        {"empty", "", &tooShort},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TempDir caseDir;
         desktop.ClearBoxes();
-        WriteBytes(caseDir.File("Pocopoco.cnt"), c.existing);
+        const std::string path = caseDir.File("Pocopoco.cnt");
+        WriteBytes(path, c.existing);
         view = std::make_unique<CPocopocoView>(desktop);
         view->OnInitialUpdate();
-        EXPECT_EQ(view->Counter().Path(), caseDir.File("Pocopoco.cnt"));
-        EXPECT_TRUE(desktop.boxes.empty());
-        if (c.takenOver) {
-            EXPECT_EQ(ReadBytes(caseDir.File("Pocopoco.cnt")), c.existing);
-            EXPECT_FALSE(std::filesystem::exists(caseDir.File("Pocopoco.cnt.bad-1")));
+        EXPECT_EQ(view->Counter().Path(), path);
+        if (!c.why) {
+            EXPECT_EQ(Notices(), std::vector<std::string>{});
+            EXPECT_EQ(ReadBytes(path), c.existing);
+            EXPECT_FALSE(std::filesystem::exists(path + ".bad-1"));
         } else {
-            EXPECT_EQ(ReadBytes(caseDir.File("Pocopoco.cnt")), CountBytes(20240105, {}));
-            EXPECT_EQ(ReadBytes(caseDir.File("Pocopoco.cnt.bad-1")), c.existing);
+            EXPECT_EQ(Notices(), std::vector<std::string>{SetAsideNotice(path, *c.why, path + ".bad-1")});
+            EXPECT_EQ(ReadBytes(path), CountBytes(20240105, {}));
+            EXPECT_EQ(ReadBytes(path + ".bad-1"), c.existing);
         }
         view.reset();
     }
@@ -202,6 +285,8 @@ TEST_F(CountFile, SettingAsideNeverOverwritesAnEarlierOne) {
     EXPECT_EQ(ReadBytes(dir.File("Pocopoco.cnt.bad-2")), "second");
     EXPECT_EQ(ReadBytes(dir.File("Pocopoco.cnt.bad-3")), "bad");
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
+    EXPECT_EQ(Notices(),
+              std::vector<std::string>{SetAsideNotice(CountPath(), tooShort, CountPath() + ".bad-3")});
 }
 
 TEST_F(CountFile, ConfiguredFileIsUsedAsItIs) {
@@ -236,6 +321,115 @@ TEST_F(CountFile, ConfiguredFileTooShortIsSetAsideAndRemade) {
     EXPECT_EQ(ReadBytes(path), CountBytes(20240105, {}));
     EXPECT_EQ(ReadBytes(path + ".bad-1"), "\x07\x07");
     EXPECT_EQ(StoredCountPath(), settings::PathFieldBytes(path));
+    EXPECT_EQ(Notices(), std::vector<std::string>{SetAsideNotice(path, tooShort, path + ".bad-1")});
+}
+
+TEST_F(CountFile, ConfiguredFileThatIsNoCountFileIsLeftAloneAndTold) {
+    // The learner's F10 choice names a file whose header is no date: neither it nor the choice
+    // is touched, the learner is told, and the default count file serves the run.
+    const struct {
+        const char *name;
+        std::string stored;
+        std::optional<std::string> atDefault; // what already lies at the default path
+        bool defaultSetAside;
+        std::string afterBatch; // the default count file after a batch without steps
+    } cases[] = {
+        {"header zero", CountBytes(0, {4, 5}), std::nullopt, false, CountBytes(20240105, {0})},
+        {"month 13, default count file there", CountBytes(20241301, {}), CountBytes(20240104, {7}), false,
+         CountBytes(20240104, {7, 0})},
+        {"a text file, default file no count file", "apple " + SJ("りんご") + "\r\n", CountBytes(0, {}), true,
+         CountBytes(20240105, {0})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        desktop.ClearBoxes();
+        const std::string stored = caseDir.File("mine.cnt");
+        const std::string countPath = caseDir.File("Pocopoco.cnt");
+        const std::string settingsPath = caseDir.File("Pocopoco.dat");
+        WriteBytes(stored, c.stored);
+        if (c.atDefault)
+            WriteBytes(countPath, *c.atDefault);
+        settings::Create(settingsPath);
+        settings::WriteField(settingsPath, settings::countFilePath, settings::PathFieldBytes(stored));
+        const std::string settingsBefore = ReadBytes(settingsPath);
+
+        view = std::make_unique<CPocopocoView>(desktop);
+        view->OnInitialUpdate();
+        std::vector<std::string> expected{LeftAloneNotice(stored, notDate, countPath)};
+        if (c.defaultSetAside)
+            expected.push_back(SetAsideNotice(countPath, notDate, countPath + ".bad-1"));
+        EXPECT_EQ(Notices(), expected);
+        EXPECT_EQ(view->Counter().Path(), countPath);
+        EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
+        const std::string counted =
+            c.atDefault && !c.defaultSetAside ? *c.atDefault : CountBytes(20240105, {});
+        EXPECT_EQ(ReadBytes(countPath), counted);
+        if (c.defaultSetAside) {
+            EXPECT_EQ(ReadBytes(countPath + ".bad-1"), *c.atDefault);
+        }
+        Command(ID_SHOW_PRACTICE_CALENDAR); // a batch: it goes to the default count file
+        EXPECT_EQ(desktop.boxes.size(), expected.size());
+        EXPECT_EQ(ReadBytes(stored), c.stored);
+        EXPECT_EQ(ReadBytes(countPath), c.afterBatch);
+
+        // The choice stays recorded, so the next start tells it again.
+        view.reset();
+        desktop.ClearBoxes();
+        view = std::make_unique<CPocopocoView>(desktop);
+        view->OnInitialUpdate();
+        EXPECT_EQ(Notices(), std::vector<std::string>{LeftAloneNotice(stored, notDate, countPath)});
+        EXPECT_EQ(ReadBytes(stored), c.stored);
+        EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
+        view.reset();
+    }
+}
+
+TEST_F(CountFile, ConfiguredFifoIsNeverOpenedOrRenamed) {
+    const std::string path = dir.File("pipe.cnt");
+    // Count headers enough for every read a mistaken open could make.
+    std::string headers;
+    for (int i = 0; i < 8; ++i)
+        headers += CountBytes(20240101, {});
+    Fifo fifo(path, headers);
+    ASSERT_TRUE(fifo.Ok());
+    ConfigureCountPath(path);
+    const std::string settingsBefore = ReadBytes(Settings());
+    CPocopocoView &v = Start();
+    EXPECT_EQ(Notices(), std::vector<std::string>{LeftAloneNotice(path, notRegular, CountPath())});
+    EXPECT_EQ(v.Counter().Path(), CountPath());
+    EXPECT_EQ(ReadBytes(Settings()), settingsBefore);
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
+    EXPECT_TRUE(fifo.StillThere());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".bad-1")));
+    EXPECT_EQ(fifo.Unread(), headers);
+}
+
+TEST_F(CountFile, FifoAtTheDefaultPathIsNeverOpenedOrRenamed) {
+    // Count headers enough for every read a mistaken open could make.
+    std::string headers;
+    for (int i = 0; i < 8; ++i)
+        headers += CountBytes(20240101, {});
+    Fifo fifo(CountPath(), headers);
+    ASSERT_TRUE(fifo.Ok());
+    StartDrill();
+    EXPECT_EQ(Notices(), std::vector<std::string>{CountPath() + notRegular +
+                                                  SJ("累積回数のファイルとして使えません\n\n"
+                                                     "このファイルはそのままにしました\n\n"
+                                                     "今回の累積回数は記録できません")});
+    EXPECT_EQ(view->Counter().Path(), CountPath());
+    EXPECT_TRUE(fifo.StillThere());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(CountPath() + ".bad-1")));
+    // Every batch of the run reports the file instead of waiting on it; the steps wait.
+    const std::string refused = CountPath() + SJ(" にアクセスできませんでした。");
+    desktop.ClearBoxes();
+    Batch(2);
+    Run([&] { view->OnDestroy(); });
+    ASSERT_EQ(desktop.Texts(), (std::vector<std::string>{refused, refused}));
+    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(view->Counter().PendingSteps(), 2);
+    EXPECT_TRUE(fifo.StillThere());
+    EXPECT_EQ(fifo.Unread(), headers);
 }
 
 TEST_F(CountFile, MissingOrFolderPathFallsBackToTheDefault) {

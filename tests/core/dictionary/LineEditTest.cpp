@@ -82,6 +82,43 @@ TEST_F(LineEdit, UnchangedCommitStillCountsAsAChange) {
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
 }
 
+TEST_F(LineEdit, CharactersTheLearnerDidNotChangeKeepTheirBytes) {
+    // Three characters with two Shift-JIS codes each; the drill box gives back the other code.
+    const std::string kanji("\xED\x40", 2), nearlyEqual("\x87\x90", 2), one("\xFA\x4A", 2);
+    // What the drill box hands back: the text as Unicode, turned into Shift-JIS again.
+    auto throughTheBox = [](const std::string &sjis) { return *Utf8ToCp932(Cp932ToUtf8(sjis)); };
+    ASSERT_EQ(throughTheBox(kanji + nearlyEqual + one), "\xFA\x5C\x81\xE0\x87\x54");
+    struct Case {
+        const char *what;
+        std::string line;
+        std::string edited; // the learner's text, before the box encodes it
+        std::string stored;
+    } cases[] = {
+        {"unchanged", kanji + " ab " + nearlyEqual + " cd " + one,
+         kanji + " ab " + nearlyEqual + " cd " + one, kanji + " ab " + nearlyEqual + " cd " + one},
+        {"middle edited", kanji + " ab " + nearlyEqual + " cd " + one,
+         kanji + " xyz " + nearlyEqual + " cd " + one, kanji + " xyz " + nearlyEqual + " cd " + one},
+        {"start edited", "ab " + kanji + one, "x " + kanji + one, "x " + kanji + one},
+        {"end edited", kanji + one + " ab", kanji + one + " a", kanji + one + " a"},
+        {"one of two removed", kanji + kanji, kanji, kanji},
+        // A character the learner types is new: it gets the box's code, the old ones keep theirs.
+        {"inserted", "a" + nearlyEqual + "b", "a" + nearlyEqual + nearlyEqual + "b",
+         "a" + nearlyEqual + "\x81\xE0" + "b"},
+        {"replaced", nearlyEqual + "a" + nearlyEqual, nearlyEqual + one + nearlyEqual,
+         nearlyEqual + "\x87\x54" + nearlyEqual},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWith({"first", c.line});
+        OpenEdit(1);
+        ASSERT_EQ(view->DrillBox().GetWindowText(), c.line);
+        view->DrillBox().SetWindowText(throughTheBox(c.edited));
+        Commit();
+        EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
+        EXPECT_EQ(Items(), (std::vector<std::string>{"first", c.stored}));
+    }
+}
+
 TEST_F(LineEdit, Refusals) {
     struct Case {
         const char *what;

@@ -35,6 +35,10 @@ TEST_F(LoaderThroughTheView, LineEndsOfEveryKindAndTheStatus) {
         {"a\r\nlast", {"a", "last"}},
         {"a\r\n\r\nb", {"a", "", "b"}},
         {"a\r", {"a"}},
+        // A lone LF ends a line only where no CR is within the line's 199 bytes and its end.
+        {"ab\ncd\r\nef\r\n", {"ab\ncd", "ef"}},
+        {"a\n\r\n", {"a\n"}},
+        {"a\nb\nc", {"a", "b", "c"}},
     };
     StartWith({"start"});
     for (const auto &c : cases) {
@@ -100,4 +104,43 @@ TEST_F(Loader, MissingFileEmptiesTheListAndReportsIt) {
     EXPECT_EQ(desktop.LastText(), dir.File("gone.txt") + SJ(" が見つかりませんでした。"));
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+}
+
+TEST_F(Loader, LoneLfEndsALineOnlyWithoutACrWithinReach) {
+    const std::string b197(197, 'b'), b198(198, 'b');
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // The CR at byte 199 of the line still ends it: one line of 199 bytes holding the LF.
+        {"a\n" + b197 + "\r\nz\r\n", {"a\n" + b197, "z"}},
+        // A CR one byte further is out of the line's reach: the LF ends the first line.
+        {"a\n" + b198 + "\r\nz\r\n", {"a", b198, "z"}},
+        // LF-only lines of 199 bytes load.
+        {std::string(199, 'c') + "\n" + std::string(199, 'd') + "\n",
+         {std::string(199, 'c'), std::string(199, 'd')}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines.size());
+        EXPECT_EQ(Load(c.bytes), c.lines);
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_FALSE(dictionary.IsLoadIncomplete());
+    }
+    // An LF-only line of 200 bytes is too long.
+    EXPECT_EQ(Load("x\n" + std::string(200, 'e') + "\ny\n"), std::vector<std::string>{"x"});
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{kTooLong});
+    EXPECT_TRUE(dictionary.IsLoadIncomplete());
+}
+
+TEST_F(LoaderThroughTheView, StrayLfInACrLfFileSurvivesASave) {
+    path = PrepareDictionary("ab\ncd\r\nef\r\n");
+    Start();
+    ASSERT_EQ(Items(), (std::vector<std::string>{"ab\ncd", "ef"}));
+    Select(1);
+    Command(ID_TOGGLE_ASTERISK);
+    desktop.ClearBoxes();
+    Command(ID_SHOW_CURRENT_DICTIONARY); // offers the save; Yes
+    EXPECT_EQ(ReadBytes(path), "ab\ncd\r\n* ef\r\n");
+    EXPECT_EQ(ReadBytes(dir.File("dict.tx0")), "ab\ncd\r\nef\r\n");
+    EXPECT_EQ(Items(), (std::vector<std::string>{"ab\ncd", "* ef"}));
 }

@@ -288,6 +288,38 @@ TEST_F(Marks, F6TogglesTheStartMarkOfEachForm) {
     }
 }
 
+// The line label names the selected line after F5, which moves the selection down, and after F6,
+// which keeps it, also where an earlier command moved the selection without the label (Ctrl+D).
+TEST_F(Marks, LineLabelNamesTheSelectedLineAfterF5AndF6) {
+    struct Case {
+        const char *trace;
+        int clicked; // the line the learner clicks first
+        std::vector<int> commands;
+        int selected; // the selection afterwards
+    } cases[] = {
+        {"F5 moves down", 2, {ID_TOGGLE_ASTERISK}, 3},
+        {"F5 on a line it leaves alone", 11, {ID_TOGGLE_ASTERISK}, 12},
+        {"F5 on the last line", 15, {ID_TOGGLE_ASTERISK}, 15},
+        {"F5 twice", 4, {ID_TOGGLE_ASTERISK, ID_TOGGLE_ASTERISK}, 6},
+        {"F5 then F6 on an empty line", 9, {ID_TOGGLE_ASTERISK, ID_TOGGLE_START_MARK}, 10},
+        {"Ctrl+D then F6", 13, {ID_SHOW_CURRENT_DICTIONARY, ID_TOGGLE_START_MARK}, 2},
+        {"F5 then F6 explained", 10, {ID_TOGGLE_ASTERISK, ID_TOGGLE_START_MARK}, 11},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.trace);
+        StartWith(lines);
+        Select(c.clicked);
+        Run([&] { view->OnListSelChange(); });
+        ASSERT_EQ(view->Form().GetDlgItemText(IDC_LINE_LABEL),
+                  "  " + std::to_string(c.clicked + 1) + SJ("行目"));
+        for (int command : c.commands)
+            Command(command);
+        EXPECT_EQ(view->DictList().GetCurSel(), c.selected);
+        EXPECT_EQ(view->Form().GetDlgItemText(IDC_LINE_LABEL),
+                  "  " + std::to_string(c.selected + 1) + SJ("行目"));
+    }
+}
+
 TEST_F(Marks, F5AndF6RefusalsAndTooLongLines) {
     struct Case {
         int command;

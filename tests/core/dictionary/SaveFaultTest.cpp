@@ -5,11 +5,13 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "DictionaryFixture.h"
 #include "platform/File.h"
 #include "platform/Text.h"
+#include "view/Frame.h"
 
 // Saving must never leave the dictionary's old content without a complete copy on disk: each
 // test breaks one step of the save and checks the bytes left behind.
@@ -146,13 +148,19 @@ TEST_F(SaveFault, ReadOnlyFolderLeavesTheDictionaryAsItWas) {
     EXPECT_EQ(Names(dir.Path() / "small"), std::vector<std::string>{"dict.txt"});
 }
 
-TEST_F(SaveFault, BackupThatCannotBeMadeLeavesTheDictionaryAsItWas) {
+TEST_F(SaveFault, BackupThatCannotBeMadeIsSaidAndTheCloseStillSaves) {
     StartWith({"apple x", "dog y"});
     std::filesystem::create_directories(dir.Path() / "dict.tx0" / "inside"); // the name is taken
     Mark(0);
-    Save();
-    ExpectReportedAndKept(dir.File("dict.tx0") + SJ(" のパスの全部または一部が無効です。"));
-    EXPECT_EQ(ReadBytes(path), original);
+    desktop.ClearBoxes();
+    EXPECT_TRUE(frame::OnClose(*view, {10, 10, 700, 500}, {1000, 800}));
+    ASSERT_EQ(desktop.boxes.size(), 2u);
+    EXPECT_EQ(desktop.boxes[0].text, question);
+    EXPECT_EQ(desktop.boxes[1].text, "rename error");
+    EXPECT_EQ(desktop.boxes[1].buttons, MbButtons::ok);
+    EXPECT_EQ(desktop.boxes[1].icon, MbIcon::exclamation);
+    EXPECT_EQ(ReadBytes(path), "* apple x\r\ndog y\r\n");
+    EXPECT_FALSE(Dict().IsModified());
     EXPECT_EQ(Names(dir.Path() / "dict.tx0"), std::vector<std::string>{"inside"});
     const auto names = Names(dir.Path());
     EXPECT_EQ(std::count_if(names.begin(), names.end(),
@@ -185,4 +193,47 @@ TEST_F(SaveFaultOfDictionary, DictionaryRemovedBeforeTheSaveKeepsTheEarlierBacku
     EXPECT_EQ(ReadBytes(path), "* apple x\r\n* dog y\r\n");
     EXPECT_EQ(ReadBytes(dir.File("dict.tx0")), original);
     EXPECT_FALSE(dictionary.IsModified());
+}
+
+TEST_F(SaveFaultOfDictionary, SomethingOtherThanAFileInTheDictionarysPlaceIsReportedByItsName) {
+    const std::string original = "apple x\r\ndog y\r\n";
+    const std::string question = SJ("辞書ファイルが変更されています\n\n保存しますか\n\n");
+    struct Case {
+        const char *what;
+        void (*replace)(const std::filesystem::path &);
+    } cases[] = {
+        {"folder", [](const std::filesystem::path &p) { std::filesystem::create_directories(p / "inside"); }},
+        {"FIFO", [](const std::filesystem::path &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.Path() / "dict.txt");
+        std::filesystem::remove(dir.Path() / "dict.tx0");
+        Open({"apple x", "dog y"});
+        list.SetCurSel(0);
+        ASSERT_TRUE(dictionary.ToggleAsterisk());
+        Run([&] { dictionary.OfferDictionarySave(); });
+        ASSERT_EQ(ReadBytes(dir.File("dict.tx0")), original);
+        list.SetCurSel(1);
+        ASSERT_TRUE(dictionary.ToggleAsterisk());
+        // Put in the dictionary's place while the question was open.
+        std::filesystem::remove(path);
+        c.replace(path);
+        desktop.ClearBoxes();
+        Run([&] { dictionary.SaveDictionary(); });
+        ASSERT_EQ(desktop.boxes.size(), 2u);
+        EXPECT_EQ(desktop.boxes[0].text, question);
+        EXPECT_EQ(desktop.boxes[1].text, path + SJ(" にアクセスできませんでした。"));
+        EXPECT_EQ(desktop.boxes[1].icon, MbIcon::stop);
+        // Checked first: reading a FIFO would wait for a writer.
+        ASSERT_TRUE(std::filesystem::is_regular_file(dir.Path() / "dict.tx0"));
+        EXPECT_EQ(ReadBytes(dir.File("dict.tx0")), original);
+        EXPECT_FALSE(std::filesystem::is_regular_file(path));
+        EXPECT_TRUE(dictionary.IsModified());
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(dir.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"dict.tx0", "dict.txt"}));
+    }
 }

@@ -83,6 +83,43 @@ TEST_F(InitialUpdate, UnreadableSettingsFileIsReportedAndLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "Pocopoco.dat"));
 }
 
+TEST_F(InitialUpdate, SettingsFileUnreadableAtStartIsNotWrittenAtClose) {
+    std::filesystem::create_directory(dir.Path() / "Pocopoco.dat"); // a folder in its place
+    CPocopocoView &v = Start();
+    ASSERT_FALSE(v.Settings().IsUsable());
+    // The learner puts a settings file in place while the program runs: it was never read, so
+    // the close leaves every byte of it as found, the placement and the options included.
+    std::filesystem::remove(dir.Path() / "Pocopoco.dat");
+    std::string found(1000, '\x5A');
+    WriteBytes(dir.File("Pocopoco.dat"), found);
+    desktop.ClearBoxes();
+    EXPECT_TRUE(frame::OnClose(v, {10, 20, 710, 520}, {1000, 800}));
+    v.OnDestroy();
+    EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")), found);
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST(Frame, PlacementWhollyOffTheScreensOpensOnTheFirst) {
+    const std::vector<CRect> screens = {{0, 0, 1000, 800}, {1000, 0, 2280, 1024}};
+    struct Case {
+        const char *name;
+        CRect stored;
+        CRect opened;
+    } cases[] = {
+        {"inside", {100, 80, 600, 480}, {100, 80, 600, 480}},
+        {"partly left of the screen", {-300, 80, 200, 480}, {-300, 80, 200, 480}},
+        {"on the second screen", {1500, 900, 2000, 1200}, {1500, 900, 2000, 1200}},
+        {"far left", {-32767, 80, -32267, 480}, {0, 80, 500, 480}},
+        {"far below", {100, 5000, 600, 5400}, {100, 400, 600, 800}},
+        {"right of every screen", {2280, 100, 2780, 500}, {500, 100, 1000, 500}},
+        {"touching the right edge only", {2280, 0, 2400, 100}, {880, 0, 1000, 100}},
+        {"larger than the screen", {-9000, -9000, -7000, -7500}, {0, 0, 2000, 1500}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(frame::PlaceOnScreen(c.stored, screens), c.opened) << c.name;
+    EXPECT_EQ(frame::PlaceOnScreen({-5000, 0, -4000, 100}, {}), (CRect{-5000, 0, -4000, 100}));
+}
+
 TEST_F(InitialUpdate, LayoutMeasuresFirstThenFollowsTheSize) {
     CPocopocoView &v = Start();
     const CRect boxBefore = v.DrillBox().GetRect();

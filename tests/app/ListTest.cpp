@@ -1,0 +1,159 @@
+#include <QApplication>
+#include <QFontMetrics>
+#include <QListView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/QtText.h"
+#include "platform/Text.h"
+
+// The dictionary list on the screen: where it shows a new content, how wide its lines are, and
+// that the selected line stays in sight.
+class ListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { CPocopocoApp::SetupQt(); }
+
+    void init() {
+        m_dir = std::make_unique<TempDir>();
+        m_clock = std::make_unique<ClockScope>(LocalTime{2024, 1, 5, 9, 30, 0});
+    }
+    void cleanup() {
+        m_clock.reset();
+        m_dir.reset();
+    }
+
+    // A new content of the list is shown from its first line, wherever the old one was
+    // scrolled; where the command then selects a line, that line is in sight.
+    void newContentShowsItsFirstLine() {
+        struct Case {
+            const char *name;
+            int command;
+            bool selects; // the command selects a line
+        } cases[] = {
+            {"manual", ID_SHOW_MANUAL, false},
+            {"practice file", ID_SHOW_PRACTICE_FILE, false},
+            {"the dictionary after the manual", ID_SHOW_CURRENT_DICTIONARY, true},
+            {"count report", ID_SHOW_ENTER_COUNT, true},
+        };
+        for (const Case &c : cases) {
+            PrepareStartDirectory(*m_dir, NumberedLines(300));
+            WriteBytes(m_dir->File("Readme.txt"), CrLfLines(NumberedLines(200)));
+            AppRun run(*m_dir);
+            QListView *list = run.frame().ViewWidget().List();
+            QScrollBar *bar = list->verticalScrollBar();
+            QVERIFY2(bar->maximum() > 0, c.name);
+            bar->setValue(bar->maximum());
+            if (c.command == ID_SHOW_CURRENT_DICTIONARY) {
+                run.frame().RunCommand(ID_SHOW_MANUAL);
+                QCoreApplication::processEvents();
+                bar->setValue(bar->maximum());
+            }
+            run.frame().RunCommand(c.command);
+            QCoreApplication::processEvents();
+            const int selected = run.view().DictList().GetCurSel();
+            if (c.selects) {
+                QVERIFY2(selected >= 0, c.name);
+                QVERIFY2(
+                    list->viewport()->rect().contains(list->visualRect(list->model()->index(selected, 0))),
+                    c.name);
+            } else {
+                QVERIFY2(selected < 0, c.name);
+                QVERIFY2(bar->value() == 0, c.name);
+                QVERIFY2(list->indexAt(QPoint(2, 2)).row() == 0, c.name);
+            }
+            run.Close();
+        }
+    }
+
+    // Every line shows whole: the rows are as wide as the widest line, wherever it stands and
+    // however its width compares with its length in bytes, and a horizontal scroll bar reaches it.
+    void everyLineShowsWhole() {
+        std::vector<std::string> lines = {"a"};
+        for (int i = 0; i < 100; ++i)
+            lines.push_back(std::string(199, 'i')); // long in bytes, narrow on the screen
+        lines.push_back(std::string(150, 'W'));     // the widest
+        for (int i = 0; i < 10; ++i)
+            lines.push_back(SJ("あいうえおかきくけこさしすせそたちつてと"));
+        lines.push_back("b");
+        PrepareStartDirectory(*m_dir, lines);
+        AppRun run(*m_dir);
+        QListView *list = run.frame().ViewWidget().List();
+        const int wide = 101;
+        QVERIFY(TextWidth(list, wide) > list->viewport()->width());
+        for (int row : {0, 1, wide, wide + 1, static_cast<int>(lines.size()) - 1})
+            QVERIFY2(list->visualRect(list->model()->index(row, 0)).width() >= TextWidth(list, row),
+                     qPrintable(QStringLiteral("row %1").arg(row)));
+        QVERIFY(list->horizontalScrollBar()->maximum() + list->viewport()->width() >= TextWidth(list, wide));
+
+        // A mark makes the widest line wider; the rows follow.
+        run.view().DictList().SetCurSel(wide);
+        run.frame().RunCommand(ID_TOGGLE_ASTERISK);
+        QCOMPARE(run.view().DictList().GetText(wide), "* " + std::string(150, 'W'));
+        QVERIFY(list->visualRect(list->model()->index(wide, 0)).width() >= TextWidth(list, wide));
+
+        // So does a larger font.
+        LOGFONT larger{};
+        larger.lfHeight = -30;
+        larger.lfWeight = 400;
+        run.desktop->script.fontAnswers = {larger};
+        run.frame().RunCommand(ID_LIST_FONT);
+        QCOMPARE(list->font().pixelSize(), 30);
+        QVERIFY(list->visualRect(list->model()->index(wide, 0)).width() >= TextWidth(list, wide));
+        QVERIFY(list->horizontalScrollBar()->maximum() + list->viewport()->width() >= TextWidth(list, wide));
+
+        // A list of short lines needs no horizontal scroll bar.
+        WriteBytes(m_dir->File("Readme.txt"), CrLfLines({"x", "y"}));
+        run.frame().RunCommand(ID_SHOW_MANUAL);
+        QCoreApplication::processEvents();
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        run.Close();
+    }
+
+    // The selected line stays in sight when the window gets smaller.
+    void selectedLineStaysInSightOnResize() {
+        PrepareStartDirectory(*m_dir, NumberedLines(300));
+        AppRun run(*m_dir);
+        run.frame().showNormal();
+        run.frame().resize(800, 700);
+        QTest::qWait(20);
+        QListView *list = run.frame().ViewWidget().List();
+        // The line at the bottom of the list is selected; the window then shrinks by 200 pixels.
+        const int bottom = list->indexAt(QPoint(2, list->viewport()->height() - 3)).row();
+        QVERIFY(bottom > 5);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(bottom, 0)).center());
+        QCOMPARE(run.view().DictList().GetCurSel(), bottom);
+        const int height = list->viewport()->height();
+        run.frame().resize(800, 500);
+        QTest::qWait(20);
+        QCOMPARE(list->viewport()->height(), height - 200);
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(bottom, 0))));
+        QCOMPARE(run.view().DictList().GetCurSel(), bottom);
+        run.Close();
+    }
+
+private:
+    static std::vector<std::string> NumberedLines(int n) {
+        std::vector<std::string> lines;
+        for (int i = 1; i <= n; ++i)
+            lines.push_back("word" + std::to_string(i) + SJ(" 語"));
+        return lines;
+    }
+    // The width a row needs to show its whole text: the text and the item's margins.
+    static int TextWidth(QListView *list, int row) {
+        const QString text = list->model()->index(row, 0).data().toString();
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        return QFontMetrics(list->font()).horizontalAdvance(text) + 2 * margin;
+    }
+
+    std::unique_ptr<TempDir> m_dir;
+    std::unique_ptr<ClockScope> m_clock;
+};
+
+QTEST_MAIN(ListTest)
+#include "ListTest.moc"

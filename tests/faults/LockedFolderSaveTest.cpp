@@ -1,0 +1,149 @@
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+#include "FaultSupport.h"
+#include "platform/Text.h"
+#include "support/ViewFixture.h"
+#include "view/Frame.h"
+
+// A dictionary that may be written but whose name no other file can take: in a folder that takes
+// no new file, no backup can be made and nothing staged, so the save says "rename error" and
+// rewrites the dictionary in place; elsewhere the backup is made and the dictionary then
+// rewritten in place. Either way the close goes on.
+
+namespace {
+namespace fs = std::filesystem;
+
+// The dictionary's bytes, kept in a file elsewhere, bind-mounted writable over the dictionary:
+// no other file can take its name. With `folderReadOnly` its folder is first bind-mounted
+// read-only over itself, so that it takes no new file either.
+class LockedFolder {
+public:
+    LockedFolder(const fs::path &folder, const fs::path &file, const fs::path &writableSource,
+                 bool folderReadOnly = true)
+        : m_folder(folder), m_file(file) {
+        if (!PrivateMounts())
+            return;
+        if (folderReadOnly) {
+            if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return;
+            m_folderMounted = true;
+            if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+                return;
+        }
+        m_fileMounted = ::mount(writableSource.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~LockedFolder() {
+        if (m_fileMounted)
+            ::umount2(m_file.c_str(), MNT_DETACH);
+        if (m_folderMounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    LockedFolder(const LockedFolder &) = delete;
+    LockedFolder &operator=(const LockedFolder &) = delete;
+
+    bool Ok() const { return m_fileMounted; }
+
+private:
+    fs::path m_folder;
+    fs::path m_file;
+    bool m_folderMounted = false;
+    bool m_fileMounted = false;
+};
+
+class LockedFolderSave : public ViewFixture {
+protected:
+    // Starts on the dictionary `locked/dict.txt`, whose bytes live in `store/dict.txt`, and marks
+    // its first line with F5.
+    void StartMarked(const std::string &bytes) {
+        fs::create_directories(dir.Path() / "locked");
+        fs::create_directories(dir.Path() / "store");
+        WriteBytes(dir.Path() / "store" / "dict.txt", bytes);
+        dictPath = PrepareDictionary(bytes, "locked/dict.txt");
+        Start();
+        view->DictList().SetCurSel(0);
+        Command(ID_TOGGLE_ASTERISK);
+        ASSERT_TRUE(view->GetDictionary().IsModified());
+        desktop.ClearBoxes();
+    }
+    bool Close() { return frame::OnClose(*view, {10, 10, 700, 500}, {1000, 800}); }
+    std::vector<std::string> Names(const fs::path &folder) {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    const std::string question = SJ("辞書ファイルが変更されています\n\n保存しますか\n\n");
+    std::string dictPath;
+};
+} // namespace
+
+TEST_F(LockedFolderSave, RenameErrorThenTheDictionaryIsRewrittenInPlaceAndTheCloseGoesOn) {
+    StartMarked("apple x\r\ndog y\r\n");
+    LockedFolder locked(dir.Path() / "locked", dictPath, dir.Path() / "store" / "dict.txt");
+    if (!locked.Ok())
+        GTEST_SKIP() << "cannot bind-mount here (needs root and a mount namespace)";
+
+    EXPECT_TRUE(Close());
+    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{question, "rename error"}));
+    EXPECT_EQ(ReadBytes(dictPath), "* apple x\r\ndog y\r\n");
+    EXPECT_FALSE(view->GetDictionary().IsModified());
+    EXPECT_EQ(Names(dir.Path() / "locked"), std::vector<std::string>{"dict.txt"});
+}
+
+TEST_F(LockedFolderSave, InPlaceRewriteWithoutRoomLeavesTheDictionaryWhole) {
+    // 4096 bytes: the two bytes of the mark need a new block of the file system.
+    std::string bytes;
+    for (int i = 0; i < 64; ++i)
+        bytes += Format("word%02d ", i) + std::string(55, 'x') + "\r\n";
+    ASSERT_EQ(bytes.size(), 4096u);
+    SmallFileSystem store(dir.Path() / "store", "64k");
+    if (!store.Ok())
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root and a mount namespace)";
+    StartMarked(bytes);
+    LockedFolder locked(dir.Path() / "locked", dictPath, dir.Path() / "store" / "dict.txt");
+    if (!locked.Ok())
+        GTEST_SKIP() << "cannot bind-mount here (needs root and a mount namespace)";
+    store.Fill();
+
+    EXPECT_FALSE(Close());
+    ASSERT_EQ(desktop.boxes.size(), 2u);
+    EXPECT_EQ(desktop.boxes[0].text, question);
+    EXPECT_EQ(desktop.boxes[1].text, dictPath + SJ(" の書き込み中にディスクがいっぱいになりました。"));
+    EXPECT_EQ(desktop.boxes[1].icon, MbIcon::stop);
+    EXPECT_EQ(ReadBytes(dictPath), bytes);
+    EXPECT_TRUE(view->GetDictionary().IsModified());
+
+    // With room again, the next close saves.
+    store.Free();
+    desktop.ClearBoxes();
+    EXPECT_TRUE(Close());
+    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{question, "rename error"}));
+    EXPECT_EQ(ReadBytes(dictPath), "* " + bytes);
+    EXPECT_EQ(Names(dir.Path() / "locked"), std::vector<std::string>{"dict.txt"});
+}
+
+TEST_F(LockedFolderSave, DictionaryNoFileCanReplaceIsRewrittenInPlaceAfterItsBackup) {
+    StartMarked("apple x\r\ndog y\r\n");
+    LockedFolder pinned(dir.Path() / "locked", dictPath, dir.Path() / "store" / "dict.txt",
+                        /*folderReadOnly=*/false);
+    if (!pinned.Ok())
+        GTEST_SKIP() << "cannot bind-mount here (needs root and a mount namespace)";
+
+    EXPECT_TRUE(Close());
+    const std::string backup = dir.File("locked/dict.tx0");
+    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{question, SJ("従来の辞書は ") + backup +
+                                                                       SJ(" の名前で保存されます")}));
+    EXPECT_EQ(ReadBytes(dictPath), "* apple x\r\ndog y\r\n");
+    EXPECT_EQ(ReadBytes(backup), "apple x\r\ndog y\r\n");
+    EXPECT_FALSE(view->GetDictionary().IsModified());
+    EXPECT_EQ(Names(dir.Path() / "locked"), (std::vector<std::string>{"dict.tx0", "dict.txt"}));
+}
