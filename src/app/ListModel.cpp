@@ -13,6 +13,7 @@
 
 #include "app/QtText.h"
 #include "platform/Controls.h"
+#include "platform/Text.h"
 
 ListModel::ListModel(const CListBox &list, QObject *parent)
     : QAbstractListModel(parent), m_list(list), m_rows(list.GetCount()) {}
@@ -53,8 +54,6 @@ namespace {
 // Lines measured exactly, the widest by estimate: the estimate misses only kerning and glyphs
 // of unusual width, which cannot move the widest line this far down.
 constexpr std::size_t kMeasuredLines = 32;
-
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // A line's width in a font, estimated from its bytes: each single-byte character by its own
 // advance, each double-byte character by the widest of a few full-width ones. Measuring every

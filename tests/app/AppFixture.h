@@ -42,6 +42,26 @@ struct AppRun {
     std::unique_ptr<CPocopocoApp> app;
 };
 
+// The start directory of one test function on a fixed day (5 January 2024, 9:30): made by the
+// test's init(), removed by its cleanup(); *folder and folder-> reach the directory.
+class TestStartFolder {
+public:
+    void Make() {
+        m_dir = std::make_unique<TempDir>();
+        m_clock = std::make_unique<ClockScope>(LocalTime{2024, 1, 5, 9, 30, 0});
+    }
+    void Remove() {
+        m_clock.reset();
+        m_dir.reset();
+    }
+    TempDir &operator*() const { return *m_dir; }
+    TempDir *operator->() const { return m_dir.get(); }
+
+private:
+    std::unique_ptr<TempDir> m_dir;
+    std::unique_ptr<ClockScope> m_clock;
+};
+
 // Writes the settings file naming a dictionary of the given lines (Shift-JIS, CR LF).
 std::string PrepareStartDirectory(const TempDir &dir, const std::vector<std::string> &lines);
 

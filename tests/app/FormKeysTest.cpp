@@ -15,14 +15,10 @@ private slots:
     void initTestCase() { CPocopocoApp::SetupQt(); }
 
     void init() {
-        m_dir = std::make_unique<TempDir>();
-        m_clock = std::make_unique<ClockScope>(LocalTime{2024, 1, 5, 9, 30, 0});
+        m_dir.Make();
         PrepareStartDirectory(*m_dir, {"one " + SJ("一"), "two " + SJ("二")});
     }
-    void cleanup() {
-        m_clock.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_dir.Remove(); }
 
     // With the options stored at the last close (asterisk lines only, random order), Tab stops at
     // those two buttons; the groups without a tab stop are passed over.
@@ -115,8 +111,7 @@ private:
         return visited;
     }
 
-    std::unique_ptr<TempDir> m_dir;
-    std::unique_ptr<ClockScope> m_clock;
+    TestStartFolder m_dir;
 };
 
 QTEST_MAIN(FormKeysTest)

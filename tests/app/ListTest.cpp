@@ -17,14 +17,8 @@ class ListTest : public QObject {
 private slots:
     void initTestCase() { CPocopocoApp::SetupQt(); }
 
-    void init() {
-        m_dir = std::make_unique<TempDir>();
-        m_clock = std::make_unique<ClockScope>(LocalTime{2024, 1, 5, 9, 30, 0});
-    }
-    void cleanup() {
-        m_clock.reset();
-        m_dir.reset();
-    }
+    void init() { m_dir.Make(); }
+    void cleanup() { m_dir.Remove(); }
 
     // A new content of the list is shown from its first line, wherever the old one was
     // scrolled; where the command then selects a line, that line is in sight.
@@ -151,8 +145,7 @@ private:
         return QFontMetrics(list->font()).horizontalAdvance(text) + 2 * margin;
     }
 
-    std::unique_ptr<TempDir> m_dir;
-    std::unique_ptr<ClockScope> m_clock;
+    TestStartFolder m_dir;
 };
 
 QTEST_MAIN(ListTest)

@@ -20,14 +20,8 @@ class MainWindowTest : public QObject {
 private slots:
     void initTestCase() { CPocopocoApp::SetupQt(); }
 
-    void init() {
-        m_dir = std::make_unique<TempDir>();
-        m_clock = std::make_unique<ClockScope>(LocalTime{2024, 1, 5, 9, 30, 0});
-    }
-    void cleanup() {
-        m_clock.reset();
-        m_dir.reset();
-    }
+    void init() { m_dir.Make(); }
+    void cleanup() { m_dir.Remove(); }
 
     void menusHoldTheirTextsInOrder() {
         AppRun run(*m_dir);
@@ -281,8 +275,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TempDir> m_dir;
-    std::unique_ptr<ClockScope> m_clock;
+    TestStartFolder m_dir;
 };
 
 QTEST_MAIN(MainWindowTest)

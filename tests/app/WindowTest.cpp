@@ -35,14 +35,8 @@ class WindowTest : public QObject {
 
 private slots:
     void initTestCase() { CPocopocoApp::SetupQt(); }
-    void init() {
-        m_dir = std::make_unique<TempDir>();
-        m_clock = std::make_unique<ClockScope>(LocalTime{2024, 1, 5, 9, 30, 0});
-    }
-    void cleanup() {
-        m_clock.reset();
-        m_dir.reset();
-    }
+    void init() { m_dir.Make(); }
+    void cleanup() { m_dir.Remove(); }
 
     // The range marks open the box three times; none of these modes has a title, and the title
     // bar stays blank instead of showing the application's name.
@@ -209,8 +203,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TempDir> m_dir;
-    std::unique_ptr<ClockScope> m_clock;
+    TestStartFolder m_dir;
 };
 
 QTEST_MAIN(WindowTest)

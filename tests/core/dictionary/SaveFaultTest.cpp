@@ -170,19 +170,25 @@ TEST_F(SaveFault, BackupThatCannotBeMadeIsSaidAndTheCloseStillSaves) {
 
 namespace {
 // The save called on the dictionary itself, to reach the moment after the offer found the file.
-class SaveFaultOfDictionary : public DictionaryOnList {};
+class SaveFaultOfDictionary : public DictionaryOnList {
+protected:
+    // A first save, which made the backup of the original, then a second change waiting.
+    void SaveOnceThenChangeAgain(const std::string &original) {
+        Open({"apple x", "dog y"});
+        list.SetCurSel(0);
+        ASSERT_TRUE(dictionary.ToggleAsterisk());
+        Run([&] { dictionary.OfferDictionarySave(); });
+        ASSERT_EQ(ReadBytes(dir.File("dict.tx0")), original);
+        list.SetCurSel(1);
+        ASSERT_TRUE(dictionary.ToggleAsterisk());
+    }
+};
 } // namespace
 
 TEST_F(SaveFaultOfDictionary, DictionaryRemovedBeforeTheSaveKeepsTheEarlierBackup) {
     const std::string original = "apple x\r\ndog y\r\n";
     const std::string question = SJ("辞書ファイルが変更されています\n\n保存しますか\n\n");
-    Open({"apple x", "dog y"});
-    list.SetCurSel(0);
-    ASSERT_TRUE(dictionary.ToggleAsterisk());
-    Run([&] { dictionary.OfferDictionarySave(); });
-    ASSERT_EQ(ReadBytes(dir.File("dict.tx0")), original);
-    list.SetCurSel(1);
-    ASSERT_TRUE(dictionary.ToggleAsterisk());
+    ASSERT_NO_FATAL_FAILURE(SaveOnceThenChangeAgain(original));
     // Removed while the question was open: the offer had still found the file.
     std::filesystem::remove(path);
     desktop.ClearBoxes();
@@ -209,13 +215,7 @@ TEST_F(SaveFaultOfDictionary, SomethingOtherThanAFileInTheDictionarysPlaceIsRepo
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(dir.Path() / "dict.txt");
         std::filesystem::remove(dir.Path() / "dict.tx0");
-        Open({"apple x", "dog y"});
-        list.SetCurSel(0);
-        ASSERT_TRUE(dictionary.ToggleAsterisk());
-        Run([&] { dictionary.OfferDictionarySave(); });
-        ASSERT_EQ(ReadBytes(dir.File("dict.tx0")), original);
-        list.SetCurSel(1);
-        ASSERT_TRUE(dictionary.ToggleAsterisk());
+        ASSERT_NO_FATAL_FAILURE(SaveOnceThenChangeAgain(original));
         // Put in the dictionary's place while the question was open.
         std::filesystem::remove(path);
         c.replace(path);
