@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         storedBuffer[i] = static_cast<std::uint8_t>(stored[i]);
     const std::string storedCountBefore = settings::ReadPathField(storedBuffer, settings::countFilePath);
     std::error_code ec;
-    const auto storedCountStatus = std::filesystem::status(NativePath(storedCountBefore), ec);
+    const auto storedCountStatus = std::filesystem::status(storedCountBefore, ec);
     const bool storedCountNamesEntry = !storedCountBefore.empty() &&
                                        std::filesystem::exists(storedCountStatus) &&
                                        !std::filesystem::is_directory(storedCountStatus);
@@ -115,8 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t optionsEnd = settings::practiceOptions.offset + settings::practiceOptions.width;
     if (expected.size() < optionsEnd)
         expected.resize(optionsEnd, '\0');
-    const bool storedNamesDefault =
-        std::filesystem::equivalent(NativePath(storedCountBefore), defaultCount, ec) && !ec;
+    const bool storedNamesDefault = std::filesystem::equivalent(storedCountBefore, defaultCount, ec) && !ec;
     if (countDefault && (!storedCountNamesEntry || storedNamesDefault))
         expected.replace(settings::countFilePath.offset, settings::countFilePath.width,
                          settings::PathFieldBytes(defaultCount));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -86,15 +87,10 @@ std::optional<std::string> QtDesktop::OpenFileDialog(const FileDialogRequest &re
     AfterModal();
     if (!accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const QString chosen = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
-    const auto path = FromQt(chosen);
-    if (!path) {
-        MessageBox(*FromQt(QStringLiteral(
-                       "このファイル名には Shift-JIS で表せない文字が含まれているため使えません")),
-                   "Pocopoco", MbButtons::ok, MbIcon::exclamation);
-        return std::nullopt;
-    }
-    SetCurrentDirectoryToFolderOf(*path);
+    // The program keeps the file system's own name; any character of it is fine.
+    const std::string path =
+        QFile::encodeName(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath()).toStdString();
+    SetCurrentDirectoryToFolderOf(path);
     return path;
 }
 

@@ -42,7 +42,7 @@ Content Read(const std::string &path) {
 }
 
 Entry EntryAt(const std::string &path) {
-    const std::string native = NativePath(path);
+    const std::string native = path;
     struct stat st {};
     if (native.empty() || ::stat(native.c_str(), &st) != 0)
         return Entry::missing;
@@ -75,7 +75,7 @@ std::string SetAside(const std::string &path) {
             return target;
         const int error = errno;
         std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(NativePath(target), ec)))
+        if (!std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
             throw CFileException(CFileException::CauseFromErrno(error), path, error);
     }
 }

@@ -161,7 +161,8 @@ std::string CumulativeLine(long long total) {
 }
 
 std::string PathLine(const std::string &countPath) {
-    return Format(Sjis(u8" この累積回数を記録しているファイルは %s").c_str(), countPath.c_str());
+    return Format(Sjis(u8" この累積回数を記録しているファイルは %s").c_str(),
+                  PathForDisplay(countPath).c_str());
 }
 
 long long TotalOf(const countfile::Content &content) {

@@ -28,13 +28,14 @@ std::string WhyUnusable(Unusable reason, const std::string &path) {
     case Unusable::headerNotDate: why = u8"%s は先頭の 4 バイトが日付になっていないので\n\n"; break;
     case Unusable::notRegular: break;
     }
-    return Format(Sjis(why).c_str(), path.c_str()) + Sjis(u8"累積回数のファイルとして使えません\n\n");
+    return Format(Sjis(why).c_str(), PathForDisplay(path).c_str()) +
+           Sjis(u8"累積回数のファイルとして使えません\n\n");
 }
 
 std::string SetAsideText(Unusable reason, const std::string &path, const std::string &newName) {
     return WhyUnusable(reason, path) +
            Format(Sjis(u8"元のファイルは %s という名前に変えて残し\n\n新しい %s を作りました").c_str(),
-                  newName.c_str(), path.c_str());
+                  PathForDisplay(newName).c_str(), PathForDisplay(path).c_str());
 }
 
 // The learner's own choice (F10) that is no count file: kept, and this run counts elsewhere.
@@ -42,7 +43,7 @@ std::string LeftAloneText(Unusable reason, const std::string &storedPath, const 
     std::string text = WhyUnusable(reason, storedPath);
     if (countPath)
         text += Format(Sjis(u8"このファイルはそのままにして\n\n今回は %s に記録します").c_str(),
-                       countPath->c_str());
+                       PathForDisplay(*countPath).c_str());
     else
         text += Sjis(u8"このファイルはそのままにします");
     return text + Sjis(u8"\n\n保管場所は F10 で変更できます");
@@ -56,8 +57,8 @@ std::string NothingToCountInText(const std::string &path) {
 bool SameFile(const std::string &a, const std::string &b) {
     struct stat sa {};
     struct stat sb {};
-    return ::stat(NativePath(a).c_str(), &sa) == 0 && ::stat(NativePath(b).c_str(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 // Keeps the contents of a file that cannot count steps under a free name, and starts afresh.
@@ -117,7 +118,7 @@ void StepCounter::SettleCountFile(const std::string &storedPath, const std::stri
     // file): the count file is made all the same, and the failure reported afterwards. A stored
     // choice that is left alone stays recorded.
     std::optional<CFileException> unrecorded;
-    if (!leftAlone && m_countPath.size() <= settings::kPathFieldSize) {
+    if (!leftAlone && settings::StoredPathForm(m_countPath).size() <= settings::kPathFieldSize) {
         try {
             settings.WritePath(settings::countFilePath, m_countPath);
         } catch (const CFileException &e) {

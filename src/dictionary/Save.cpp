@@ -60,7 +60,7 @@ void Dictionary::SaveDictionary() {
             switch (MakeBackup(m_dictPath, backupPath)) {
             case BackupResult::made:
                 AfxMessageBox(m_desktop, Format(Sjis(u8"従来の辞書は %s の名前で保存されます").c_str(),
-                                                backupPath.c_str()));
+                                                PathForDisplay(backupPath).c_str()));
                 break;
             case BackupResult::originalMissing:
                 // Nothing old to keep; the earlier backup is left as it is.

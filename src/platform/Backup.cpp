@@ -57,9 +57,9 @@ std::string CopyBeside(const std::string &original, const std::string &base) {
     if (copyNative.empty())
         throw CFileException(CFileException::CauseFromErrno(errno), original, errno);
     try {
-        ::chmod(copyNative.c_str(), ModeFor(NativePath(original)));
+        ::chmod(copyNative.c_str(), ModeFor(original));
         CFile in(original, CFile::Mode::read);
-        CFile out(SjisPathFromNative(copyNative), CFile::Mode::createWrite);
+        CFile out(copyNative, CFile::Mode::createWrite);
         char block[65536];
         while (const std::size_t n = in.Read(block, sizeof block))
             out.Write(block, n);
@@ -75,7 +75,7 @@ std::string CopyBeside(const std::string &original, const std::string &base) {
 
 StagedFile::StagedFile(const std::string &target, std::string_view content)
     : m_target(target), m_content(content) {
-    const std::string targetNative = NativePath(target);
+    const std::string targetNative = target;
     // Only a file is ever replaced: a folder or a FIFO put in its place is reported by its name.
     struct stat st {};
     if (::stat(targetNative.c_str(), &st) == 0) {
@@ -101,7 +101,7 @@ StagedFile::StagedFile(const std::string &target, std::string_view content)
     }
     try {
         ::chmod(m_stagedNative.c_str(), ModeFor(targetNative));
-        CFile file(SjisPathFromNative(m_stagedNative), CFile::Mode::createWrite);
+        CFile file(m_stagedNative, CFile::Mode::createWrite);
         file.Write(content);
         file.Sync();
         file.Close();
@@ -124,7 +124,7 @@ void StagedFile::Commit() {
         m_committed = true;
         return;
     }
-    const std::string targetNative = NativePath(m_target);
+    const std::string targetNative = m_target;
     if (::rename(m_stagedNative.c_str(), targetNative.c_str()) == 0) {
         m_committed = true;
         SyncFolder(targetNative);
@@ -150,7 +150,7 @@ void StagedFile::RewriteInPlace(CFile &file, const CFileException &refused) {
     // A name the file gained since the save began is the backup just linked to it: writing in
     // place would overwrite the old content under that name too.
     struct stat st {};
-    if (::stat(NativePath(m_target).c_str(), &st) == 0 && st.st_nlink > m_links)
+    if (::stat(m_target.c_str(), &st) == 0 && st.st_nlink > m_links)
         throw refused;
     file.Seek(0);
     file.Write(m_content);
@@ -160,8 +160,8 @@ void StagedFile::RewriteInPlace(CFile &file, const CFileException &refused) {
 }
 
 BackupResult MakeBackup(const std::string &original, const std::string &backup) {
-    const std::string originalNative = NativePath(original);
-    const std::string backupNative = NativePath(backup);
+    const std::string originalNative = original;
+    const std::string backupNative = backup;
     struct stat st {};
     if (::stat(originalNative.c_str(), &st) != 0)
         return errno == ENOENT ? BackupResult::originalMissing : BackupResult::failed;

@@ -26,7 +26,7 @@ std::string FileErrorText(const CFileException &e) {
     case CFileException::endOfFile: pattern = u8"%s の終わりを越えてアクセスしようとしました。"; break;
     default: break;
     }
-    return Format(Sjis(pattern).c_str(), e.m_fileName.c_str());
+    return Format(Sjis(pattern).c_str(), PathForDisplay(e.m_fileName).c_str());
 }
 
 int CDialog::DoModal() { return m_desktop.DoModal(*this); }

@@ -45,12 +45,7 @@ CFileException::Cause CFileException::CauseFromErrno(int error) {
     }
 }
 
-std::string NativePath(std::string_view sjisPath) { return Cp932ToUtf8(sjisPath); }
-
-std::string SjisPathFromNative(std::string_view nativePath) {
-    auto converted = Utf8ToCp932(nativePath);
-    return converted ? *converted : std::string(nativePath);
-}
+std::string PathForDisplay(std::string_view path) { return Utf8ToCp932ForDisplay(path); }
 
 CFile::CFile(const std::string &path, Mode mode) : m_path(path) {
     int flags = O_CLOEXEC;
@@ -60,7 +55,7 @@ CFile::CFile(const std::string &path, Mode mode) : m_path(path) {
     case Mode::readWrite: flags |= O_RDWR; break;
     case Mode::createWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     }
-    const std::string native = NativePath(path);
+    const std::string native = path;
     if (native.empty())
         throw CFileException(CFileException::fileNotFound, path, ENOENT);
     m_fd = ::open(native.c_str(), flags, 0644);
@@ -174,7 +169,7 @@ std::string ReadWholeFile(const std::string &path) {
 }
 
 void ReplaceFileAtomically(const std::string &path, std::string_view content) {
-    const std::string native = NativePath(path);
+    const std::string native = path;
     const std::string folder = FolderOf(native);
     std::string tmpNative = native + ".tmp-XXXXXX";
     std::vector<char> pattern(tmpNative.begin(), tmpNative.end());
@@ -184,7 +179,7 @@ void ReplaceFileAtomically(const std::string &path, std::string_view content) {
         throw CFileException(CFileException::CauseFromErrno(errno), path, errno);
     ::close(fd);
     tmpNative.assign(pattern.data());
-    const std::string tmpPath = SjisPathFromNative(tmpNative);
+    const std::string tmpPath = tmpNative;
     try {
         CFile tmp(tmpPath, CFile::Mode::createWrite);
         tmp.Write(content);
@@ -204,25 +199,25 @@ void ReplaceFileAtomically(const std::string &path, std::string_view content) {
     }
 }
 
-bool DeleteFileA(const std::string &path) { return ::unlink(NativePath(path).c_str()) == 0; }
+bool DeleteFileA(const std::string &path) { return ::unlink(path.c_str()) == 0; }
 
 bool MoveFileA(const std::string &from, const std::string &to) {
-    const std::string nativeTo = NativePath(to);
+    const std::string nativeTo = to;
     struct stat st {};
     if (::lstat(nativeTo.c_str(), &st) == 0)
         return false; // the target must not exist
-    return ::rename(NativePath(from).c_str(), nativeTo.c_str()) == 0;
+    return ::rename(from.c_str(), nativeTo.c_str()) == 0;
 }
 
 std::string GetCurrentDirectoryA() {
     std::vector<char> buf(PATH_MAX);
     if (!::getcwd(buf.data(), buf.size()))
         return ".";
-    return SjisPathFromNative(buf.data());
+    return buf.data();
 }
 
 bool SetCurrentDirectoryToFolderOf(const std::string &filePath) {
-    return ::chdir(FolderOf(NativePath(filePath)).c_str()) == 0;
+    return ::chdir(FolderOf(filePath).c_str()) == 0;
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {

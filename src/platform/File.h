@@ -33,12 +33,15 @@ public:
     const char *what() const noexcept override { return "file error"; }
 
     Cause m_cause;
-    std::string m_fileName; // Shift-JIS path as the program named the file
+    std::string m_fileName; // the file's path as the file system names it
     int m_osError;
 };
 
-// An open file. Paths are Shift-JIS bytes; they become native paths only here.
-// Closed on destruction; every failure throws CFileException.
+// An open file. Closed on destruction; every failure throws CFileException.
+//
+// Every path of the program is the file system's own name for the file (bytes, UTF-8 on an
+// ordinary Linux system), whatever characters it holds: a path becomes Shift-JIS text only to
+// be shown (PathForDisplay) or stored in the settings file (its path fields).
 class CFile {
 public:
     enum class Mode {
@@ -80,10 +83,9 @@ private:
     int m_fd = -1;
 };
 
-// Native (UTF-8) form of a Shift-JIS path.
-std::string NativePath(std::string_view sjisPath);
-// Shift-JIS form of a native path; nullopt-free: unmappable bytes keep their stand-in round trip.
-std::string SjisPathFromNative(std::string_view nativePath);
+// A path as Shift-JIS text to show in a message or a label: a character Shift-JIS lacks, or a
+// byte that is not UTF-8, is shown as "?". Never used to name a file.
+std::string PathForDisplay(std::string_view path);
 
 // Reads a whole file (for the parts of the program that may read in large blocks).
 std::string ReadWholeFile(const std::string &path);
@@ -98,7 +100,7 @@ bool DeleteFileA(const std::string &path);
 // Renames a file; false on failure.
 bool MoveFileA(const std::string &from, const std::string &to);
 
-// The process's current directory, as a Shift-JIS path.
+// The process's current directory.
 std::string GetCurrentDirectoryA();
 // Makes the folder of the given file the process's current directory (as the Windows
 // open-file dialog does); false when that fails.

@@ -51,7 +51,7 @@ PathKind KindOf(const std::string &native, bool wildcard) {
 PathKind GetPathKind(std::string_view path) {
     if (path.empty())
         return PathKind::none;
-    const std::string native = NativePath(path);
+    const std::string native(path);
     const bool wildcard = path.find_first_of("*?") != std::string_view::npos;
     if (!wildcard)
         return KindOf(native, false);

@@ -201,6 +201,28 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
     return out;
 }
 
+std::string Utf8ToCp932ForDisplay(std::string_view utf8) {
+    std::lock_guard lock(g_convertMutex);
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c = 0;
+        const std::size_t len = DecodeUtf8(utf8, i, c);
+        if (len == 0) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if ((c >= kStandInBase + 0x80 && c <= kStandInBase + 0xFF) ||
+                 !FromUnicode().Convert(utf8.substr(i, len), out))
+            out += '?';
+        i += len;
+    }
+    return out;
+}
+
 const std::string &Sjis(const char8_t *literal) {
     static std::mutex mutex;
     static std::unordered_map<const char8_t *, std::string> cache;

@@ -36,6 +36,10 @@ std::string Cp932ToUtf8(std::string_view sjis);
 // UTF-8 to CP932; nullopt when a character has no CP932 form. U+F780..U+F7FF become the byte they stand for.
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 
+// UTF-8 to CP932 for showing only: a character without a CP932 form, a stand-in U+F780..U+F7FF
+// or a byte that is not UTF-8 becomes "?".
+std::string Utf8ToCp932ForDisplay(std::string_view utf8);
+
 // A Japanese literal of the source as Shift-JIS bytes (converted once, then cached).
 const std::string &Sjis(const char8_t *literal);
 

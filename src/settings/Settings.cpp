@@ -7,6 +7,7 @@
 #include "platform/File.h"
 #include "platform/LittleEndian.h"
 #include "platform/PathKind.h"
+#include "platform/Text.h"
 
 namespace settings {
 
@@ -58,15 +59,28 @@ void WriteField(const std::string &path, Field field, std::string_view bytes) {
     file.Close();
 }
 
+namespace {
+constexpr std::string_view kFileSystemPathMarker = "\xEF\xBB\xBF";
+}
+
+std::string StoredPathForm(std::string_view path) {
+    if (auto sjis = Utf8ToCp932(path); sjis && Cp932ToUtf8(*sjis) == path)
+        return *sjis;
+    return std::string(kFileSystemPathMarker) + std::string(path);
+}
+
 std::string PathFieldBytes(std::string_view path) {
-    std::string out(path.substr(0, kPathFieldSize));
+    std::string out = StoredPathForm(path).substr(0, kPathFieldSize);
     out.resize(kPathFieldSize, '\0');
     return out;
 }
 
 std::string ReadPathField(const Buffer &buffer, Field field) {
     const auto *p = reinterpret_cast<const char *>(buffer.data() + field.offset);
-    return std::string(p, strnlen(p, field.width));
+    const std::string_view stored(p, strnlen(p, field.width));
+    if (stored.starts_with(kFileSystemPathMarker))
+        return std::string(stored.substr(kFileSystemPathMarker.size()));
+    return Cp932ToUtf8(stored);
 }
 
 std::int32_t ReadInt32(const Buffer &buffer, Field field) {

@@ -12,6 +12,12 @@
 // The 1000-byte settings file "Pocopoco.dat": fields at fixed offsets, patched one at a time.
 // Numbers are little-endian; paths and face names are Shift-JIS, ended by a zero byte unless
 // they fill their field.
+//
+// A path that Shift-JIS cannot hold exactly (a name with "ü" or "😀", bytes that are not UTF-8)
+// is stored as the three bytes EF BB BF followed by the file system's own bytes of the path.
+// No Shift-JIS path starts so (0xEF leads no assigned character, and stored paths begin with
+// "/"), so files written before read as they always did. The width of a field limits the bytes
+// stored, marker included.
 namespace settings {
 
 constexpr std::size_t kFileSize = 1000;
@@ -76,9 +82,13 @@ Buffer ReadAll(const std::string &path);
 // Writes a field's bytes into an existing file (never created or truncated here).
 void WriteField(const std::string &path, Field field, std::string_view bytes);
 
-// A path field's 100 bytes: the path (at most 100 bytes) followed by zero bytes.
+// The bytes a path field stores for a path: its Shift-JIS form when that names the same file,
+// otherwise the marker EF BB BF and the path's own bytes.
+std::string StoredPathForm(std::string_view path);
+// A path field's 100 bytes: the stored form (at most 100 bytes) followed by zero bytes.
 std::string PathFieldBytes(std::string_view path);
-// The text of a path field: up to its first zero byte, at most 100 bytes.
+// The path a path field names: its bytes up to the first zero byte (at most 100), read back
+// from the stored form.
 std::string ReadPathField(const Buffer &buffer, Field field);
 
 std::int32_t ReadInt32(const Buffer &buffer, Field field);

@@ -27,7 +27,7 @@ void CPocopocoView::OnChooseDictionary() {
     if (!chosen)
         return;
     const std::string path = *chosen;
-    if (path.size() > kMaxChosenPathBytes) {
+    if (settings::StoredPathForm(path).size() > kMaxChosenPathBytes) {
         AfxMessageBox(*this, Sjis(u8"ファイル名はパスも含め 90字以内にしてください"));
         return;
     }
@@ -35,7 +35,7 @@ void CPocopocoView::OnChooseDictionary() {
     m_dictionary.SetPath(path);
     m_settings.WritePath(settings::dictionaryPath, path);
     m_drillBox.SetWindowText("");
-    m_form.SetDlgItemText(IDC_DICT_FIELD, " " + path);
+    m_form.SetDlgItemText(IDC_DICT_FIELD, " " + PathForDisplay(path));
     // Until the load succeeds the list holds no dictionary: a failed load leaves it empty, and an
     // empty list must never be saved over a dictionary.
     m_dictionary.SetContent(ListContent::nothing);
@@ -60,7 +60,7 @@ void CPocopocoView::OnShowCurrentDictionary() {
     m_dictionary.SetContent(ListContent::dictionary);
     BuildPracticeSet();
     SetStatus(texts::DictionaryShown());
-    m_form.SetDlgItemText(IDC_DICT_FIELD, " " + m_dictionary.Path());
+    m_form.SetDlgItemText(IDC_DICT_FIELD, " " + PathForDisplay(m_dictionary.Path()));
     SelectItemLine(m_practice.Position());
     m_editing = false;
 }
@@ -169,7 +169,7 @@ void CPocopocoView::OnRelocateCountFile() {
     const auto chosen = m_desktop.OpenFileDialog(request);
     if (!chosen)
         return;
-    if (chosen->size() > settings::kPathFieldSize) {
+    if (settings::StoredPathForm(*chosen).size() > settings::kPathFieldSize) {
         AfxMessageBox(*this, Sjis(u8"ファイル名はパスも含め 100字以内にしてください"));
         return;
     }

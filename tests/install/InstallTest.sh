@@ -47,6 +47,9 @@ expected_tree=$(
         echo "$datadir/metainfo/org.example.Pocopoco.metainfo.xml"
         echo "$datadir/pocopoco/Readme.txt"
         echo "$datadir/pocopoco/Sample.txt"
+        echo "$datadir/doc/pocopoco/changelog.gz"
+        echo "$datadir/doc/pocopoco/copyright"
+        echo "$datadir/man/man1/pocopoco.1.gz"
         echo "$datadir/icons/hicolor/scalable/apps/pocopoco.svg"
         for size in 16 32 48 64 128 256; do
             echo "$datadir/icons/hicolor/${size}x${size}/apps/pocopoco.png"

@@ -17,7 +17,7 @@ public:
     TempDir &operator=(const TempDir &) = delete;
 
     const std::filesystem::path &Path() const { return m_path; }
-    // Full path of a file in the folder, as the program's Shift-JIS path (ASCII here).
+    // Full path of a file in the folder, as the file system names it.
     std::string File(std::string_view name) const;
 
 private:

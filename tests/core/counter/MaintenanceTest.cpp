@@ -47,21 +47,30 @@ TEST_F(Relocate, CancelLeavesTheSettingsButWritesPendingSteps) {
 }
 
 TEST_F(Relocate, PathLengthLimitCountsBytes) {
+    // The limit counts the bytes stored: Shift-JIS where it can hold the name, otherwise the
+    // marker EF BB BF and the name's own bytes.
+    const std::string marker = "\xEF\xBB\xBF";
     const struct {
         const char *name;
-        std::size_t bytes;
-        std::string unit;
+        std::size_t bytes; // of the stored path, marker included
+        std::string unit;  // Shift-JIS, or UTF-8 where Shift-JIS lacks it
         bool accepted;
+        bool shiftJis;
     } cases[] = {
-        {"100 ASCII bytes", 100, "a", true},
-        {"101 ASCII bytes", 101, "a", false},
-        {"100 bytes with kanji", 100, SJ("場"), true},
-        {"101 bytes with kanji", 101, SJ("場"), false},
+        {"100 ASCII bytes", 100, "a", true, true},
+        {"101 ASCII bytes", 101, "a", false, true},
+        {"100 bytes with kanji", 100, SJ("場"), true, true},
+        {"101 bytes with kanji", 101, SJ("場"), false, true},
+        {"100 bytes with umlauts", 100, "\u00fc", true, false},
+        {"101 bytes with umlauts", 101, "\u00fc", false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string chosen = PathOfLength(c.bytes, c.unit);
-        ASSERT_EQ(chosen.size(), c.bytes);
+        const std::string stored = c.shiftJis ? PathOfLength(c.bytes, c.unit)
+                                              : marker + PathOfLength(c.bytes - marker.size(), c.unit);
+        ASSERT_EQ(stored.size(), c.bytes);
+        const std::string chosen = c.shiftJis ? Cp932ToUtf8(stored) : stored.substr(marker.size());
+        ASSERT_EQ(settings::StoredPathForm(chosen), stored);
         Start();
         const std::string before = StoredCountPath();
         desktop.ClearBoxes();
@@ -70,7 +79,7 @@ TEST_F(Relocate, PathLengthLimitCountsBytes) {
         Command(ID_RELOCATE_COUNT_FILE);
         EXPECT_EQ(view->Counter().Path(), CountPath());
         if (c.accepted) {
-            EXPECT_EQ(StoredCountPath(), chosen); // fills the field, no terminator
+            EXPECT_EQ(StoredCountPath(), stored); // fills the field, no terminator
             EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
             EXPECT_EQ(desktop.closeRequests, 1);
         } else {

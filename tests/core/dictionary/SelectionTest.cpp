@@ -73,16 +73,17 @@ TEST_F(Selection, CancelledDialogChangesNothing) {
 
 TEST_F(Selection, PathLimitIs90ShiftJisBytes) {
     StartWith({"a b"});
-    // A folder of ten kanji counts 20 bytes in Shift-JIS (30 in the file system's UTF-8).
-    const std::string folder = dir.File(SJ("辞書辞書辞書辞書辞書"));
-    std::filesystem::create_directory(NativePath(folder));
-    const std::size_t fixed = folder.size() + 1 + 4; // separator and ".txt"
+    // A folder of ten kanji counts 20 bytes in Shift-JIS, as stored (30 in the file system's UTF-8).
+    const std::string folder = dir.File("辞書辞書辞書辞書辞書");
+    std::filesystem::create_directory(folder);
+    const std::size_t fixed = SJ(folder).size() + 1 + 4; // separator and ".txt"
     ASSERT_LT(fixed, 90u);
     for (const std::size_t length : {90u, 91u}) {
         SCOPED_TRACE(length);
         const std::string chosen = folder + "/" + std::string(length - fixed, 'w') + ".txt";
-        ASSERT_EQ(chosen.size(), length);
-        WriteBytes(NativePath(chosen), "new line\r\n");
+        ASSERT_EQ(settings::StoredPathForm(chosen), SJ(chosen));
+        ASSERT_EQ(SJ(chosen).size(), length);
+        WriteBytes(chosen, "new line\r\n");
         const std::string stored = StoredDictionaryField();
         const std::string before = Dict().Path();
         desktop.ClearBoxes();

@@ -45,3 +45,21 @@ TEST(File, AtomicReplaceKeepsOldContentWhenWritingFails) {
     ReplaceFileAtomically(dir.File("d.txt"), "new");
     EXPECT_EQ(ReadBytes(dir.File("d.txt")), "new");
 }
+
+TEST(File, PathsAreShownInShiftJisWithAMarkForWhatItLacks) {
+    const struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {"/home/a/dict.txt", "/home/a/dict.txt"},
+        {"/home/学習/辞書.txt", "/home/" + SJ("学習/辞書.txt")},
+        {"/home/j\u00fcrgen/caf\u00e9 \U00020BB7\U0001F600.txt", "/home/j?rgen/caf? ??.txt"},
+        {"/home/\xE9t\xE9/" + std::string("\xEF\x9E\xA0"), "/home/?t?/?"}, // not UTF-8; a stand-in
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PathForDisplay(c.path), c.shown) << c.path;
+
+    // A file error names the file as it is shown.
+    const CFileException e(CFileException::fileNotFound, "/tmp/caf\u00e9.txt");
+    EXPECT_EQ(FileErrorText(e), "/tmp/caf?.txt" + SJ(" が見つかりませんでした。"));
+}

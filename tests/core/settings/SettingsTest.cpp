@@ -133,3 +133,35 @@ TEST(Settings, ProbeNeedsAFileWithAValidPlacement) {
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->width, 5000);
 }
+
+TEST(Settings, PathFieldsKeepAnyFileName) {
+    const std::string marker = "\xEF\xBB\xBF";
+    const struct {
+        std::string path;   // the file system's name
+        std::string stored; // the field's bytes before the zeros
+    } cases[] = {
+        {"/home/a/dict.txt", "/home/a/dict.txt"},
+        {"/home/学習/辞書.txt", "/home/" + SJ("学習/辞書.txt")},
+        {"/home/j\u00fcrgen/caf\u00e9.txt", marker + "/home/j\u00fcrgen/caf\u00e9.txt"},
+        {"/home/\U00020BB7/\U0001F600.txt", marker + "/home/\U00020BB7/\U0001F600.txt"},
+        {"/home/\xE9t\xE9.txt", marker + "/home/\xE9t\xE9.txt"}, // bytes that are not UTF-8
+        {marker + std::string(97 - 3, 'p'), marker + marker + std::string(94, 'p')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(StoredPathForm(c.path), c.stored);
+        Buffer b{};
+        const std::string field = PathFieldBytes(c.path);
+        ASSERT_EQ(field.size(), kPathFieldSize);
+        EXPECT_EQ(field, c.stored + std::string(kPathFieldSize - c.stored.size(), '\0'));
+        std::copy(field.begin(), field.end(), b.begin() + countFilePath.offset);
+        EXPECT_EQ(ReadPathField(b, countFilePath), c.path);
+    }
+    // A name filling the field with its marker reads back whole.
+    Buffer b{};
+    const std::string full = "/" + std::string(94, 'x') + "\u00e9";
+    const std::string field = PathFieldBytes(full);
+    ASSERT_EQ(StoredPathForm(full).size(), kPathFieldSize);
+    std::copy(field.begin(), field.end(), b.begin() + dictionaryPath.offset);
+    EXPECT_EQ(ReadPathField(b, dictionaryPath), full);
+}
