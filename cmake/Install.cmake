@@ -43,6 +43,21 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/${POCOPOCO_APP_ID}.metainfo.xml.i
 install(FILES ${PROJECT_BINARY_DIR}/packaging/${POCOPOCO_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The manual page and the Debian documentation files, compressed as Debian wants them
+# (gzip -n: no name or time stamp, so that the package builds the same way twice).
+set(_pocopoco_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/pocopoco)
+set(_pocopoco_compressed)
+foreach(doc pocopoco.1 changelog)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/${doc}.gz
+                     COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/${doc} > ${PROJECT_BINARY_DIR}/packaging/${doc}.gz
+                     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${doc} VERBATIM)
+  list(APPEND _pocopoco_compressed ${PROJECT_BINARY_DIR}/packaging/${doc}.gz)
+endforeach()
+add_custom_target(pocopoco_docs ALL DEPENDS ${_pocopoco_compressed})
+install(FILES ${PROJECT_BINARY_DIR}/packaging/pocopoco.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${_pocopoco_doc_dir})
+
 # Debian package: cpack -G DEB in a release build.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pocopoco)
@@ -65,5 +80,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the translation gives the standard dialogs Japanese buttons; every text of the program is
 # Japanese, and IPAGothic or Noto CJK stands in for the Windows font the settings name.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-ipafont-gothic | fonts-noto-cjk")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Typing Japanese in the line edit and the search box: fcitx5 reaches Qt 6 programs only through
+# its Qt 6 frontend; ibus needs nothing more (Qt's own ibus plugin comes with libqt6gui6).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fcitx5-frontend-qt6")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fcitx5-mozc | ibus-mozc")
 include(CPack)

@@ -1,5 +1,6 @@
 #!/bin/bash
-# Installs the Debian packages that building, running and testing Pocopoco need, when missing.
+# Installs the Debian packages that building, running, testing and packaging Pocopoco need,
+# when missing. Usage: scripts/deps.sh [fuzz]   ("fuzz" adds clang for the fuzz preset)
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,11 @@ packages=(
   fonts-ipafont-gothic fonts-noto-cjk
   desktop-file-utils appstream
   clang-format
+  file # cpack's Debian generator runs it on every installed program
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,44 @@
+#!/bin/bash
+# Builds the Debian package from a release build and checks what it holds.
+# Usage: scripts/package.sh   (the package lands in build-release/pocopoco_<version>_<arch>.deb)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-release"
+
+"$root/scripts/deps.sh"
+cmake --preset release -S "$root" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+rm -f "$build"/pocopoco_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/pocopoco_*.deb)
+echo "$deb"
+
+info=$(dpkg-deb -I "$deb")
+contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+echo "$info"
+echo "$contents"
+
+failed=0
+expect_field() { # field pattern
+    if ! grep -Eq "^ $1: .*$2" <<<"$info"; then
+        echo "FAIL: control field $1 lacks $2" >&2
+        failed=1
+    fi
+}
+expect_file() {
+    if ! grep -qx "./$1" <<<"$contents"; then
+        echo "FAIL: the package lacks $1" >&2
+        failed=1
+    fi
+}
+expect_field Package pocopoco
+expect_field Depends "qt6-qpa-plugins"
+expect_field Depends "libqt6widgets6"
+expect_field Recommends "fcitx5-frontend-qt6"
+for f in usr/bin/pocopoco usr/libexec/pocopoco/pocopoco usr/share/pocopoco/Readme.txt \
+    usr/share/pocopoco/Sample.txt usr/share/applications/pocopoco.desktop \
+    usr/share/metainfo/org.example.Pocopoco.metainfo.xml usr/share/man/man1/pocopoco.1.gz \
+    usr/share/doc/pocopoco/changelog.gz usr/share/doc/pocopoco/copyright; do
+    expect_file "$f"
+done
+exit "$failed"
