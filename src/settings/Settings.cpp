@@ -58,11 +58,13 @@ void WriteField(const std::string &path, Field field, std::string_view bytes) {
     file.Close();
 }
 
-std::string PathFieldBytes(std::string_view path) {
-    std::string out(path.substr(0, kPathFieldSize));
-    out.resize(kPathFieldSize, '\0');
+std::string TextFieldBytes(Field field, std::string_view text) {
+    std::string out(text.substr(0, field.width));
+    out.resize(field.width, '\0');
     return out;
 }
+
+std::string PathFieldBytes(std::string_view path) { return TextFieldBytes(dictionaryPath, path); }
 
 std::string ReadPathField(const Buffer &buffer, Field field) {
     const auto *p = reinterpret_cast<const char *>(buffer.data() + field.offset);
@@ -160,6 +162,10 @@ settings::FontRecord SettingsFile::StoredFont(settings::Field field) const {
 }
 
 std::uint8_t SettingsFile::StoredByte(settings::Field field) const { return m_buffer[field.offset]; }
+
+std::uint32_t SettingsFile::StoredNumber(settings::Field field) const {
+    return ReadLittleEndian(m_buffer.data() + field.offset, field.width);
+}
 
 void SettingsFile::Write(settings::Field field, std::string_view bytes) {
     if (m_settingsUsable)
