@@ -65,5 +65,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the translation gives the standard dialogs Japanese buttons; every text of the program is
 # Japanese, and IPAGothic or Noto CJK stands in for the Windows font the settings name.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-ipafont-gothic | fonts-noto-cjk")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# The voices of espeak-ng: without them the program runs and says that it cannot read aloud.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, espeak-ng-data")
 include(CPack)

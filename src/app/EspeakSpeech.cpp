@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <set>
+#include <map>
 
 #include <espeak-ng/espeak_ng.h>
 #include <pcaudiolib/audio.h>
@@ -22,22 +22,47 @@ bool CanOpenSoundDevice() {
     return opened;
 }
 
-// The voices of the engine, one per language (the first voice found for it), by name.
+// The voices of the engine by name: each voice under its own language ("en-gb"), and each
+// language no voice has as its own ("en") under the name of the voice espeak-ng prefers for it,
+// without the variant ("English"), as that is the voice it speaks with.
 std::vector<SpeechVoice> ListVoices() {
-    std::vector<SpeechVoice> voices;
-    std::set<std::string> seen;
+    struct Preferred {
+        int priority;
+        std::string name;
+    };
+    std::map<std::string, std::string> own;
+    std::map<std::string, Preferred> others;
     const espeak_VOICE **list = espeak_ListVoices(nullptr);
     for (int i = 0; list && list[i]; ++i) {
-        // The languages field is a priority byte, then the language's name, for each language.
-        const char *languages = list[i]->languages;
-        if (!languages || !list[i]->name || languages[0] == 0)
+        if (!list[i]->name || !list[i]->languages)
             continue;
-        const std::string language = languages + 1;
-        if (!language.empty() && seen.insert(language).second)
-            voices.push_back({language, list[i]->name});
+        const std::string name = list[i]->name;
+        // The languages field: for each language a priority byte and its name; a zero byte ends it.
+        bool first = true;
+        for (const char *p = list[i]->languages; *p; p += std::strlen(p + 1) + 2, first = false) {
+            const int priority = static_cast<unsigned char>(p[0]);
+            const std::string language = p + 1;
+            if (language.empty())
+                continue;
+            if (first) {
+                own.emplace(language, name);
+                continue;
+            }
+            auto it = others.find(language);
+            if (it == others.end() || priority < it->second.priority)
+                others[language] = {priority, name.substr(0, name.find(" ("))};
+        }
     }
-    std::sort(voices.begin(), voices.end(),
-              [](const SpeechVoice &a, const SpeechVoice &b) { return a.name < b.name; });
+    std::vector<SpeechVoice> voices;
+    for (const auto &[language, name] : own)
+        voices.push_back({language, name});
+    for (const auto &[language, preferred] : others) {
+        if (!own.contains(language))
+            voices.push_back({language, preferred.name});
+    }
+    std::sort(voices.begin(), voices.end(), [](const SpeechVoice &a, const SpeechVoice &b) {
+        return a.name != b.name ? a.name < b.name : a.language < b.language;
+    });
     return voices;
 }
 
