@@ -81,7 +81,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Japanese, and IPAGothic or Noto CJK stands in for the Windows font the settings name.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-ipafont-gothic | fonts-noto-cjk")
 # Typing Japanese in the line edit and the search box: fcitx5 reaches Qt 6 programs only through
-# its Qt 6 frontend; ibus needs nothing more (Qt's own ibus plugin comes with libqt6gui6).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fcitx5-frontend-qt6")
+# its Qt 6 frontend; ibus needs nothing more (Qt's own ibus plugin comes with libqt6gui6). The
+# voices of espeak-ng: without them the program runs and says that it cannot read aloud.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fcitx5-frontend-qt6, espeak-ng-data")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fcitx5-mozc | ibus-mozc")
 include(CPack)

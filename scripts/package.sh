@@ -35,6 +35,7 @@ expect_field Package pocopoco
 expect_field Depends "qt6-qpa-plugins"
 expect_field Depends "libqt6widgets6"
 expect_field Recommends "fcitx5-frontend-qt6"
+expect_field Recommends "espeak-ng-data"
 for f in usr/bin/pocopoco usr/libexec/pocopoco/pocopoco usr/share/pocopoco/Readme.txt \
     usr/share/pocopoco/Sample.txt usr/share/applications/pocopoco.desktop \
     usr/share/metainfo/org.example.Pocopoco.metainfo.xml usr/share/man/man1/pocopoco.1.gz \

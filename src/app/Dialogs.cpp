@@ -115,3 +115,45 @@ void EnterConfirmsDialog::keyPressEvent(QKeyEvent *event) {
     else
         QDialog::keyPressEvent(event);
 }
+
+SpeechDialog::SpeechDialog(const std::vector<SpeechVoice> &voices, const SpeechChoice &choice,
+                           QWidget *parent)
+    : QDialog(parent), m_voice(new QComboBox(this)), m_rate(new QSpinBox(this)) {
+    setWindowTitle(ToQt(u8"読み上げの言語と速さ"));
+    m_voice->setObjectName(QStringLiteral("speechVoice"));
+    for (const SpeechVoice &voice : voices)
+        m_voice->addItem(QStringLiteral("%1 (%2)").arg(QString::fromStdString(voice.name),
+                                                       QString::fromStdString(voice.language)),
+                         QString::fromStdString(voice.language));
+    int current = m_voice->findData(QString::fromStdString(choice.language));
+    if (current < 0) {
+        // A stored language the voices no longer have stays choosable as it is.
+        m_voice->addItem(QString::fromStdString(choice.language), QString::fromStdString(choice.language));
+        current = m_voice->count() - 1;
+    }
+    m_voice->setCurrentIndex(current);
+
+    m_rate->setObjectName(QStringLiteral("speechRate"));
+    m_rate->setRange(kMinSpeechRate, kMaxSpeechRate);
+    m_rate->setSingleStep(10);
+    m_rate->setValue(choice.rate);
+    auto *normal = new QPushButton(ToQt(u8"標準の速さ"), this);
+    connect(normal, &QPushButton::clicked, this, [this] { m_rate->setValue(kNormalSpeechRate); });
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(PlainLabel(ToQt(u8"言語:"), this), 0, 0);
+    grid->addWidget(m_voice, 0, 1, 1, 2);
+    grid->addWidget(PlainLabel(ToQt(u8"速さ (1分間の語数):"), this), 1, 0);
+    grid->addWidget(m_rate, 1, 1);
+    grid->addWidget(normal, 1, 2);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(buttons);
+}
+
+SpeechChoice SpeechDialog::Choice() const {
+    return {m_voice->currentData().toString().toStdString(), m_rate->value()};
+}

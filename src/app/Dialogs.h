@@ -1,9 +1,15 @@
 #pragma once
 
+#include <vector>
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
+
+#include "platform/Speech.h"
 
 class CInputBox;
 class QKeyEvent;
@@ -55,3 +61,15 @@ QLabel *PlainLabel(const QString &text, QWidget *parent);
 
 // Converts a field's text for a model; on a character Shift-JIS cannot hold, says so and fails.
 bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out);
+
+// The dialog of the voice's language and the speed of speech; OK leaves the choice in `choice`.
+class SpeechDialog : public QDialog {
+    Q_OBJECT
+public:
+    SpeechDialog(const std::vector<SpeechVoice> &voices, const SpeechChoice &choice, QWidget *parent);
+    SpeechChoice Choice() const;
+
+private:
+    QComboBox *m_voice;
+    QSpinBox *m_rate;
+};

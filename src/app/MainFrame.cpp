@@ -45,6 +45,7 @@ void CMainFrame::CreateView() {
     setCentralWidget(m_viewWidget);
     qApp->installEventFilter(this);
     m_view->OnInitialUpdate();
+    UpdateChecks();
     // The first size change only measures the template; the window's own resizes lay it out.
     m_view->OnSize(m_viewWidget->width(), m_viewWidget->height());
     // No minimum size: the window takes any size the learner gives it or the stored placement
@@ -71,6 +72,7 @@ void CMainFrame::SetupActions() {
             action = menuBar()->addAction(ToQt(entry.text));
         }
         action->setObjectName(QStringLiteral("action_%1").arg(entry.id));
+        action->setCheckable(entry.checkable);
         const int id = entry.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         m_actions[id] = action;
@@ -94,6 +96,12 @@ void CMainFrame::RunCommand(int command) {
     if (!m_view)
         return;
     DispatchCommand(m_desktop, [&] { m_view->OnCommand(command); });
+    UpdateChecks();
+}
+
+void CMainFrame::UpdateChecks() {
+    if (QAction *action = Action(ID_SPEAK_AUTOMATICALLY); action && m_view)
+        action->setChecked(m_view->GetSpeaker().IsAutomatic());
 }
 
 bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {

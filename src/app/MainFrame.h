@@ -37,6 +37,8 @@ protected:
 
 private:
     void SetupActions();
+    // The check marks of the menu follow the options of the view.
+    void UpdateChecks();
 
     ViewDesktop &m_desktop;
     std::unique_ptr<CPocopocoView> m_view;

@@ -9,6 +9,7 @@ struct MenuEntry {
     const char8_t *popup; // popup title; nullptr for a top-level command
     int id;
     const char8_t *text;
+    bool checkable = false; // shows a check mark for an option that is on
 };
 
 // Menu 128 in order, separators included.

@@ -16,13 +16,14 @@
 #include <QScreen>
 
 #include "app/Dialogs.h"
+#include "app/EspeakSpeech.h"
 #include "app/PracticeCalendarWindow.h"
 #include "app/QtText.h"
 #include "dictionary/InputBox.h"
 #include "dictionary/Search.h"
 #include "platform/File.h"
 
-QtDesktop::QtDesktop() : m_original(QApplication::palette()) {}
+QtDesktop::QtDesktop() : m_original(QApplication::palette()), m_speech(std::make_unique<EspeakSpeech>()) {}
 
 void QtDesktop::SetWindows(QWidget *mainWindow, QWidget *viewWidget) {
     m_mainWindow = mainWindow;
@@ -206,4 +207,15 @@ void QtDesktop::ShowPracticeCalendar(const history::Summary &summary, COLORREF b
     PracticeCalendarWindow window(summary, back, text, Owner());
     window.exec();
     AfterModal();
+}
+
+Speech &QtDesktop::GetSpeech() { return *m_speech; }
+
+bool QtDesktop::ChooseSpeech(const std::vector<SpeechVoice> &voices, SpeechChoice &choice) {
+    SpeechDialog dialog(voices, choice, Owner());
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    AfterModal();
+    if (ok)
+        choice = dialog.Choice();
+    return ok;
 }

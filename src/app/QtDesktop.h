@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
@@ -7,8 +9,8 @@
 #include "view/ViewDesktop.h"
 
 // The desktop with real Qt windows: message boxes, the file, colour and font dialogs, the
-// input box and the search dialog, the practice calendar, the program's palette and the main
-// window's geometry.
+// input box and the search dialog, the practice calendar, the program's palette, the main
+// window's geometry, and speech.
 class QtDesktop : public ViewDesktop {
 public:
     QtDesktop();
@@ -31,6 +33,9 @@ public:
     CRect GetViewScreenRect() override;
     void PostClose() override;
     void ShowPracticeCalendar(const history::Summary &summary, COLORREF back, COLORREF text) override;
+    // Speech with espeak-ng.
+    Speech &GetSpeech() override;
+    bool ChooseSpeech(const std::vector<SpeechVoice> &voices, SpeechChoice &choice) override;
 
     // Gives the keyboard back to the window under a modal box that has closed.
     void AfterModal() const;
@@ -43,4 +48,5 @@ private:
     QPalette m_original; // the palette found at start
     QPointer<QWidget> m_mainWindow;
     QPointer<QWidget> m_viewWidget;
+    std::unique_ptr<Speech> m_speech;
 };

@@ -9,4 +9,8 @@ namespace drill {
 inline std::string_view ShownText(const std::string &item) {
     return item.size() > 2 ? std::string_view(item).substr(2) : std::string_view();
 }
+
+// What is read aloud of a foreign part: its text without the marks "*" and "+" and the blanks
+// before and after it.
+std::string_view SpokenText(std::string_view foreignPart);
 } // namespace drill

@@ -124,6 +124,7 @@ int PracticeSequence::DrawRandom() {
 // messages and where the passes stop are those of reading each record in 200 bytes.
 void PracticeSequence::BuildPracticeSet(const std::vector<std::string> &lines, const PracticeOptions &options,
                                         Desktop &desktop) {
+    m_japaneseFirst = options.japaneseFirst;
     FirstPass first;
     first.bytes.reserve(FirstPassBound(lines));
     first.recordLine.reserve(2 * lines.size());

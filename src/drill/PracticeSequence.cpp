@@ -13,6 +13,20 @@ int PracticeSequence::FindItemOfLine(int line) const {
     return -1;
 }
 
+int PracticeSequence::ForeignItemOf(int index) const {
+    const auto foreign = [this](int i) {
+        const std::string &item = m_practiceLines[static_cast<std::size_t>(i)];
+        return !item.empty() && item[0] == (m_japaneseFirst ? '2' : '1');
+    };
+    if (index < 0 || index >= m_practiceCount)
+        return -1;
+    if (foreign(index))
+        return index;
+    // Items 2k and 2k + 1 are a pair.
+    const int partner = index % 2 == 0 ? index + 1 : index - 1;
+    return partner >= 0 && partner < m_practiceCount && foreign(partner) ? partner : -1;
+}
+
 void PracticeSequence::Advance() {
     ++m_practicePos;
     if (m_practicePos >= m_practiceCount)

@@ -49,6 +49,9 @@ public:
     int LineOf(int index) const { return m_practiceLineNo[static_cast<std::size_t>(index)]; }
     // The first item that came from the list line, or -1.
     int FindItemOfLine(int line) const;
+    // The foreign part of the pair the item at index belongs to: the item itself when it is
+    // the foreign part, else its partner; -1 outside the sequence.
+    int ForeignItemOf(int index) const;
 
     // Stepping: the position moves on or back, wrapping at both ends.
     void Advance();
@@ -75,6 +78,7 @@ private:
     std::vector<int> m_practiceLineNo;        // kMaxPracticeItems entries
     int m_practiceCount = 0;
     int m_practicePos = 0;
+    bool m_japaneseFirst = false; // of the last build: its answers are the foreign parts
     bool m_practiceStale = true;
     bool m_restartPending = true;
     std::uint32_t m_randomState = 1;

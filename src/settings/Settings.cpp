@@ -63,6 +63,12 @@ namespace {
 constexpr std::string_view kFileSystemPathMarker = "\xEF\xBB\xBF";
 }
 
+std::string TextFieldBytes(Field field, std::string_view text) {
+    std::string out(text.substr(0, field.width));
+    out.resize(field.width, '\0');
+    return out;
+}
+
 std::string StoredPathForm(std::string_view path) {
     if (auto sjis = Utf8ToCp932(path); sjis && Cp932ToUtf8(*sjis) == path)
         return *sjis;
@@ -70,9 +76,7 @@ std::string StoredPathForm(std::string_view path) {
 }
 
 std::string PathFieldBytes(std::string_view path) {
-    std::string out = StoredPathForm(path).substr(0, kPathFieldSize);
-    out.resize(kPathFieldSize, '\0');
-    return out;
+    return TextFieldBytes(dictionaryPath, StoredPathForm(path));
 }
 
 std::string ReadPathField(const Buffer &buffer, Field field) {
@@ -174,6 +178,10 @@ settings::FontRecord SettingsFile::StoredFont(settings::Field field) const {
 }
 
 std::uint8_t SettingsFile::StoredByte(settings::Field field) const { return m_buffer[field.offset]; }
+
+std::uint32_t SettingsFile::StoredNumber(settings::Field field) const {
+    return ReadLittleEndian(m_buffer.data() + field.offset, field.width);
+}
 
 void SettingsFile::Write(settings::Field field, std::string_view bytes) {
     if (m_settingsUsable)

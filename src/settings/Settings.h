@@ -44,6 +44,11 @@ inline constexpr Field markedOnly{409, 1};      // 1: asterisk lines only
 inline constexpr Field japaneseFirst{410, 1};   // 1: the Japanese part is asked
 inline constexpr Field randomOrder{411, 1};     // 1: random order
 inline constexpr Field practiceOptions{408, 4}; // the four option bytes above, written together
+// Reading aloud; a file written before these fields reads as off, English, normal speed.
+inline constexpr Field speakAutomatically{960, 1}; // 1: each foreign part shown by a step is spoken
+inline constexpr Field speechRate{962, 2};         // uint16: words per minute; 0 = normal speed
+inline constexpr Field speechVoice{964,
+                                   32}; // the voice's language ("en", "fr"), zero-padded; empty = English
 
 constexpr std::size_t kPathFieldSize = dictionaryPath.width;
 constexpr std::size_t kFaceNameSize = 30;
@@ -82,6 +87,8 @@ Buffer ReadAll(const std::string &path);
 // Writes a field's bytes into an existing file (never created or truncated here).
 void WriteField(const std::string &path, Field field, std::string_view bytes);
 
+// A text field's bytes: the text, cut to the field's width, followed by zero bytes.
+std::string TextFieldBytes(Field field, std::string_view text);
 // The bytes a path field stores for a path: its Shift-JIS form when that names the same file,
 // otherwise the marker EF BB BF and the path's own bytes.
 std::string StoredPathForm(std::string_view path);
@@ -119,6 +126,8 @@ public:
     COLORREF StoredColor(settings::Field field) const;
     settings::FontRecord StoredFont(settings::Field field) const;
     std::uint8_t StoredByte(settings::Field field) const;
+    // A little-endian unsigned number of 1 to 4 bytes.
+    std::uint32_t StoredNumber(settings::Field field) const;
 
     // Writes one field, unless the file was not usable at start.
     void Write(settings::Field field, std::string_view bytes);

@@ -22,7 +22,7 @@ CPocopocoView::CPocopocoView(ViewDesktop &desktop, DialogBaseUnits units)
     : m_desktop(desktop), m_helpLabel(ControlOf<CStatic>(Built(m_form, units), IDC_HELP_LABEL)),
       m_dictList(ControlOf<CListBox>(m_form, IDC_DICT_LIST)),
       m_drillBox(ControlOf<CEdit>(m_form, IDC_DRILL_BOX)), m_appearance(desktop, m_drillBox, m_dictList),
-      m_dictionary(m_dictList, desktop) {}
+      m_speaker(desktop), m_dictionary(m_dictList, desktop) {}
 
 bool CPocopocoView::OnCommand(int id) {
     switch (id) {
@@ -42,6 +42,9 @@ bool CPocopocoView::OnCommand(int id) {
     case ID_LIST_BACK_COLOR: OnListBackColor(); break;
     case ID_LIST_FONT: OnListFont(); break;
     case ID_RESET_COLORS: OnResetColors(); break;
+    case ID_SPEAK_FOREIGN_PART: OnSpeakForeignPart(); break;
+    case ID_SPEAK_AUTOMATICALLY: OnToggleSpeakAutomatically(); break;
+    case ID_SPEECH_SETTINGS: OnSpeechSettings(); break;
     case ID_MARK_WORDS: OnMarkWords(); break;
     case ID_UNMARK_WORDS: OnUnmarkWords(); break;
     case ID_MARK_EXAMPLES: OnMarkExamples(); break;
@@ -93,6 +96,11 @@ void CPocopocoView::BuildPracticeSet() {
 
 void CPocopocoView::ShowItem(int index) {
     m_form.SetDlgItemText(IDC_DRILL_BOX, drill::ShownText(m_practice.Item(index)));
+    // Every step ends the speech of the one before; the automatic option speaks foreign parts.
+    if (m_speaker.IsAutomatic() && m_practice.ForeignItemOf(index) == index)
+        m_speaker.Speak(drill::ShownText(m_practice.Item(index)));
+    else
+        m_speaker.Stop();
 }
 
 void CPocopocoView::SelectItemLine(int index) {

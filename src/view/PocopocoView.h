@@ -11,6 +11,7 @@
 #include "view/Appearance.h"
 #include "view/Layout.h"
 #include "view/Resource.h"
+#include "view/Speaker.h"
 #include "view/ViewDesktop.h"
 
 // The drill view: the form of controls and the subsystems behind it. Each handler is one
@@ -83,6 +84,12 @@ public:
     void OnListFont();
     void OnResetColors();
 
+    // ---- reading aloud ----
+    // F7: the foreign part of the item in the drill box (of its pair for a Japanese part).
+    void OnSpeakForeignPart();
+    void OnToggleSpeakAutomatically();
+    void OnSpeechSettings();
+
     // ---- the end ----
     // The save offer of the close (a failed save throws, and the window stays open).
     void OfferDictionarySave() { m_dictionary.OfferDictionarySave(); }
@@ -107,6 +114,7 @@ public:
     const StepCounter &Counter() const { return m_counter; }
     const Search &GetSearch() const { return m_search; }
     const Appearance &GetAppearance() const { return m_appearance; }
+    const Speaker &GetSpeaker() const { return m_speaker; }
     const SettingsFile &Settings() const { return m_settings; }
     const Layout &GetLayout() const { return m_layout; }
 
@@ -144,6 +152,7 @@ private:
 
     SettingsFile m_settings;
     Appearance m_appearance;
+    Speaker m_speaker;
     Layout m_layout;
     Dictionary m_dictionary;
     Search m_search;

@@ -33,6 +33,7 @@ void CPocopocoView::OnInitialUpdate() {
     });
 
     m_appearance.Load(m_settings);
+    m_speaker.Load(m_settings);
 
     const auto kind = m_settings.StoredByte(settings::itemKind);
     m_form.CheckDlgButton(kind == 1   ? IDC_KIND_WORDS

@@ -29,6 +29,12 @@ public:
         return real ? QtDesktop::DoModal(dialog) : script.DoModal(dialog);
     }
 
+    // Speech is the recording one: the tests never need a sound device.
+    Speech &GetSpeech() override { return script.speech; }
+    bool ChooseSpeech(const std::vector<SpeechVoice> &voices, SpeechChoice &choice) override {
+        return realDialogs ? QtDesktop::ChooseSpeech(voices, choice) : script.ChooseSpeech(voices, choice);
+    }
+
     ScriptedDesktop script;
     bool realDialogs = false;      // every box and dialog is a real window
     bool realInputBox = false;     // only the input box is

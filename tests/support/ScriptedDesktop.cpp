@@ -105,3 +105,16 @@ std::vector<std::string> ScriptedDesktop::Texts() const {
 void ScriptedDesktop::ShowPracticeCalendar(const history::Summary &summary, COLORREF, COLORREF) {
     calendars.push_back(summary);
 }
+
+bool ScriptedDesktop::ChooseSpeech(const std::vector<SpeechVoice> &voices, SpeechChoice &choice) {
+    speechDialogInitial.push_back(choice);
+    speechDialogVoices.push_back(voices);
+    if (speechAnswers.empty())
+        return false;
+    const auto answer = speechAnswers.front();
+    speechAnswers.pop_front();
+    if (!answer)
+        return false;
+    choice = *answer;
+    return true;
+}

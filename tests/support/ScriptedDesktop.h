@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "counter/History.h"
+#include "support/RecordingSpeech.h"
 #include "view/ViewDesktop.h"
 
 // A desktop for tests: records every message box and answers every dialog from queues.
@@ -42,6 +43,9 @@ public:
     CRect GetViewScreenRect() override { return viewOnScreen; }
     void PostClose() override { ++closeRequests; }
     void ShowPracticeCalendar(const history::Summary &summary, COLORREF back, COLORREF text) override;
+    Speech &GetSpeech() override { return speech; }
+    // Answers the voice dialog from speechAnswers and records what it offered.
+    bool ChooseSpeech(const std::vector<SpeechVoice> &voices, SpeechChoice &choice) override;
 
     // Texts of the boxes shown so far, in order.
     std::vector<std::string> Texts() const;
@@ -70,4 +74,8 @@ public:
     CRect viewOnScreen{4, 50, 766, 526};
     int closeRequests = 0;
     std::vector<history::Summary> calendars; // every practice calendar shown
+    RecordingSpeech speech;
+    std::deque<std::optional<SpeechChoice>> speechAnswers; // nullopt = Cancel; empty = Cancel
+    std::vector<SpeechChoice> speechDialogInitial;         // the choice each voice dialog opened on
+    std::vector<std::vector<SpeechVoice>> speechDialogVoices;
 };

@@ -85,6 +85,9 @@ TEST(Settings, LayoutOfTheFile) {
         {"japaneseFirst", japaneseFirst, 410, 1},
         {"randomOrder", randomOrder, 411, 1},
         {"practiceOptions", practiceOptions, 408, 4},
+        {"speakAutomatically", speakAutomatically, 960, 1},
+        {"speechRate", speechRate, 962, 2},
+        {"speechVoice", speechVoice, 964, 32},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.field.offset, c.offset) << c.name;

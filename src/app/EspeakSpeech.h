@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Speech.h"
+
+// Speech with the espeak-ng library, played by its own thread so that the window never waits.
+// The engine starts at the first use: a run that never speaks never touches it.
+class EspeakSpeech : public Speech {
+public:
+    struct Options {
+        // The folder that holds the voice data ("phontab" and the voices); empty: the system's.
+        // The engine reads it when it first starts in the process.
+        std::string dataFolder;
+        // Whether a sound device can be opened; empty: ask the audio library espeak-ng plays with.
+        std::function<bool()> soundDevice;
+    };
+
+    EspeakSpeech() : EspeakSpeech(Options{}) {}
+    explicit EspeakSpeech(Options options);
+    ~EspeakSpeech() override;
+    EspeakSpeech(const EspeakSpeech &) = delete;
+    EspeakSpeech &operator=(const EspeakSpeech &) = delete;
+
+    SpeechState State() override;
+    std::vector<SpeechVoice> Voices() override;
+    void Speak(const std::string &utf8, const std::string &language, int rate) override;
+    void Stop() override;
+
+private:
+    // Finds out once whether speech can be heard, starting the engine when it is not yet.
+    void Start();
+
+    Options m_options;
+    std::optional<SpeechState> m_state;
+    std::vector<SpeechVoice> m_voices;
+};
