@@ -9,7 +9,8 @@
 # the peak memory (VmHWM), with ratios to the bare windows.
 #
 # Usage: bench/startup.sh [runs]   (default 11; BUILD=<configured build folder> instead of
-#        build-startup, a Release build made here)
+#        build-startup, a Release build made here; KEEP=<folder> keeps every run's figures;
+#        OTHER=<another build of pocopoco> adds its two starts, to compare a change)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-11}"
@@ -55,12 +56,15 @@ mkdir -m 700 "$work/runtime"
 wait_map="$build/bench/mapwait"
 title="Ｐｏｃｏｐｏｃｏ"
 names=(bare-empty bare-list pocopoco-nodict pocopoco-dict)
+[ -n "${OTHER:-}" ] && names+=(other-nodict other-dict)
 run_one() {
     case $1 in
     bare-empty) "$wait_map" bare-empty "$build/bench/bare_list" bare-empty ;;
     bare-list) "$wait_map" bare-list "$build/bench/bare_list" bare-list "$work/lines-utf8.txt" ;;
     pocopoco-nodict) "$wait_map" -C "$work/nodict" "$title" "$build/pocopoco" ;;
     pocopoco-dict) "$wait_map" -C "$work/dict" "$title" "$build/pocopoco" ;;
+    other-nodict) "$wait_map" -C "$work/nodict" "$title" "$OTHER" ;;
+    other-dict) "$wait_map" -C "$work/dict" "$title" "$OTHER" ;;
     esac
 }
 
@@ -100,5 +104,5 @@ for name in "${names[@]}"; do
         "$(ratio "${map[$name]}" "${map[bare-list]}")" "$(ratio "${hwm[$name]}" "${hwm[bare-list]}")"
 done
 if [ -n "${KEEP:-}" ]; then
-    mkdir -p "$KEEP" && cp "$work"/*.txt "$KEEP"/
+    mkdir -p "$KEEP" && for name in "${names[@]}"; do cp "$work/$name.txt" "$KEEP"/; done
 fi
