@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -41,6 +42,15 @@ bool HasTabStop(int id) {
     return std::any_of(std::begin(kKeyOrder), std::end(kKeyOrder),
                        [id](const KeyStop &k) { return k.id == id && k.tabStop; });
 }
+
+// A narrow gap after a radio button's circle keeps the labels within the places the layout gives.
+// A proxy style costs far less at start than a style sheet on every button.
+class RadioStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override {
+        return metric == PM_RadioButtonLabelSpacing ? 2 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 // Copies a model change to a widget without taking it for the user's own action.
 class Applying {
@@ -117,8 +127,11 @@ void DrillViewWidget::CreateWidgets() {
             auto *radio = new QRadioButton(this);
             radio->setAutoExclusive(false); // the models keep the four groups
             radio->installEventFilter(this);
-            // A narrow gap after the circle keeps the labels within the places the layout gives.
-            radio->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
+            if (!m_radioStyle) {
+                m_radioStyle = new RadioStyle;
+                m_radioStyle->setParent(this);
+            }
+            radio->setStyle(m_radioStyle);
             connect(radio, &QRadioButton::clicked, this, [this, id] {
                 m_view.Form().CheckDlgButton(id, BST_CHECKED);
                 Run(&CPocopocoView::OnOptionClicked);

@@ -64,5 +64,6 @@ private:
     CPocopocoView &m_view;
     std::map<int, QWidget *> m_widgets;
     ListModel *m_listModel = nullptr;
-    bool m_applying = false; // true while a model change is copied to a widget
+    bool m_applying = false;        // true while a model change is copied to a widget
+    QStyle *m_radioStyle = nullptr; // the radio buttons' style, a child of this widget
 };

@@ -29,8 +29,18 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
 const std::string &ListModel::Line(int row) const { return m_list.GetText(row); }
 
 // The core has already changed when it notifies; Qt only needs the row counts to follow.
+// A line changed in place (F2, F5, F6, the marks) is announced as a deletion then an insertion at
+// the same row: Qt hears of one changed row, since removing and inserting a row makes the view lay
+// out every row of a full list again. A deletion is therefore held until the next notification
+// (or the event loop) shows whether an insertion at its row follows.
 void ListModel::Inserted(int row) {
     ++m_generation;
+    if (row == m_heldRow && m_list.GetCount() == m_rows) {
+        m_heldRow = -1;
+        emit dataChanged(index(row), index(row), {Qt::DisplayRole});
+        return;
+    }
+    ReleaseHeldDeletion();
     beginInsertRows({}, row, row);
     ++m_rows;
     endInsertRows();
@@ -38,6 +48,29 @@ void ListModel::Inserted(int row) {
 
 void ListModel::Deleted(int row) {
     ++m_generation;
+    ReleaseHeldDeletion();
+    // The core keeps its count while it replaces a line, and loses one row while it deletes one.
+    const int count = m_list.GetCount();
+    if (count == m_rows || count == m_rows - 1) {
+        m_heldRow = row;
+        QMetaObject::invokeMethod(
+            this, [this] { ReleaseHeldDeletion(); }, Qt::QueuedConnection);
+        return;
+    }
+    beginRemoveRows({}, row, row);
+    --m_rows;
+    endRemoveRows();
+}
+
+void ListModel::ReleaseHeldDeletion() {
+    if (m_heldRow < 0)
+        return;
+    const int row = m_heldRow;
+    m_heldRow = -1;
+    if (m_list.GetCount() == m_rows) {
+        emit dataChanged(index(row), index(row), {Qt::DisplayRole});
+        return;
+    }
     beginRemoveRows({}, row, row);
     --m_rows;
     endRemoveRows();
@@ -45,6 +78,7 @@ void ListModel::Deleted(int row) {
 
 void ListModel::Reset() {
     ++m_generation;
+    m_heldRow = -1;
     beginResetModel();
     m_rows = m_list.GetCount();
     endResetModel();

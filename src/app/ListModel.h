@@ -28,8 +28,12 @@ public:
     unsigned Generation() const { return m_generation; }
 
 private:
+    // Tells Qt of a held deletion: the row goes, or, when the core kept its count, it changed.
+    void ReleaseHeldDeletion();
+
     const CListBox &m_list;
-    int m_rows = 0; // rows Qt has been told about
+    int m_rows = 0;     // rows Qt has been told about
+    int m_heldRow = -1; // a deleted row Qt has not been told about yet
     unsigned m_generation = 0;
 };
 

@@ -15,8 +15,6 @@ namespace {
 constexpr std::size_t kRecordRead = 200;
 // The second pass stops adding pairs once the sequence holds more items than this.
 constexpr int kItemsBeforeStop = 30000;
-// Builds reset this many line numbers before they fill the tables.
-constexpr int kLineNoReset = 30000;
 
 // The records of "First.kat" and, for each record, the list line that gave it.
 struct FirstPass {
@@ -139,7 +137,8 @@ void PracticeSequence::BuildPracticeSet(const std::vector<std::string> &lines, c
         return cursor < first.recordLine.size() ? first.recordLine[cursor] : -1;
     };
 
-    std::fill_n(m_practiceLineNo.begin(), kLineNoReset, -1);
+    std::fill_n(m_practiceLineNo.begin(), std::min<std::size_t>(m_practiceLineNo.size(), kLineNoReset), -1);
+    m_lineNoReset = true;
     m_practiceCount = 0;
     const std::string &bytes = first.bytes;
     std::size_t offset = 0;
@@ -180,6 +179,7 @@ void PracticeSequence::BuildPracticeSet(const std::vector<std::string> &lines, c
         const std::string_view secondRecord = std::string_view(bytes).substr(offset, secondLength);
         offset += secondLength + 1;
         const int count = m_practiceCount;
+        GrowTables(static_cast<std::size_t>(count) + 2);
         SetItem(m_practiceLines[count], '1', !options.japaneseFirst ? firstRecord : secondRecord);
         SetItem(m_practiceLines[count + 1], '2', !options.japaneseFirst ? secondRecord : firstRecord);
         m_practiceLineNo[count] = lineOf(cursor);

@@ -2,8 +2,27 @@
 
 #include "platform/File.h"
 
-PracticeSequence::PracticeSequence()
-    : m_practiceLines(kMaxPracticeItems), m_practiceLineNo(kMaxPracticeItems, 0) {}
+const std::string &PracticeSequence::Item(int index) const {
+    static const std::string empty;
+    const auto i = static_cast<std::size_t>(index);
+    return i < m_practiceLines.size() ? m_practiceLines[i] : empty;
+}
+
+int PracticeSequence::LineOf(int index) const {
+    const auto i = static_cast<std::size_t>(index);
+    if (i < m_practiceLineNo.size())
+        return m_practiceLineNo[i];
+    return m_lineNoReset && index >= 0 && index < kLineNoReset ? -1 : 0;
+}
+
+void PracticeSequence::GrowTables(std::size_t size) {
+    if (m_practiceLines.size() >= size)
+        return;
+    m_practiceLines.resize(size);
+    // New entries take the value they would have had in a table made whole at start.
+    for (std::size_t i = m_practiceLineNo.size(); i < size; ++i)
+        m_practiceLineNo.push_back(m_lineNoReset && i < static_cast<std::size_t>(kLineNoReset) ? -1 : 0);
+}
 
 int PracticeSequence::FindItemOfLine(int line) const {
     for (int i = 0; i < m_practiceCount; ++i) {

@@ -8,6 +8,8 @@
 
 // Limit of the practice tables.
 constexpr int kMaxPracticeItems = 30002;
+// Every build first resets this many line numbers of the table to -1.
+constexpr int kLineNoReset = 30000;
 
 // Which items a practice build takes.
 enum class ItemKind : int { both = 0, words = 1, examples = 2 };
@@ -25,8 +27,6 @@ struct PracticeOptions {
 // must be built again before the next step.
 class PracticeSequence {
 public:
-    PracticeSequence();
-
     // The folder of the builder's working files ("First.kat", "tmp.kat").
     void SetWorkingFolder(std::string folder) { m_workingFolder = std::move(folder); }
 
@@ -43,10 +43,12 @@ public:
 
     int Count() const { return m_practiceCount; }
     int Position() const { return m_practicePos; }
-    // The item at index as stored ("1 question", "2 answer").
-    const std::string &Item(int index) const { return m_practiceLines[static_cast<std::size_t>(index)]; }
-    // The list line the item came from (-1 for none).
-    int LineOf(int index) const { return m_practiceLineNo[static_cast<std::size_t>(index)]; }
+    // The item at index as stored ("1 question", "2 answer"); an index past every build's items
+    // reads as empty, as an untouched entry of the table.
+    const std::string &Item(int index) const;
+    // The list line the item came from (-1 for none); an index no build reached reads as the
+    // table's reset value.
+    int LineOf(int index) const;
     // The first item that came from the list line, or -1.
     int FindItemOfLine(int line) const;
     // The foreign part of the pair the item at index belongs to: the item itself when it is
@@ -73,9 +75,15 @@ public:
     void DeleteWorkingFiles() const;
 
 private:
+    // Makes room in the tables for `size` items.
+    void GrowTables(std::size_t size);
+
     std::string m_workingFolder;
-    std::vector<std::string> m_practiceLines; // kMaxPracticeItems entries
-    std::vector<int> m_practiceLineNo;        // kMaxPracticeItems entries
+    // The tables of up to kMaxPracticeItems entries grow with the builds instead of being made
+    // whole at start: a start without a dictionary then costs nothing here.
+    std::vector<std::string> m_practiceLines;
+    std::vector<int> m_practiceLineNo;
+    bool m_lineNoReset = false; // a build has reset the first kLineNoReset line numbers
     int m_practiceCount = 0;
     int m_practicePos = 0;
     bool m_japaneseFirst = false; // of the last build: its answers are the foreign parts

@@ -2,6 +2,7 @@
 #include <QFontMetrics>
 #include <QListView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 
@@ -129,6 +130,50 @@ private slots:
         QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(bottom, 0))));
         QCOMPARE(run.view().DictList().GetCurSel(), bottom);
         run.Close();
+    }
+
+    // A line the learner changes in place (F5, F6, an F2 edit) is a changed row of the list: the
+    // rows are neither removed nor inserted, so a full list is not laid out again, and the row
+    // shows the new text.
+    void changedLineIsAChangedRow() {
+        struct Case {
+            const char *name;
+            std::vector<int> commands;
+            const char *typed; // typed into the drill box after the first command
+            std::string expected;
+        } cases[] = {
+            {"F5", {ID_TOGGLE_ASTERISK}, "", "* word10" + SJ(" 語")},
+            {"F6", {ID_TOGGLE_START_MARK}, "", "+ word10" + SJ(" 語")},
+            {"F2 then Enter", {ID_EDIT_LINE, ID_ENTER}, "x", "word10" + SJ(" 語") + "x"},
+        };
+        for (const Case &c : cases) {
+            PrepareStartDirectory(*m_dir, NumberedLines(300));
+            AppRun run(*m_dir);
+            QListView *list = run.frame().ViewWidget().List();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(9, 0)).center());
+            QCOMPARE(run.view().DictList().GetCurSel(), 9);
+            QSignalSpy removed(list->model(), &QAbstractItemModel::rowsRemoved);
+            QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
+            QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
+            for (std::size_t k = 0; k < c.commands.size(); ++k) {
+                run.frame().RunCommand(c.commands[k]);
+                if (k == 0 && *c.typed) {
+                    QWidget *box = run.widget(IDC_DRILL_BOX);
+                    QTest::keyClick(box, Qt::Key_End);
+                    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+                }
+            }
+            QCoreApplication::processEvents();
+            QVERIFY2(run.view().DictList().GetText(9) == c.expected, c.name);
+            QVERIFY2(removed.isEmpty() && inserted.isEmpty(), c.name);
+            QVERIFY2(changed.size() == 1, c.name);
+            QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 9);
+            QCOMPARE(list->model()->rowCount(), 300);
+            QCOMPARE(list->model()->index(9, 0).data().toString(), ToQt(c.expected));
+            QCOMPARE(list->model()->index(10, 0).data().toString(), ToQt("word11" + SJ(" 語")));
+            run.Close();
+        }
     }
 
 private:

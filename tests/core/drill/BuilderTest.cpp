@@ -294,3 +294,29 @@ TEST_F(Builder, StartPositionFollowsThePlusMark) {
         EXPECT_FALSE(view->Practice().IsRestartPending());
     }
 }
+
+// Past the items of the last build the tables read as they were left: items of an earlier, longer
+// build stay; the first 30,000 line numbers read -1 after any build, the rest 0.
+TEST_F(Builder, EntriesPastTheSequenceReadAsTheTablesLeaveThem) {
+    PracticeSequence practice;
+    practice.SetWorkingFolder(dir.Path().string());
+    EXPECT_EQ(practice.Item(0), "");
+    EXPECT_EQ(practice.LineOf(0), 0);
+    EXPECT_EQ(practice.LineOf(30001), 0);
+
+    practice.BuildPracticeSet({"a " + SJ("あ"), "b " + SJ("い")}, {}, desktop);
+    ASSERT_EQ(practice.Count(), 4);
+    practice.BuildPracticeSet({"c " + SJ("う")}, {}, desktop);
+    ASSERT_EQ(practice.Count(), 2);
+    EXPECT_EQ(practice.Item(1), SJ("2 う"));
+    EXPECT_EQ(practice.LineOf(1), 0);
+    EXPECT_EQ(practice.Item(2), "1 b ");
+    EXPECT_EQ(practice.Item(3), SJ("2 い"));
+    EXPECT_EQ(practice.Item(4), "");
+    EXPECT_EQ(practice.Item(30001), "");
+    for (int index : {2, 3, 4, 29999})
+        EXPECT_EQ(practice.LineOf(index), -1) << index;
+    for (int index : {30000, 30001})
+        EXPECT_EQ(practice.LineOf(index), 0) << index;
+    EXPECT_TRUE(desktop.boxes.empty());
+}

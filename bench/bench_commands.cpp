@@ -1,0 +1,248 @@
+// Every command of the learner on a full dictionary (30,001 lines, 15,000 pairs), through the real
+// widgets offscreen: the key or menu command, then the window's repaint. The goal is one frame
+// (16 ms) per command and 50 ms for the whole-list commands (the mark menu, the save).
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_commands  (the program sets it when unset)
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include "AppFixture.h"
+#include "counter/Calendar.h"
+#include "settings/Settings.h"
+#include "support/TestSupport.h"
+
+namespace {
+constexpr int kLines = 30001;
+constexpr int kCountDays = 21915; // 60 years
+constexpr int kFirstCountDate = 19640101;
+
+LocalTime LastCountDay() {
+    const int date = DayNumberToDate(DateToDayNumber(kFirstCountDate) + kCountDays - 1);
+    return {date / 10000, date % 10000 / 100, date % 100, 12, 0, 0};
+}
+
+// Groups of four lines: a word, an example sentence over two lines, a comment; and one more word.
+std::vector<std::string> DictionaryLines() {
+    std::vector<std::string> lines;
+    lines.reserve(kLines);
+    for (int i = 0; i < kLines; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 4) {
+        case 0: lines.push_back("word" + n + " " + SJ("単語の意味その") + n); break;
+        case 1: lines.push_back("  This is example sentence number " + n + "."); break;
+        case 2: lines.push_back("  " + SJ("これは例文です。その") + n); break;
+        default: lines.push_back("/ comment " + n + " " + SJ("コメント"));
+        }
+    }
+    return lines;
+}
+
+std::string CountFileBytes() {
+    std::string bytes = settings::Int32Bytes(kFirstCountDate);
+    unsigned seed = 1;
+    for (int k = 0; k < kCountDays; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned count = (seed >> 16) % 1000;
+        bytes += static_cast<char>(count & 0xFF);
+        bytes += static_cast<char>(count >> 8);
+    }
+    return bytes;
+}
+
+// The program started in a fresh folder on the last day of a 60-year count file, showing the
+// full dictionary, its practice built.
+struct Started {
+    Started() : clock(LastCountDay()) {
+        PrepareStartDirectory(dir, DictionaryLines());
+        WriteBytes(dir.File("Pocopoco.cnt"), CountFileBytes());
+        run = std::make_unique<AppRun>(dir);
+        Settle();
+        run->desktop->script.ClearBoxes();
+    }
+    ~Started() { run->Close(); }
+
+    CMainFrame &Frame() { return run->frame(); }
+    // What the learner sees once the command is done: posted events handled, the window painted.
+    void Settle() {
+        QCoreApplication::processEvents();
+        Frame().repaint();
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : &Frame(), static_cast<Qt::Key>(key), modifiers);
+    }
+    void Menu(int command) { Frame().Action(command)->trigger(); }
+    void Click(int control) { static_cast<QAbstractButton *>(run->widget(control))->click(); }
+    ScriptedDesktop &Script() { return run->desktop->script; }
+
+    TempDir dir;
+    ClockScope clock;
+    std::unique_ptr<AppRun> run;
+};
+
+// Times `command` and the repaint after it; `prepare`, untimed, sets up each iteration.
+void Measure(benchmark::State &state, const std::function<void(Started &)> &command,
+             const std::function<void(Started &)> &prepare = {}) {
+    Started s;
+    for (auto _ : state) {
+        if (prepare) {
+            state.PauseTiming();
+            prepare(s);
+            s.Settle();
+            s.Script().ClearBoxes();
+            state.ResumeTiming();
+        }
+        command(s);
+        s.Settle();
+    }
+    s.Script().ClearBoxes();
+}
+
+void Register(const char *name, std::function<void(benchmark::State &)> body) {
+    benchmark::RegisterBenchmark(name, std::move(body))->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void RegisterAll() {
+    Register("Enter (step)",
+             [](benchmark::State &st) { Measure(st, [](Started &s) { s.Key(Qt::Key_Return); }); });
+    Register("Enter (after F5: rebuild)", [](benchmark::State &st) {
+        Measure(
+            st, [](Started &s) { s.Key(Qt::Key_Return); },
+            [](Started &s) {
+                s.Key(Qt::Key_Return);
+                s.Key(Qt::Key_F5);
+            });
+    });
+    Register("Down", [](benchmark::State &st) { Measure(st, [](Started &s) { s.Key(Qt::Key_Down); }); });
+    Register("Up", [](benchmark::State &st) {
+        Measure(
+            st, [](Started &s) { s.Key(Qt::Key_Up); }, [](Started &s) { s.Key(Qt::Key_Return); });
+    });
+    Register("F5", [](benchmark::State &st) {
+        Measure(
+            st, [](Started &s) { s.Key(Qt::Key_F5); }, [](Started &s) { s.Key(Qt::Key_Return); });
+    });
+    Register("F6", [](benchmark::State &st) {
+        Measure(
+            st, [](Started &s) { s.Key(Qt::Key_F6); }, [](Started &s) { s.Key(Qt::Key_Return); });
+    });
+    Register("F2 commit (Enter)", [](benchmark::State &st) {
+        Measure(
+            st, [](Started &s) { s.Key(Qt::Key_Return); },
+            [](Started &s) {
+                s.Key(Qt::Key_Return);
+                s.Key(Qt::Key_F2);
+            });
+    });
+    // A text found nowhere: the search runs through the whole list and says so.
+    const auto search = [](Started &s) {
+        s.Script().searchAnswers = {{"nowhere", true, false}};
+        s.Key(Qt::Key_F, Qt::ControlModifier);
+    };
+    Register("F3 (whole list, not found)", [search](benchmark::State &st) {
+        Measure(
+            st, [](Started &s) { s.Key(Qt::Key_F3); }, search);
+    });
+    Register("Shift+F3 (whole list, not found)", [search](benchmark::State &st) {
+        Measure(
+            st, [](Started &s) { s.Key(Qt::Key_F3, Qt::ShiftModifier); },
+            [search](Started &s) {
+                search(s);
+                s.Key(Qt::Key_End, Qt::ControlModifier);
+            });
+    });
+    Register("Ctrl+D", [](benchmark::State &st) {
+        Measure(st, [](Started &s) { s.Key(Qt::Key_D, Qt::ControlModifier); });
+    });
+    Register("practice-file view", [](benchmark::State &st) {
+        Measure(
+            st, [](Started &s) { s.Menu(ID_SHOW_PRACTICE_FILE); },
+            [](Started &s) { s.Key(Qt::Key_D, Qt::ControlModifier); });
+    });
+    // Each option: a click on the other button of its group, every iteration.
+    const std::vector<std::pair<const char *, std::pair<int, int>>> options = {
+        {"option: kind", {IDC_KIND_WORDS, IDC_KIND_BOTH}},
+        {"option: asterisk lines", {IDC_MARKED_ONLY, IDC_ALL_LINES}},
+        {"option: direction", {IDC_JAPANESE_FIRST, IDC_FOREIGN_FIRST}},
+        {"option: order", {IDC_RANDOM_ORDER, IDC_FILE_ORDER}},
+    };
+    for (const auto &[name, buttons] : options) {
+        const auto pair = buttons;
+        Register(name, [pair](benchmark::State &st) {
+            bool first = true;
+            Measure(st, [&](Started &s) {
+                s.Click(first ? pair.first : pair.second);
+                first = !first;
+            });
+        });
+    }
+    Register("count report (60 years)",
+             [](benchmark::State &st) { Measure(st, [](Started &s) { s.Menu(ID_SHOW_ENTER_COUNT); }); });
+    // The calendar is a modal window: painted once it is up, then closed.
+    Register("practice calendar (60 years)", [](benchmark::State &st) {
+        Measure(st, [](Started &s) {
+            QTimer::singleShot(0, [] {
+                if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    modal->repaint();
+                    modal->reject();
+                }
+            });
+            s.Menu(ID_SHOW_PRACTICE_CALENDAR);
+        });
+    });
+    const std::vector<std::pair<const char *, int>> marks = {
+        {"mark words", ID_MARK_WORDS},       {"unmark words", ID_UNMARK_WORDS},
+        {"mark examples", ID_MARK_EXAMPLES}, {"unmark examples", ID_UNMARK_EXAMPLES},
+        {"mark all", ID_MARK_ALL},           {"unmark all", ID_UNMARK_ALL},
+        {"mark range (all)", ID_MARK_RANGE}, {"unmark range (all)", ID_UNMARK_RANGE},
+    };
+    for (const auto &[name, command] : marks) {
+        const int id = command;
+        const bool range = id == ID_MARK_RANGE || id == ID_UNMARK_RANGE;
+        // Each mark command finds every line in the state it changes: marked before an unmark,
+        // unmarked before a mark.
+        const bool putMark =
+            id == ID_MARK_WORDS || id == ID_MARK_EXAMPLES || id == ID_MARK_ALL || id == ID_MARK_RANGE;
+        Register(name, [id, range, putMark](benchmark::State &st) {
+            Measure(
+                st, [id](Started &s) { s.Menu(id); },
+                [range, putMark](Started &s) {
+                    s.Menu(putMark ? ID_UNMARK_ALL : ID_MARK_ALL);
+                    if (range)
+                        s.Script().inputBoxAnswers = {{"1"}, {std::to_string(kLines)}, {"0"}};
+                });
+        });
+    }
+    // The save offer of Ctrl+D answered yes: the backup, the save, then the reload of Ctrl+D.
+    Register("save with backup (+ Ctrl+D)", [](benchmark::State &st) {
+        Measure(
+            st, [](Started &s) { s.Key(Qt::Key_D, Qt::ControlModifier); },
+            [](Started &s) {
+                s.Key(Qt::Key_Return);
+                s.Key(Qt::Key_F5);
+                s.Script().answers = {IDYES};
+            });
+    });
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    CPocopocoApp::SetupQt();
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
