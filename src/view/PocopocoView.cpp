@@ -88,10 +88,11 @@ PracticeOptions CPocopocoView::ReadOptions() const {
 void CPocopocoView::BuildPracticeSet() {
     if (!m_dictionary.IsShown())
         return;
-    m_practice.BuildPracticeSet(m_dictionary.Lines(), ReadOptions(), m_desktop);
+    m_practice.BuildPracticeSet(m_dictionary.Lines(), ReadOptions(), m_desktop, m_dictionary.Encoding());
 }
 
 void CPocopocoView::ShowItem(int index) {
+    m_drillBox.SetTextEncoding(m_practice.Encoding());
     m_form.SetDlgItemText(IDC_DRILL_BOX, drill::ShownText(m_practice.Item(index)));
 }
 
