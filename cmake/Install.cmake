@@ -25,6 +25,7 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/pocopoco.in ${PROJECT_BINARY_DIR}
 install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/pocopoco DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/Readme.txt ${PROJECT_SOURCE_DIR}/resources/Sample.txt
+              ${PROJECT_SOURCE_DIR}/resources/Utf8Sample.txt
         DESTINATION ${_pocopoco_data_dir})
 
 foreach(size 16 32 48 64 128 256)
