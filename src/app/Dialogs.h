@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "platform/Text.h"
+
 class CInputBox;
 class QKeyEvent;
 class CSearchDlg;
@@ -53,5 +55,7 @@ private:
 // A label that shows its text as it is: a "<" in a path or a message is never read as markup.
 QLabel *PlainLabel(const QString &text, QWidget *parent);
 
-// Converts a field's text for a model; on a character Shift-JIS cannot hold, says so and fails.
-bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out);
+// Converts a field's text for a model, in the encoding of its text; on a character that
+// encoding cannot hold (only Shift-JIS has such), says so and fails.
+bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out,
+                   TextEncoding encoding = TextEncoding::shiftJis);
