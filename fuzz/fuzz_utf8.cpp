@@ -224,7 +224,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const TextEncoding encoding = DetectEncoding(bytes);
     const bool high =
         std::any_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
-    Require(encoding == (mark || (high && IsValidUtf8(body)) ? TextEncoding::utf8 : TextEncoding::shiftJis),
+    // The body may bring a mark of its own.
+    const bool hasMark = bytes.starts_with(kUtf8Bom);
+    Require(encoding ==
+                (hasMark || (high && IsValidUtf8(body)) ? TextEncoding::utf8 : TextEncoding::shiftJis),
             "the file is UTF-8 with the mark, or valid UTF-8 with a byte above 0x7F");
     if (encoding != TextEncoding::utf8)
         return 0; // fuzz_load reads Shift-JIS
@@ -240,9 +243,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Dictionary dictionary(lone.list, scene.desktop);
     dictionary.SetPath(path);
     scene.Run([&] { dictionary.LoadListFile(path); });
-    const Reading expected = ReferenceRead(bytes, mark ? kUtf8Bom.size() : 0);
+    const Reading expected = ReferenceRead(bytes, hasMark ? kUtf8Bom.size() : 0);
     const std::vector<std::string> lines = lone.list.Items();
-    Require(dictionary.Encoding() == TextEncoding::utf8 && dictionary.HasByteOrderMark() == mark,
+    Require(dictionary.Encoding() == TextEncoding::utf8 && dictionary.HasByteOrderMark() == hasMark,
             "the dictionary is UTF-8, with the mark it had");
     Require(lone.list.GetTextEncoding() == TextEncoding::utf8, "the list shows UTF-8 lines");
     for (const std::string &line : lines)
@@ -266,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Require(ReadBytes(path) == bytes, "a partly loaded dictionary is never saved over its file");
     } else {
         const std::string saved = ReadBytes(path);
-        Require(saved == (mark ? std::string(kUtf8Bom) : std::string()) + Joined(lines),
+        Require(saved == (hasMark ? std::string(kUtf8Bom) : std::string()) + Joined(lines),
                 "the save writes the mark and every line with CR LF");
         Require(ReadBytes(backup) == bytes, "the backup holds the file as it was");
         scene.TakeBoxes();
