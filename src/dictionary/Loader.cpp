@@ -12,23 +12,30 @@ constexpr std::size_t kLineReach = kMaxLineBytes + 1;
 // Bytes a UTF-8 line of 199 columns may take at most (a narrow character may have 4 bytes).
 constexpr std::size_t kUtf8LineBytes = 4 * kMaxLineBytes;
 
-// Bytes from pos that the line may take with its CR: its 199 columns and one byte more.
-std::size_t LineReach(const std::string &s, std::size_t pos, TextEncoding encoding) {
-    if (encoding == TextEncoding::shiftJis)
-        return kLineReach;
-    return CutAtWidth(std::string_view(s).substr(pos, kUtf8LineBytes), kMaxLineBytes, encoding).size() + 1;
-}
-
 // Where the line starting at pos ends: at its CR; only where no CR lies within the line's reach
 // at a lone LF, so that an LF-only file loads while a stray LF stays inside its CR LF line.
-// npos when neither lies within reach.
+// npos when neither lies within reach. The reach is the line's 199 columns and the byte after
+// them: for Shift-JIS 200 bytes; for UTF-8 an end lies within it when the text before it keeps
+// within 199 columns.
 std::size_t FindLineEnd(const std::string &s, std::size_t pos, TextEncoding encoding) {
-    const std::size_t reach = std::min(s.size() - pos, LineReach(s, pos, encoding));
     const char *start = s.data() + pos;
-    const void *end = std::memchr(start, '\r', reach);
-    if (!end)
-        end = std::memchr(start, '\n', reach);
-    return end ? static_cast<std::size_t>(static_cast<const char *>(end) - s.data()) : std::string::npos;
+    if (encoding == TextEncoding::shiftJis) {
+        const std::size_t reach = std::min(s.size() - pos, kLineReach);
+        const void *end = std::memchr(start, '\r', reach);
+        if (!end)
+            end = std::memchr(start, '\n', reach);
+        return end ? static_cast<std::size_t>(static_cast<const char *>(end) - s.data()) : std::string::npos;
+    }
+    const std::size_t window = std::min(s.size() - pos, kUtf8LineBytes + 1);
+    for (const char mark : {'\r', '\n'}) {
+        if (const void *end = std::memchr(start, mark, window)) {
+            const auto length = static_cast<std::size_t>(static_cast<const char *>(end) - start);
+            if (length <= kMaxLineBytes ||
+                TextWidth(std::string_view(start, length), encoding) <= kMaxLineBytes)
+                return pos + length;
+        }
+    }
+    return std::string::npos;
 }
 } // namespace
 
@@ -76,7 +83,7 @@ void Dictionary::LoadListFile(const std::string &path) {
         const std::size_t end = FindLineEnd(buffer, pos, m_encoding);
         const std::size_t lineEnd = end == std::string::npos ? buffer.size() : end;
         const std::string_view line = std::string_view(buffer).substr(pos, lineEnd - pos);
-        if (TextWidth(line, m_encoding) > kMaxLineBytes) {
+        if (line.size() > kMaxLineBytes && TextWidth(line, m_encoding) > kMaxLineBytes) {
             m_list.SetRedraw(true);
             AfxMessageBox(m_desktop, Sjis(u8"１行が長すぎるので途中で読みこみを中止します"));
             m_loadIncomplete = true;

@@ -47,9 +47,14 @@ std::size_t JapaneseStart(std::string_view text, TextEncoding encoding) {
         }
         return text.size();
     }
-    for (std::size_t i = 0; i < text.size(); i += CharLengthAt(text, i, encoding)) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i; // ASCII: never wide
+            continue;
+        }
         if (IsWideAt(text, i, encoding) && BlankLengthAt(text, i, encoding) == 0)
             return i;
+        i += CharLengthAt(text, i, encoding);
     }
     return text.size();
 }
@@ -121,7 +126,7 @@ std::size_t RecordLength(const std::string &bytes, std::size_t offset, TextEncod
     if (!zero)
         return std::string::npos;
     const auto length = static_cast<std::size_t>(static_cast<const char *>(zero) - (bytes.data() + offset));
-    if (encoding != TextEncoding::shiftJis &&
+    if (encoding != TextEncoding::shiftJis && length >= kRecordRead &&
         TextWidth(std::string_view(bytes).substr(offset, length), encoding) >= kRecordRead)
         return std::string::npos;
     return length;

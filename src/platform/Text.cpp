@@ -326,6 +326,10 @@ void EncodingDetector::Feed(std::string_view block) {
     std::size_t i = 0;
     char32_t c = 0;
     while (i < s.size()) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t claimed = SequenceLength(static_cast<unsigned char>(s[i]));
         if (claimed > 1 && i + claimed > s.size()) {
             // Possibly finished by the next block: keep it, unless it is already broken.
@@ -412,8 +416,12 @@ std::size_t TextWidth(std::string_view s, TextEncoding encoding) {
     if (encoding == TextEncoding::shiftJis)
         return s.size();
     std::size_t width = 0;
-    for (std::size_t i = 0; i < s.size(); i += CharLengthAt(s, i, encoding))
-        width += IsWideAt(s, i, encoding) ? 2 : 1;
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t c = 0;
+        const std::size_t len = static_cast<unsigned char>(s[i]) < 0x80 ? 1 : DecodeStrict(s, i, c);
+        width += len > 1 && IsWideCodePoint(c) ? 2 : 1;
+        i += len == 0 ? 1 : len;
+    }
     return width;
 }
 

@@ -86,7 +86,7 @@ bool IsWideAt(std::string_view s, std::size_t i, TextEncoding encoding);
 // True for a code point of East Asian Width W or F.
 bool IsWideCodePoint(char32_t c);
 // Columns of a text: a wide character counts 2, any other 1, so a Shift-JIS text's width is its
-// length in bytes and a line has the same limits in either encoding.
+// length in bytes and a line has the same limits in either encoding. Never more than the bytes.
 std::size_t TextWidth(std::string_view s, TextEncoding encoding);
 // Longest prefix of s of at most maxWidth columns that does not cut a character.
 std::string_view CutAtWidth(std::string_view s, std::size_t maxWidth, TextEncoding encoding);
