@@ -9,6 +9,7 @@
 #include "dictionary/Dictionary.h"
 #include "drill/PracticeSequence.h"
 #include "platform/File.h"
+#include "platform/Text.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestSupport.h"
 #include "view/PocopocoView.h"
@@ -67,6 +68,15 @@ public:
         return drill;
     }
 
+    // The full dictionary written in UTF-8.
+    const std::string &Utf8Path() {
+        if (m_utf8Path.empty()) {
+            m_utf8Path = m_dir.File("dictUtf8.txt");
+            WriteBytes(m_utf8Path, Cp932ToUtf8(MakeDictionary(kFullDictionary)));
+        }
+        return m_utf8Path;
+    }
+
     ScriptedDesktop desktop;
     CForm form;
     CListBox &list = form.Add<CListBox>(IDC_DICT_LIST);
@@ -78,6 +88,7 @@ private:
 
     TempDir m_dir;
     std::map<int, Drill> m_drills;
+    std::string m_utf8Path;
 };
 
 // The form's options with the order of the given radio button.
@@ -140,6 +151,22 @@ void BM_LoadAndRandomBuild(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_LoadAndRandomBuild)->Unit(benchmark::kMillisecond);
+
+// The same for the dictionary in UTF-8 (its encoding told from the whole file, its lines walked
+// by character): the same goal.
+void BM_LoadAndRandomBuildUtf8(benchmark::State &state) {
+    Bench &bench = Bench::Get();
+    const std::string &path = bench.Utf8Path();
+    const PracticeOptions options = InOrder(IDC_RANDOM_ORDER);
+    for (auto _ : state) {
+        bench.dictionary.LoadListFile(path);
+        bench.practice.BuildPracticeSet(bench.dictionary.Lines(), options, bench.desktop,
+                                        bench.dictionary.Encoding());
+        bench.desktop.ClearBoxes();
+    }
+    state.counters["pairs"] = bench.practice.Count() / 2;
+}
+BENCHMARK(BM_LoadAndRandomBuildUtf8)->Unit(benchmark::kMillisecond);
 
 // One Enter on a built sequence: the goal is the same cost for 10 and 30,001 lines.
 void BM_Step(benchmark::State &state) {

@@ -25,6 +25,7 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/pocopoco.in ${PROJECT_BINARY_DIR}
 install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/pocopoco DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/Readme.txt ${PROJECT_SOURCE_DIR}/resources/Sample.txt
+              ${PROJECT_SOURCE_DIR}/resources/Utf8Sample.txt
         DESTINATION ${_pocopoco_data_dir})
 
 foreach(size 16 32 48 64 128 256)
@@ -67,9 +68,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vocabulary and example-sentence drill for
 # Debian wants the long description in lines of under 80 characters.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "Pocopoco drills foreign words and example sentences from a plain-text\n"
-       "Shift-JIS dictionary file kept by the learner. It shows the dictionary in a\n"
-       "list and one question or answer at a time; every step is counted per day.\n"
-       "Its texts are Japanese.")
+       "Shift-JIS or UTF-8 dictionary file kept by the learner. It shows the\n"
+       "dictionary in a list and one question or answer at a time, can read the\n"
+       "foreign words aloud, and counts every step per day. Its texts are Japanese.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

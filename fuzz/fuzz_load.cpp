@@ -1,6 +1,7 @@
-// Dictionary::LoadListFile on arbitrary file bytes, checked line by line against a plain reading
-// of the line rules; then the save of what was loaded, which must lose no line of the file; then
-// the same file chosen in the view, whose list and labels show what was loaded.
+// Dictionary::LoadListFile on arbitrary file bytes read as Shift-JIS (fuzz_utf8 takes the files
+// read as UTF-8), checked line by line against a plain reading of the line rules; then the save of what was
+// loaded, which must lose no line of the file; then the same file chosen in the view, whose list and labels
+// show what was loaded.
 #include "FuzzSupport.h"
 
 #include <algorithm>
@@ -57,6 +58,8 @@ std::string Joined(const std::vector<std::string> &lines) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using fuzz::Require;
     const std::string bytes = fuzz::Bytes(data, size);
+    if (DetectEncoding(bytes) != TextEncoding::shiftJis)
+        return 0;
     fuzz::Scene &scene = fuzz::SharedScene();
     const std::string path = scene.dir.File("dict.txt");
     const std::string backup = scene.dir.File("dict.tx0");

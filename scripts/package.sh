@@ -37,7 +37,7 @@ expect_field Depends "libqt6widgets6"
 expect_field Recommends "fcitx5-frontend-qt6"
 expect_field Recommends "espeak-ng-data"
 for f in usr/bin/pocopoco usr/libexec/pocopoco/pocopoco usr/share/pocopoco/Readme.txt \
-    usr/share/pocopoco/Sample.txt usr/share/applications/pocopoco.desktop \
+    usr/share/pocopoco/Sample.txt usr/share/pocopoco/Utf8Sample.txt usr/share/applications/pocopoco.desktop \
     usr/share/metainfo/org.example.Pocopoco.metainfo.xml usr/share/man/man1/pocopoco.1.gz \
     usr/share/doc/pocopoco/changelog.gz usr/share/doc/pocopoco/copyright; do
     expect_file "$f"

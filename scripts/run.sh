@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds Pocopoco and starts it through the same launcher as an installed copy, from a staging
-# install in the build folder: the start directory is prepared with Readme.txt and Sample.txt.
+# install in the build folder: the start directory is prepared with Readme.txt, Sample.txt and
+# Utf8Sample.txt.
 # Usage: scripts/run.sh [start-directory]   (default: ~/.local/share/pocopoco)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

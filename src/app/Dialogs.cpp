@@ -13,8 +13,8 @@
 #include "platform/Desktop.h"
 #include "platform/Text.h"
 
-bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out) {
-    const auto text = FromQt(field->text());
+bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out, TextEncoding encoding) {
+    const auto text = FromQt(field->text(), encoding);
     if (!text) {
         AfxMessageBox(desktop,
                       Sjis(u8"Shift-JIS で表せない文字が含まれています\n\nその文字を除いてください"));
@@ -83,7 +83,7 @@ SearchDialog::SearchDialog(CSearchDlg &model, Desktop &desktop, QWidget *parent)
     auto *grid = new QGridLayout(this);
     grid->addWidget(PlainLabel(ToQt(u8"検索する文字列"), this), 0, 0);
     const CEdit &field = m_model.TextField();
-    m_text = new QLineEdit(ToQt(field.GetWindowText()), this);
+    m_text = new QLineEdit(ToQt(field.GetWindowText(), field.GetTextEncoding()), this);
     m_text->setObjectName(QStringLiteral("text"));
     if (field.GetLimitText() > 0)
         m_text->setMaxLength(field.GetLimitText());
@@ -99,7 +99,7 @@ SearchDialog::SearchDialog(CSearchDlg &model, Desktop &desktop, QWidget *parent)
 
 void SearchDialog::accept() {
     std::string text;
-    if (!TakeFieldText(m_text, m_desktop, text))
+    if (!TakeFieldText(m_text, m_desktop, text, m_model.TextField().GetTextEncoding()))
         return;
     m_model.TextField().SetWindowText(text);
     m_model.MatchCaseBox().SetCheck(m_matchCase->isChecked() ? BST_CHECKED : BST_UNCHECKED);

@@ -11,6 +11,8 @@
 
 #include "platform/Speech.h"
 
+#include "platform/Text.h"
+
 class CInputBox;
 class QKeyEvent;
 class CSearchDlg;
@@ -59,8 +61,10 @@ private:
 // A label that shows its text as it is: a "<" in a path or a message is never read as markup.
 QLabel *PlainLabel(const QString &text, QWidget *parent);
 
-// Converts a field's text for a model; on a character Shift-JIS cannot hold, says so and fails.
-bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out);
+// Converts a field's text for a model, in the encoding of its text; on a character that
+// encoding cannot hold (only Shift-JIS has such), says so and fails.
+bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out,
+                   TextEncoding encoding = TextEncoding::shiftJis);
 
 // The dialog of the voice's language and the speed of speech; OK leaves the choice in `choice`.
 class SpeechDialog : public QDialog {

@@ -112,10 +112,11 @@ void DrillViewWidget::CreateWidgets() {
             line->setReadOnly(edit->IsReadOnly());
             if (!edit->IsReadOnly()) {
                 connect(line, &QLineEdit::textEdited, this, [this, line, edit](const QString &text) {
-                    const auto bytes = FromQt(text);
+                    // A UTF-8 dictionary's text takes any character.
+                    const auto bytes = FromQt(text, edit->GetTextEncoding());
                     Applying applying(m_applying);
                     if (!bytes) {
-                        line->setText(ToQt(edit->GetWindowText()));
+                        line->setText(ToQt(edit->GetWindowText(), edit->GetTextEncoding()));
                         AfxMessageBox(m_view, Sjis(u8"Shift-JIS で表せない文字は入力できません"));
                         return;
                     }
@@ -292,7 +293,7 @@ void DrillViewWidget::ApplyGeometry(CWnd &control) {
 
 void DrillViewWidget::ApplyText(CWnd &control) {
     QWidget *w = WidgetFor(control.GetDlgCtrlID());
-    const QString text = ToQt(control.GetWindowText());
+    const QString text = ToQt(control.GetWindowText(), control.GetTextEncoding());
     if (auto *line = qobject_cast<QLineEdit *>(w)) {
         if (line->text() != text) {
             line->setText(text);

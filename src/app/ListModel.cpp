@@ -23,10 +23,12 @@ int ListModel::rowCount(const QModelIndex &parent) const { return parent.isValid
 QVariant ListModel::data(const QModelIndex &index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_list.GetCount())
         return {};
-    return ToQt(m_list.GetText(index.row()));
+    return ToQt(m_list.GetText(index.row()), m_list.GetTextEncoding());
 }
 
 const std::string &ListModel::Line(int row) const { return m_list.GetText(row); }
+
+TextEncoding ListModel::Encoding() const { return m_list.GetTextEncoding(); }
 
 // The core has already changed when it notifies; Qt only needs the row counts to follow.
 // A line changed in place (F2, F5, F6, the marks) is announced as a deletion then an insertion at
@@ -107,7 +109,9 @@ public:
             m_double = std::max(m_double, fm.horizontalAdvance(QChar(c)));
     }
 
-    int operator()(const std::string &line) const {
+    int operator()(const std::string &line, TextEncoding encoding) const {
+        if (encoding != TextEncoding::shiftJis)
+            return Utf8Width(line, encoding);
         int width = 0;
         for (std::size_t i = 0; i < line.size(); ++i) {
             const auto b = static_cast<unsigned char>(line[i]);
@@ -122,6 +126,17 @@ public:
     }
 
 private:
+    // A UTF-8 line: ASCII by its own advance, a wide character as a double-byte one, any other
+    // character as the widest Latin capital.
+    int Utf8Width(const std::string &line, TextEncoding encoding) const {
+        int width = 0;
+        for (std::size_t i = 0; i < line.size(); i += CharLengthAt(line, i, encoding)) {
+            const auto b = static_cast<unsigned char>(line[i]);
+            width += b < 0x80 ? m_single[b] : IsWideAt(line, i, encoding) ? m_double : m_single['W'];
+        }
+        return width;
+    }
+
     std::array<int, 256> m_single{};
     int m_double = 0;
 };
@@ -151,7 +166,7 @@ int WidestLineDelegate::WidestRow(const QStyleOptionViewItem &option) const {
     std::vector<std::pair<int, int>> candidates; // estimated width, row
     candidates.reserve(static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row)
-        candidates.emplace_back(estimate(m_model.Line(row)), row);
+        candidates.emplace_back(estimate(m_model.Line(row), m_model.Encoding()), row);
     const auto measured =
         candidates.begin() + static_cast<std::ptrdiff_t>(std::min(kMeasuredLines, candidates.size()));
     std::nth_element(candidates.begin(), measured, candidates.end(), std::greater<>());

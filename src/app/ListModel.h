@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QStyledItemDelegate>
 
+#include "platform/Text.h"
+
 class CListBox;
 
 // The dictionary list's lines as a Qt model, read straight from the core's list (never copied).
@@ -22,8 +24,9 @@ public:
     void Deleted(int row);
     void Reset();
 
-    // The Shift-JIS bytes of a row.
+    // The bytes of a row, in the list's encoding.
     const std::string &Line(int row) const;
+    TextEncoding Encoding() const;
     // Counts every change of the rows, so that what is derived from them knows when to look again.
     unsigned Generation() const { return m_generation; }
 

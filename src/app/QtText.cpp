@@ -10,6 +10,14 @@ QString ToQt(const char8_t *utf8) { return QString::fromUtf8(reinterpret_cast<co
 
 std::optional<std::string> FromQt(const QString &text) { return Utf8ToCp932(text.toStdString()); }
 
+QString ToQt(std::string_view text, TextEncoding encoding) {
+    return QString::fromStdString(ToUtf8(text, encoding));
+}
+
+std::optional<std::string> FromQt(const QString &text, TextEncoding encoding) {
+    return FromUtf8(text.toStdString(), encoding);
+}
+
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 COLORREF FromQColor(const QColor &c) { return RGB(c.red(), c.green(), c.blue()); }

@@ -9,12 +9,16 @@
 #include <QString>
 
 #include "platform/Gdi.h"
+#include "platform/Text.h"
 
 // The edge between the core's Shift-JIS text and Qt's Unicode text.
 QString ToQt(std::string_view sjis);
 QString ToQt(const char8_t *utf8);
 // nullopt when the text holds a character Shift-JIS cannot hold.
 std::optional<std::string> FromQt(const QString &text);
+// The same for a control's text in its own encoding (Shift-JIS, or a UTF-8 dictionary's).
+QString ToQt(std::string_view text, TextEncoding encoding);
+std::optional<std::string> FromQt(const QString &text, TextEncoding encoding);
 
 QColor ToQColor(COLORREF color);
 COLORREF FromQColor(const QColor &color);

@@ -2,12 +2,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
+#include "platform/Text.h"
 
-// Limits of a dictionary line and of the list.
+class CFile;
+
+// Limits of a dictionary line and of the list. A line holds at most 199 columns (a wide
+// character counts 2), which for Shift-JIS is 199 bytes.
 constexpr int kMaxLineBytes = 199;
 constexpr int kMaxListLines = 30001;
 
@@ -47,6 +52,12 @@ public:
     ListContent Content() const { return m_listContent; }
     bool IsShown() const { return m_listContent == ListContent::dictionary; }
     const std::vector<std::string> &Lines() const { return m_list.Items(); }
+    // The encoding of the last file loaded, told from its bytes; its lines keep those bytes.
+    TextEncoding Encoding() const { return m_encoding; }
+    // True when that file started with the UTF-8 byte-order mark (written back on saving).
+    bool HasByteOrderMark() const { return m_byteOrderMark; }
+    // The dictionary's text as UTF-8, whatever the file's encoding.
+    std::string ToUtf8(std::string_view text) const { return ::ToUtf8(text, m_encoding); }
 
     void SetPath(std::string path) { m_dictPath = std::move(path); }
     // Records what the list shows now; the caller has filled it.
@@ -54,9 +65,11 @@ public:
     void ClearModified() { m_dictModified = false; }
 
     // Fills the list with the lines of a text file. A line ends at its CR (with the LF after
-    // it, if any); a lone LF ends it only where no CR lies within the line's 199 bytes and
-    // its end. A last line without an end is loaded too. At most 199 bytes a line and 30,001
-    // lines: loading stops there with a message.
+    // it, if any); a lone LF ends it only where no CR lies within the line's 199 columns and
+    // its end. A last line without an end is loaded too. At most 199 columns a line and 30,001
+    // lines: loading stops there with a message. The file is read as UTF-8 when it starts with
+    // the byte-order mark, or when all its bytes are valid UTF-8 and one is above 0x7F; as
+    // Shift-JIS otherwise. The mark is not a part of the first line.
     void LoadListFile(const std::string &path);
 
     // Saves a changed dictionary the list shows, after asking (the save offer of every command
@@ -87,10 +100,14 @@ public:
     bool CommitLineEdit(const std::string &text);
 
 private:
+    void DetectFileEncoding(CFile &file);
+
     CListBox &m_list;
     Desktop &m_desktop;
     std::string m_dictPath;
     bool m_dictModified = false;
     bool m_loadIncomplete = false;
+    TextEncoding m_encoding = TextEncoding::shiftJis;
+    bool m_byteOrderMark = false;
     ListContent m_listContent = ListContent::nothing;
 };

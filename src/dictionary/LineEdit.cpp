@@ -9,19 +9,19 @@
 namespace {
 const std::string &SelectFirstText() { return Sjis(u8"行を選択してから F2 を押してください"); }
 
-// The characters of a Shift-JIS text, each with its Unicode form: two codes of one character
-// (CP932 has 398 such pairs) compare equal.
+// The characters of a text, each with its Unicode form: two codes of one character (CP932 has
+// 398 such pairs) compare equal.
 struct Character {
     std::string_view bytes;
     std::string unicode;
 };
 
-std::vector<Character> Characters(std::string_view text) {
+std::vector<Character> Characters(std::string_view text, TextEncoding encoding) {
     std::vector<Character> out;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = CharLengthAt(text, i);
+        const std::size_t n = CharLengthAt(text, i, encoding);
         const std::string_view bytes = text.substr(i, n);
-        out.push_back({bytes, Cp932ToUtf8(bytes)});
+        out.push_back({bytes, ToUtf8(bytes, encoding)});
         i += n;
     }
     return out;
@@ -30,9 +30,9 @@ std::vector<Character> Characters(std::string_view text) {
 // The edited text with the original bytes of every character the learner left as it was: the
 // drill box hands its text back in the preferred code of each character, so the unchanged
 // stretches before and after the edit are taken from the line as it was.
-std::string KeepUnchangedBytes(std::string_view original, std::string_view edited) {
-    const std::vector<Character> before = Characters(original);
-    const std::vector<Character> after = Characters(edited);
+std::string KeepUnchangedBytes(std::string_view original, std::string_view edited, TextEncoding encoding) {
+    const std::vector<Character> before = Characters(original, encoding);
+    const std::vector<Character> after = Characters(edited, encoding);
     std::size_t head = 0;
     while (head < before.size() && head < after.size() && before[head].unicode == after[head].unicode)
         ++head;
@@ -72,9 +72,10 @@ bool Dictionary::CommitLineEdit(const std::string &text) {
         AfxMessageBox(m_desktop, SelectFirstText());
         return false;
     }
-    // A dictionary line holds at most 199 bytes; a longer text loses its tail, never half a
+    // A dictionary line holds at most 199 columns; a longer text loses its tail, never half a
     // character.
-    const std::string line(CutAtCharBoundary(KeepUnchangedBytes(m_list.GetText(sel), text), kMaxLineBytes));
+    const std::string line(
+        CutAtWidth(KeepUnchangedBytes(m_list.GetText(sel), text, m_encoding), kMaxLineBytes, m_encoding));
     m_list.DeleteString(sel);
     m_list.InsertString(sel, line);
     m_dictModified = true;

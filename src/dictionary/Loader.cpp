@@ -9,17 +9,33 @@
 namespace {
 // Bytes a line may take with its CR: the 199 bytes of the longest line and the CR after them.
 constexpr std::size_t kLineReach = kMaxLineBytes + 1;
+// Bytes a UTF-8 line of 199 columns may take at most (a narrow character may have 4 bytes).
+constexpr std::size_t kUtf8LineBytes = 4 * kMaxLineBytes;
 
 // Where the line starting at pos ends: at its CR; only where no CR lies within the line's reach
 // at a lone LF, so that an LF-only file loads while a stray LF stays inside its CR LF line.
-// npos when neither lies within reach.
-std::size_t FindLineEnd(const std::string &s, std::size_t pos) {
-    const std::size_t reach = std::min(s.size() - pos, kLineReach);
+// npos when neither lies within reach. The reach is the line's 199 columns and the byte after
+// them: for Shift-JIS 200 bytes; for UTF-8 an end lies within it when the text before it keeps
+// within 199 columns.
+std::size_t FindLineEnd(const std::string &s, std::size_t pos, TextEncoding encoding) {
     const char *start = s.data() + pos;
-    const void *end = std::memchr(start, '\r', reach);
-    if (!end)
-        end = std::memchr(start, '\n', reach);
-    return end ? static_cast<std::size_t>(static_cast<const char *>(end) - s.data()) : std::string::npos;
+    if (encoding == TextEncoding::shiftJis) {
+        const std::size_t reach = std::min(s.size() - pos, kLineReach);
+        const void *end = std::memchr(start, '\r', reach);
+        if (!end)
+            end = std::memchr(start, '\n', reach);
+        return end ? static_cast<std::size_t>(static_cast<const char *>(end) - s.data()) : std::string::npos;
+    }
+    const std::size_t window = std::min(s.size() - pos, kUtf8LineBytes + 1);
+    for (const char mark : {'\r', '\n'}) {
+        if (const void *end = std::memchr(start, mark, window)) {
+            const auto length = static_cast<std::size_t>(static_cast<const char *>(end) - start);
+            if (length <= kMaxLineBytes ||
+                TextWidth(std::string_view(start, length), encoding) <= kMaxLineBytes)
+                return pos + length;
+        }
+    }
+    return std::string::npos;
 }
 } // namespace
 
@@ -29,7 +45,9 @@ void Dictionary::LoadListFile(const std::string &path) {
     m_list.ResetContent();
     m_loadIncomplete = false;
     CFile file(path, CFile::Mode::read);
+    DetectFileEncoding(file);
     m_list.SetRedraw(false);
+    m_list.SetTextEncoding(m_encoding);
     struct RedrawOn {
         CListBox &list;
         ~RedrawOn() { list.SetRedraw(true); }
@@ -39,6 +57,8 @@ void Dictionary::LoadListFile(const std::string &path) {
     std::size_t pos = 0;
     bool atEnd = false;
     int lines = 0;
+    // The buffer holds the longest line with its CR and the byte after it, or the rest of the file.
+    const std::size_t hold = m_encoding == TextEncoding::shiftJis ? kLineReach : kUtf8LineBytes + 1;
     auto fill = [&] {
         buffer.erase(0, pos);
         pos = 0;
@@ -48,22 +68,28 @@ void Dictionary::LoadListFile(const std::string &path) {
             atEnd = true;
         buffer.append(block, n);
     };
+    if (m_byteOrderMark) {
+        while (!atEnd && buffer.size() < kUtf8Bom.size())
+            fill();
+        pos = kUtf8Bom.size();
+    }
     while (true) {
         // Hold the line's reach and the byte after it (the LF of a CR at its end), or the rest
         // of the file.
-        while (!atEnd && buffer.size() - pos <= kLineReach)
+        while (!atEnd && buffer.size() - pos <= hold)
             fill();
         if (pos >= buffer.size())
             break;
-        const std::size_t end = FindLineEnd(buffer, pos);
+        const std::size_t end = FindLineEnd(buffer, pos, m_encoding);
         const std::size_t lineEnd = end == std::string::npos ? buffer.size() : end;
-        if (lineEnd - pos > kMaxLineBytes) {
+        const std::string_view line = std::string_view(buffer).substr(pos, lineEnd - pos);
+        if (line.size() > kMaxLineBytes && TextWidth(line, m_encoding) > kMaxLineBytes) {
             m_list.SetRedraw(true);
             AfxMessageBox(m_desktop, Sjis(u8"１行が長すぎるので途中で読みこみを中止します"));
             m_loadIncomplete = true;
             break;
         }
-        m_list.AddString(std::string_view(buffer).substr(pos, lineEnd - pos));
+        m_list.AddString(line);
         ++lines;
         pos = lineEnd;
         if (end != std::string::npos)
@@ -80,4 +106,23 @@ void Dictionary::LoadListFile(const std::string &path) {
     }
     m_list.SetRedraw(true);
     file.Close();
+}
+
+// The whole file decides (a byte that is no UTF-8 may come last), so it is read once for this;
+// a Shift-JIS file usually shows itself in its first Japanese character.
+void Dictionary::DetectFileEncoding(CFile &file) {
+    EncodingDetector detector;
+    char block[65536];
+    while (!detector.Decided()) {
+        const std::size_t n = file.Read(block, sizeof block);
+        if (n == 0)
+            break;
+        detector.Feed(std::string_view(block, n));
+    }
+    m_encoding = detector.Result();
+    file.Seek(0);
+    char head[3] = {};
+    const std::size_t n = m_encoding == TextEncoding::utf8 ? file.Read(head, sizeof head) : 0;
+    m_byteOrderMark = std::string_view(head, n) == kUtf8Bom;
+    file.Seek(0);
 }

@@ -13,21 +13,39 @@
 namespace {
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// A letter of the alphabet at s[i]; in a UTF-8 dictionary the accented Latin letters count too
+// (U+00C0..U+024F but the signs of multiplication and division), so "été" takes marks as "summer" does.
+bool IsLetterAt(std::string_view s, std::size_t i, TextEncoding encoding) {
+    if (i >= s.size())
+        return false;
+    if (IsLetter(s[i]) || encoding == TextEncoding::shiftJis)
+        return IsLetter(s[i]);
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0xC3 || b0 > 0xC9 || CharLengthAt(s, i, encoding) != 2)
+        return false;
+    const char32_t c = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
+    return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
+}
+
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-bool FullWidthSpaceAt(std::string_view s, std::size_t i) { return s.compare(i, 2, "\x81\x40") == 0; }
+// Length of the full-width space at s[i], 0 when there is none.
+std::size_t FullWidthSpaceAt(std::string_view s, std::size_t i, TextEncoding encoding) {
+    return s.size() > i && s[i] != ' ' ? BlankLengthAt(s, i, encoding) : 0;
+}
 
 // Position of the first significant character, or nullopt for an empty or blank line.
-std::optional<std::size_t> FirstSignificant(std::string_view line) {
-    const std::size_t p = SkipBlanks(line);
+std::optional<std::size_t> FirstSignificant(std::string_view line, TextEncoding encoding) {
+    const std::size_t p = SkipBlanks(line, 0, encoding);
     if (p >= line.size())
         return std::nullopt;
     return p;
 }
 
 // The line with `mark` inserted at p; nullopt when the result would not fit a dictionary line.
-std::optional<std::string> Inserted(std::string_view line, std::size_t p, std::string_view mark) {
-    if (line.size() + mark.size() > kMaxLineBytes)
+std::optional<std::string> Inserted(std::string_view line, std::size_t p, std::string_view mark,
+                                    TextEncoding encoding) {
+    if (TextWidth(line, encoding) + mark.size() > kMaxLineBytes)
         return std::nullopt;
     std::string out(line);
     out.insert(p, mark);
@@ -47,24 +65,24 @@ struct MarkOutcome {
     bool tooLong = false;
 };
 
-MarkOutcome MarkOneLine(std::string_view line, LineKind kind, bool put) {
-    if (kind == LineKind::examples && !line.empty() && (IsLetter(line[0]) || line[0] == '*'))
+MarkOutcome MarkOneLine(std::string_view line, LineKind kind, bool put, TextEncoding encoding) {
+    if (kind == LineKind::examples && !line.empty() && (IsLetterAt(line, 0, encoding) || line[0] == '*'))
         return {};
-    const std::optional<std::size_t> significant = FirstSignificant(line);
+    const std::optional<std::size_t> significant = FirstSignificant(line, encoding);
     if (!significant)
         return {};
     const std::size_t p = kind == LineKind::words ? 0 : *significant;
     if (put) {
-        if (!IsLetter(line[p]))
+        if (!IsLetterAt(line, p, encoding))
             return {};
-        auto text = Inserted(line, p, "* ");
+        auto text = Inserted(line, p, "* ", encoding);
         return {text, !text};
     }
     if (line[p] != '*')
         return {};
     std::size_t count = 1;
-    if (FullWidthSpaceAt(line, p + 1))
-        count = 3;
+    if (const std::size_t space = FullWidthSpaceAt(line, p + 1, encoding))
+        count = 1 + space;
     else if (line.compare(p + 1, 1, " ") == 0)
         count = 2;
     return {Erased(line, p, count)};
@@ -115,7 +133,7 @@ bool Dictionary::MarkLines(int firstLine, int lastLine, LineKind kind, bool putM
         std::string &line = items[static_cast<std::size_t>(i)];
         if (StartsWith(line, "^^^"))
             break;
-        MarkOutcome outcome = MarkOneLine(line, kind, putMark);
+        MarkOutcome outcome = MarkOneLine(line, kind, putMark, m_encoding);
         if (outcome.tooLong)
             ++tooLong;
         if (outcome.text) {
@@ -166,14 +184,14 @@ bool Dictionary::ToggleAsterisk() {
         return false;
     }
     const std::string line = m_list.GetText(sel);
-    if (const std::optional<std::size_t> significant = FirstSignificant(line)) {
+    if (const std::optional<std::size_t> significant = FirstSignificant(line, m_encoding)) {
         const std::size_t p = *significant;
         std::optional<std::string> changed;
         bool tooLong = false;
         if (line[p] == '*') {
             changed = Erased(line, p, line.compare(p + 1, 1, " ") == 0 ? 2 : 1);
-        } else if (IsLetter(line[p]) || line[p] == '+') {
-            changed = Inserted(line, p, line[p] == '+' ? "*" : "* ");
+        } else if (IsLetterAt(line, p, m_encoding) || line[p] == '+') {
+            changed = Inserted(line, p, line[p] == '+' ? "*" : "* ", m_encoding);
             tooLong = !changed;
         }
         if (changed)
@@ -197,7 +215,7 @@ bool Dictionary::ToggleStartMark() {
         return false;
     }
     const std::string line = m_list.GetText(sel);
-    const std::optional<std::size_t> significant = FirstSignificant(line);
+    const std::optional<std::size_t> significant = FirstSignificant(line, m_encoding);
     if (significant) {
         const std::size_t p = *significant;
         const char next = p + 1 < line.size() ? line[p + 1] : '\0';
@@ -208,16 +226,16 @@ bool Dictionary::ToggleStartMark() {
             changed = Erased(line, p, next == ' ' ? 2 : 1);
         } else if (line[p] == '*' && next == '+') {
             changed = Erased(line, p + 1, 1);
-        } else if (IsLetter(line[p])) {
-            changed = Inserted(line, p, "+ ");
+        } else if (IsLetterAt(line, p, m_encoding)) {
+            changed = Inserted(line, p, "+ ", m_encoding);
             tooLong = !changed;
         } else if (line[p] == '*' && next == ' ') {
-            changed = Inserted(line, p + 1, "+");
+            changed = Inserted(line, p + 1, "+", m_encoding);
             tooLong = !changed;
-        } else if (line[p] == '*' && FullWidthSpaceAt(line, p + 1)) {
-            changed = line.substr(0, p + 1) + "+ " + line.substr(p + 3);
+        } else if (const std::size_t space = line[p] == '*' ? FullWidthSpaceAt(line, p + 1, m_encoding) : 0) {
+            changed = line.substr(0, p + 1) + "+ " + line.substr(p + 1 + space);
         } else if (line[p] == '*') {
-            changed = Inserted(line, p + 1, "+ ");
+            changed = Inserted(line, p + 1, "+ ", m_encoding);
             tooLong = !changed;
         } else {
             explain = true;

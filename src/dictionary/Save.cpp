@@ -48,7 +48,8 @@ void Dictionary::SaveDictionary() {
                       MbButtons::yesNo) != IDYES)
         return;
 
-    std::string content;
+    // The file keeps its encoding, and its byte-order mark when it had one.
+    std::string content(m_byteOrderMark ? kUtf8Bom : std::string_view());
     for (const std::string &line : m_list.Items()) {
         content += line;
         content += "\r\n";

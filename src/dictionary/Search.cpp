@@ -9,14 +9,15 @@ constexpr int kMaxSearchChars = 100;
 } // namespace
 
 bool Search::RunSearch(CListBox &list, Desktop &desktop) {
-    CSearchDlg dialog(desktop, m_searchText);
+    FollowEncoding(list.GetTextEncoding());
+    CSearchDlg dialog(desktop, m_searchText, m_encoding);
     const int result = dialog.DoModal();
     if (const std::optional<bool> matchCase = dialog.MatchCaseAtEnter())
         m_matchCase = *matchCase;
     if (result != IDOK)
         return false;
     m_searchText = dialog.Text();
-    m_searchUpper = ToUpperSjis(m_searchText);
+    m_searchUpper = ToUpper(m_searchText, m_encoding);
 
     const int n = list.GetCount();
     int sel = list.GetCurSel();
@@ -36,7 +37,8 @@ bool Search::RunSearch(CListBox &list, Desktop &desktop) {
     return true;
 }
 
-void Search::SearchOnward(CListBox &list, Desktop &desktop, int direction) const {
+void Search::SearchOnward(CListBox &list, Desktop &desktop, int direction) {
+    FollowEncoding(list.GetTextEncoding());
     const int n = list.GetCount();
     int sel = list.GetCurSel();
     if (sel < 0 || sel >= n)
@@ -54,20 +56,33 @@ void Search::SearchOnward(CListBox &list, Desktop &desktop, int direction) const
     list.SetFocus();
 }
 
+// The text is kept in the encoding of the lines it is looked for in; one kept from a list of the
+// other encoding is carried over, or dropped when that encoding cannot hold it.
+void Search::FollowEncoding(TextEncoding encoding) {
+    if (encoding == m_encoding)
+        return;
+    m_searchText = FromUtf8(ToUtf8(m_searchText, m_encoding), encoding).value_or(std::string());
+    m_encoding = encoding;
+    m_searchUpper = ToUpper(m_searchText, m_encoding);
+}
+
 bool Search::LineMatches(const std::string &line) const {
     if (!m_matchCase)
-        return FindOnCharBoundary(ToUpperSjis(line), m_searchUpper) != std::string::npos;
-    return FindOnCharBoundary(line, m_searchText) != std::string::npos;
+        return FindOnCharBoundary(ToUpper(line, m_encoding), m_searchUpper, m_encoding) != std::string::npos;
+    return FindOnCharBoundary(line, m_searchText, m_encoding) != std::string::npos;
 }
 
 void Search::ReportNotFound(Desktop &desktop) const {
-    AfxMessageBox(desktop, Format(Sjis(u8"%s は見つかりませんでした").c_str(), m_searchText.c_str()));
+    AfxMessageBox(desktop, Format(Sjis(u8"%s は見つかりませんでした").c_str(),
+                                  ToSjisForMessage(m_searchText, m_encoding).c_str()));
 }
 
-CSearchDlg::CSearchDlg(Desktop &desktop, std::string text)
+CSearchDlg::CSearchDlg(Desktop &desktop, std::string text, TextEncoding encoding)
     : CDialog(desktop), m_text(std::move(text)), m_edit(Controls().Add<CEdit>(IDC_TEXT)),
       m_matchCase(Controls().Add<CButton>(IDC_MATCH_CASE, Sjis(u8"大文字と小文字を区別する"),
-                                          CButton::Kind::checkBox)) {}
+                                          CButton::Kind::checkBox)) {
+    m_edit.SetTextEncoding(encoding);
+}
 
 bool CSearchDlg::OnInitDialog() {
     m_edit.SetWindowText(m_text);
@@ -81,7 +96,7 @@ bool CSearchDlg::OnOK() {
     // The check box counts even when the text is then refused.
     m_matchCaseAtEnter = m_matchCase.GetCheck() == BST_CHECKED;
     const std::string &text = m_edit.GetWindowText();
-    if (text.size() > static_cast<std::size_t>(kMaxSearchChars)) {
+    if (TextWidth(text, m_edit.GetTextEncoding()) > static_cast<std::size_t>(kMaxSearchChars)) {
         AfxMessageBox(GetDesktop(),
                       Format(Sjis(u8"%d 文字以内で入力してください。").c_str(), kMaxSearchChars));
         m_edit.SetFocus();

@@ -12,13 +12,14 @@ class CSearchDlg : public CDialog {
 public:
     enum ControlId { IDC_TEXT = 1004, IDC_MATCH_CASE = 1033 };
 
-    // Opens on `text`, the text of the previous search.
-    CSearchDlg(Desktop &desktop, std::string text);
+    // Opens on `text`, the text of the previous search, in the encoding of the lines searched
+    // (the text field's encoding: any character for UTF-8, Shift-JIS ones only otherwise).
+    CSearchDlg(Desktop &desktop, std::string text, TextEncoding encoding = TextEncoding::shiftJis);
 
     bool OnInitDialog() override;
     bool OnOK() override;
 
-    // The text confirmed with OK (Shift-JIS).
+    // The text confirmed with OK, in the text field's encoding.
     const std::string &Text() const { return m_text; }
     // The check box as it stood at the last Enter: it counts even when the text was then refused
     // and the dialog cancelled. nullopt when Enter was never pressed.
@@ -38,21 +39,23 @@ private:
 // F3 and Shift+F3 can go on with it.
 class Search {
 public:
-    // The search dialog, then the first matching line from the selection on, wrapping. False
-    // when the dialog was cancelled.
+    // The search dialog, then the first matching line from the selection on, wrapping, on
+    // character boundaries of the list's encoding. False when the dialog was cancelled.
     bool RunSearch(CListBox &list, Desktop &desktop);
     // The next matching line after (direction 1) or before (-1) the selection, wrapping, so that
     // the selected line comes last.
-    void SearchOnward(CListBox &list, Desktop &desktop, int direction) const;
+    void SearchOnward(CListBox &list, Desktop &desktop, int direction);
     bool LineMatches(const std::string &line) const;
 
     const std::string &Text() const { return m_searchText; }
     bool MatchCase() const { return m_matchCase; }
 
 private:
+    void FollowEncoding(TextEncoding encoding);
     void ReportNotFound(Desktop &desktop) const;
 
-    std::string m_searchText; // at most 100 bytes
+    std::string m_searchText; // at most 100 bytes, in m_encoding
     std::string m_searchUpper;
+    TextEncoding m_encoding = TextEncoding::shiftJis; // of the lines last searched
     bool m_matchCase = false;
 };

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Text.h"
+
 namespace drill {
 // The part of a practice item the learner sees: its text after the "1 " or "2 " that tells a
 // question from an answer.
@@ -12,5 +14,5 @@ inline std::string_view ShownText(const std::string &item) {
 
 // What is read aloud of a foreign part: its text without the marks "*" and "+" and the blanks
 // before and after it.
-std::string_view SpokenText(std::string_view foreignPart);
+std::string_view SpokenText(std::string_view foreignPart, TextEncoding encoding = TextEncoding::shiftJis);
 } // namespace drill

@@ -13,6 +13,10 @@
 namespace {
 // A record is read back in one read of this many bytes and must end within it.
 constexpr std::size_t kRecordRead = 200;
+// A UTF-8 record may take up to four bytes a column: it is read in a larger block, and must
+// hold as many columns as a Shift-JIS record holds bytes, so that a dictionary has the same
+// limits in either encoding.
+constexpr std::size_t kUtf8RecordRead = 4 * kRecordRead;
 // The second pass stops adding pairs once the sequence holds more items than this.
 constexpr int kItemsBeforeStop = 30000;
 
@@ -31,11 +35,24 @@ struct FirstPass {
 };
 
 // Index where the Japanese part begins: the first lead byte that does not begin a full-width
-// space; the end of the text when there is none.
-std::size_t JapaneseStart(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(text[i])) && BlankLengthAt(text, i) != 2)
+// space; for UTF-8 the first wide character that is not U+3000. The end of the text when there
+// is none.
+std::size_t JapaneseStart(std::string_view text, TextEncoding encoding) {
+    if (encoding == TextEncoding::shiftJis) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (IsLeadByte(static_cast<unsigned char>(text[i])) && BlankLengthAt(text, i) != 2)
+                return i;
+        }
+        return text.size();
+    }
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i; // ASCII: never wide
+            continue;
+        }
+        if (IsWideAt(text, i, encoding) && BlankLengthAt(text, i, encoding) == 0)
             return i;
+        i += CharLengthAt(text, i, encoding);
     }
     return text.size();
 }
@@ -49,7 +66,7 @@ std::size_t FirstPassBound(const std::vector<std::string> &lines) {
     return bound;
 }
 
-void RunFirstPass(const std::vector<std::string> &lines, FirstPass &out) {
+void RunFirstPass(const std::vector<std::string> &lines, TextEncoding encoding, FirstPass &out) {
     std::size_t first = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].compare(0, 3, "~~~") == 0) {
@@ -66,18 +83,18 @@ void RunFirstPass(const std::vector<std::string> &lines, FirstPass &out) {
         const std::string_view whole = lines[i];
         const std::string_view line = whole.substr(0, whole.find('\0'));
         const int lineNo = static_cast<int>(i);
-        const bool example = BlankLengthAt(line, 0) != 0;
-        const std::string_view text = line.substr(SkipBlanks(line));
+        const bool example = BlankLengthAt(line, 0, encoding) != 0;
+        const std::string_view text = line.substr(SkipBlanks(line, 0, encoding));
         if (text.empty() || text[0] == '/')
             continue;
         if (text.starts_with("^^^"))
             break;
-        const std::size_t split = JapaneseStart(text);
+        const std::size_t split = JapaneseStart(text, encoding);
         const std::string_view japanese = text.substr(split);
         foreign.assign(text.substr(0, split));
         if (!foreign.empty() && foreign[0] == '*') {
             // Any blanks after the asterisk mean the same as the one ASCII space of the mark.
-            foreign.erase(0, SkipBlanks(foreign, 1));
+            foreign.erase(0, SkipBlanks(foreign, 1, encoding));
             foreign.insert(0, "* ");
         }
         if (!example) {
@@ -98,13 +115,19 @@ void RunFirstPass(const std::vector<std::string> &lines, FirstPass &out) {
     }
 }
 
-// Length of the record at offset when its zero byte lies within one read; npos otherwise.
-std::size_t RecordLength(const std::string &bytes, std::size_t offset) {
-    const std::size_t avail = std::min(kRecordRead, bytes.size() - offset);
+// Length of the record at offset when its zero byte lies within one read; npos otherwise. A
+// UTF-8 record must also keep within the columns of a Shift-JIS read.
+std::size_t RecordLength(const std::string &bytes, std::size_t offset, TextEncoding encoding) {
+    const std::size_t read = encoding == TextEncoding::shiftJis ? kRecordRead : kUtf8RecordRead;
+    const std::size_t avail = std::min(read, bytes.size() - offset);
     const void *zero = std::memchr(bytes.data() + offset, '\0', avail);
     if (!zero)
         return std::string::npos;
-    return static_cast<std::size_t>(static_cast<const char *>(zero) - (bytes.data() + offset));
+    const auto length = static_cast<std::size_t>(static_cast<const char *>(zero) - (bytes.data() + offset));
+    if (encoding != TextEncoding::shiftJis && length >= kRecordRead &&
+        TextWidth(std::string_view(bytes).substr(offset, length), encoding) >= kRecordRead)
+        return std::string::npos;
+    return length;
 }
 
 void SetItem(std::string &item, char letter, std::string_view record) {
@@ -121,14 +144,15 @@ int PracticeSequence::DrawRandom() {
 // The working files are written whole and parsed from the bytes written: the records, the
 // messages and where the passes stop are those of reading each record in 200 bytes.
 void PracticeSequence::BuildPracticeSet(const std::vector<std::string> &lines, const PracticeOptions &options,
-                                        Desktop &desktop) {
+                                        Desktop &desktop, TextEncoding encoding) {
     m_japaneseFirst = options.japaneseFirst;
+    m_encoding = encoding;
     FirstPass first;
     first.bytes.reserve(FirstPassBound(lines));
     first.recordLine.reserve(2 * lines.size());
     {
         CFile file(JoinPath(m_workingFolder, "First.kat"), CFile::Mode::createWrite);
-        RunFirstPass(lines, first);
+        RunFirstPass(lines, encoding, first);
         file.Write(first.bytes);
         file.Close();
     }
@@ -148,7 +172,7 @@ void PracticeSequence::BuildPracticeSet(const std::vector<std::string> &lines, c
             AfxMessageBox(desktop, Sjis(u8"行数が多すぎます"));
             break;
         }
-        const std::size_t firstLength = RecordLength(bytes, offset);
+        const std::size_t firstLength = RecordLength(bytes, offset, encoding);
         if (firstLength == std::string::npos) {
             AfxMessageBox(desktop, Sjis(u8"１行が長すぎます 2360"));
             break;
@@ -171,7 +195,7 @@ void PracticeSequence::BuildPracticeSet(const std::vector<std::string> &lines, c
             ++cursor;
             continue;
         }
-        const std::size_t secondLength = RecordLength(bytes, offset);
+        const std::size_t secondLength = RecordLength(bytes, offset, encoding);
         if (secondLength == std::string::npos) {
             AfxMessageBox(desktop, Sjis(u8"１行が長すぎます 2362"));
             break;
@@ -221,7 +245,7 @@ void PracticeSequence::BuildPracticeSet(const std::vector<std::string> &lines, c
         // Read back: every item fits one read with its zero byte, so each record is one item.
         m_practiceCount = 0;
         for (std::size_t readAt = 0; readAt < tmpBytes.size(); ++m_practiceCount) {
-            const std::size_t length = RecordLength(tmpBytes, readAt);
+            const std::size_t length = RecordLength(tmpBytes, readAt, encoding);
             if (length == std::string::npos)
                 break; // items never exceed one read; this only guards the loop
             m_practiceLines[m_practiceCount].assign(tmpBytes, readAt, length);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Desktop.h"
+#include "platform/Text.h"
 
 // Limit of the practice tables.
 constexpr int kMaxPracticeItems = 30002;
@@ -30,10 +31,11 @@ public:
     // The folder of the builder's working files ("First.kat", "tmp.kat").
     void SetWorkingFolder(std::string folder) { m_workingFolder = std::move(folder); }
 
-    // Builds the sequence from the dictionary's lines through the working files; a message box
-    // on the desktop tells when a line or the sequence is too long. The sequence is then fresh.
+    // Builds the sequence from the dictionary's lines (in the dictionary's encoding) through the
+    // working files; a message box on the desktop tells when a line or the sequence is too long.
+    // The sequence is then fresh.
     void BuildPracticeSet(const std::vector<std::string> &lines, const PracticeOptions &options,
-                          Desktop &desktop);
+                          Desktop &desktop, TextEncoding encoding = TextEncoding::shiftJis);
     // The position of the first item of a line marked "+" (its question when the Japanese part
     // is asked); item 0 when there is none.
     void FindStartPosition(bool japaneseFirst);
@@ -42,6 +44,8 @@ public:
     int DrawRandom();
 
     int Count() const { return m_practiceCount; }
+    // The encoding of the items: that of the lines of the last build.
+    TextEncoding Encoding() const { return m_encoding; }
     int Position() const { return m_practicePos; }
     // The item at index as stored ("1 question", "2 answer"); an index past every build's items
     // reads as empty, as an untouched entry of the table.
@@ -85,6 +89,7 @@ private:
     std::vector<int> m_practiceLineNo;
     bool m_lineNoReset = false; // a build has reset the first kLineNoReset line numbers
     int m_practiceCount = 0;
+    TextEncoding m_encoding = TextEncoding::shiftJis;
     int m_practicePos = 0;
     bool m_japaneseFirst = false; // of the last build: its answers are the foreign parts
     bool m_practiceStale = true;

@@ -14,6 +14,13 @@ void CWnd::SetWindowText(std::string_view text) {
     Notify(ControlChange::text);
 }
 
+void CWnd::SetTextEncoding(TextEncoding encoding) {
+    if (m_encoding == encoding)
+        return;
+    m_encoding = encoding;
+    Notify(ControlChange::text);
+}
+
 void CWnd::MoveWindow(int x, int y, int width, int height) {
     m_rect = {x, y, x + width, y + height};
     Notify(ControlChange::geometry);
@@ -123,6 +130,13 @@ int CListBox::SetCurSel(int index) {
     m_sel = index >= 0 && index < GetCount() ? index : LB_ERR;
     Notify(ControlChange::selection, m_sel);
     return index >= 0 && index < GetCount() ? index : LB_ERR;
+}
+
+void CListBox::SetTextEncoding(TextEncoding encoding) {
+    if (GetTextEncoding() == encoding)
+        return;
+    CWnd::SetTextEncoding(encoding);
+    NotifyList(ControlChange::listReset, -1);
 }
 
 void CListBox::SetRedraw(bool redraw) {

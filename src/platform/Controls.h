@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Gdi.h"
+#include "platform/Text.h"
 
 constexpr int LB_ERR = -1;
 constexpr int BST_UNCHECKED = 0;
@@ -51,6 +52,11 @@ public:
     void SetWindowText(std::string_view text);
     const std::string &GetWindowText() const { return m_text; }
 
+    // The encoding of the control's text (and of a list's lines): Shift-JIS unless the program
+    // shows a UTF-8 dictionary's text in it. The front end converts by it.
+    virtual void SetTextEncoding(TextEncoding encoding);
+    TextEncoding GetTextEncoding() const { return m_encoding; }
+
     // Position and size in the form's client coordinates (pixels).
     void MoveWindow(int x, int y, int width, int height);
     const CRect &GetRect() const { return m_rect; }
@@ -78,6 +84,7 @@ private:
     CForm &m_form;
     int m_id;
     std::string m_text;
+    TextEncoding m_encoding = TextEncoding::shiftJis;
     CRect m_rect;
     LOGFONT m_font;
     bool m_hasFont = false;
@@ -123,10 +130,12 @@ private:
     int m_check = BST_UNCHECKED;
 };
 
-// An unsorted single-selection list box of Shift-JIS lines.
+// An unsorted single-selection list box of lines, Shift-JIS or UTF-8 as its text encoding says.
 class CListBox : public CWnd {
 public:
     using CWnd::CWnd;
+    // Every line is shown anew, as after a reset.
+    void SetTextEncoding(TextEncoding encoding) override;
     int GetCount() const { return static_cast<int>(m_items.size()); }
     // The text of item index; empty when the index is outside the list.
     const std::string &GetText(int index) const;

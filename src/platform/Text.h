@@ -6,7 +6,15 @@
 #include <string_view>
 
 // Core text is Shift-JIS (code page 932) bytes held in std::string. These helpers
-// walk such text by character and convert it to Unicode only at the edges.
+// walk such text by character and convert it to Unicode only at the edges. A dictionary may
+// also be UTF-8: its lines keep the file's own bytes, and the helpers taking a TextEncoding
+// walk either kind (Shift-JIS with them behaves exactly as without).
+
+// The encoding of a dictionary's bytes (and of the controls that show them).
+enum class TextEncoding { shiftJis, utf8 };
+
+// The UTF-8 byte-order mark.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // True for the first byte of a double-byte character.
 constexpr bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -45,3 +53,59 @@ const std::string &Sjis(const char8_t *literal);
 
 // printf-style formatting into a std::string (the format is Shift-JIS bytes; '%' is never a trail byte).
 std::string Format(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// True when every byte sequence of s is well-formed UTF-8 (no overlong forms, surrogates or
+// code points above U+10FFFF).
+bool IsValidUtf8(std::string_view s);
+
+// Checks a file's bytes block by block for the rule of DetectEncoding, without holding them all.
+class EncodingDetector {
+public:
+    void Feed(std::string_view block);
+    // The encoding of everything fed so far, taken as the whole file.
+    TextEncoding Result() const;
+    // True once more bytes can no longer change the result.
+    bool Decided() const { return m_bom || m_invalid; }
+
+private:
+    std::string m_pending; // the first bytes until the mark can be told, then an unfinished sequence
+    bool m_started = false;
+    bool m_bom = false;
+    bool m_invalid = false;
+    bool m_high = false;
+};
+
+// UTF-8 when the bytes start with the byte-order mark, or are all valid UTF-8 and include a
+// byte above 0x7F; Shift-JIS otherwise (pure ASCII reads the same either way).
+TextEncoding DetectEncoding(std::string_view bytes);
+
+// Length in bytes of the character at s[i]: for UTF-8 a malformed byte is a character of its own.
+std::size_t CharLengthAt(std::string_view s, std::size_t i, TextEncoding encoding);
+// The blank at s[i] (an ASCII space or U+3000): its length in bytes, else 0.
+std::size_t BlankLengthAt(std::string_view s, std::size_t i, TextEncoding encoding);
+std::size_t SkipBlanks(std::string_view s, std::size_t i, TextEncoding encoding);
+// True for a wide character at s[i]: a double-byte character of Shift-JIS; for UTF-8 a
+// character of East Asian Width W or F.
+bool IsWideAt(std::string_view s, std::size_t i, TextEncoding encoding);
+// True for a code point of East Asian Width W or F.
+bool IsWideCodePoint(char32_t c);
+// Columns of a text: a wide character counts 2, any other 1, so a Shift-JIS text's width is its
+// length in bytes and a line has the same limits in either encoding. Never more than the bytes.
+std::size_t TextWidth(std::string_view s, TextEncoding encoding);
+// Longest prefix of s of at most maxWidth columns that does not cut a character.
+std::string_view CutAtWidth(std::string_view s, std::size_t maxWidth, TextEncoding encoding);
+std::size_t FindOnCharBoundary(std::string_view hay, std::string_view needle, TextEncoding encoding);
+// Upper-case folding: for Shift-JIS as ToUpperSjis; for UTF-8 ASCII, full-width Latin, Greek,
+// Cyrillic and the accented Latin letters of U+00C0..U+017F.
+std::string ToUpper(std::string_view s, TextEncoding encoding);
+
+// A text of the given encoding as UTF-8: the one way to hand a dictionary's text to anything
+// that speaks Unicode. A byte that is no character becomes U+F780 + byte, as in Cp932ToUtf8.
+std::string ToUtf8(std::string_view text, TextEncoding encoding);
+// UTF-8 into the given encoding; nullopt when a character has no form in it.
+std::optional<std::string> FromUtf8(std::string_view utf8, TextEncoding encoding);
+// Shift-JIS text (a message, a header the program writes) into the given encoding.
+std::string FromSjis(std::string_view sjis, TextEncoding encoding);
+// Text of the given encoding for a Shift-JIS message: a character Shift-JIS cannot hold shows as
+// "?".
+std::string ToSjisForMessage(std::string_view text, TextEncoding encoding);

@@ -69,8 +69,11 @@ void CPocopocoView::OnShowPracticeFile() {
     m_dictionary.OfferDictionarySave();
     m_dictList.SetRedraw(false);
     m_dictList.ResetContent();
+    // The items keep the dictionary's encoding; the heading follows them.
+    m_dictList.SetTextEncoding(m_practice.Encoding());
     m_dictList.AddString("");
-    m_dictList.AddString(Format(Sjis(u8"合計 %d 行").c_str(), m_practice.Count()));
+    m_dictList.AddString(
+        FromSjis(Format(Sjis(u8"合計 %d 行").c_str(), m_practice.Count()), m_practice.Encoding()));
     m_dictList.AddString("");
     for (int k = 0; k < m_practice.Count(); ++k)
         m_dictList.AddString(m_practice.Item(k));
@@ -105,6 +108,7 @@ void CPocopocoView::OnShowEnterCount() {
     m_dictionary.SetContent(ListContent::countReport);
     m_counter.UpdateCountFile(m_desktop);
     SetStatus("");
+    m_dictList.SetTextEncoding(TextEncoding::shiftJis);
     m_counter.BuildCountReport(m_dictList);
     m_editing = false;
 }
@@ -123,6 +127,7 @@ void CPocopocoView::OnEditLine() {
     const std::optional<int> sel = m_dictionary.LineToEdit();
     if (!sel)
         return;
+    m_drillBox.SetTextEncoding(m_dictionary.Encoding());
     m_drillBox.SetWindowText(m_dictList.GetText(*sel));
     m_editing = true;
     m_drillBox.SetFocus();

@@ -91,14 +91,15 @@ PracticeOptions CPocopocoView::ReadOptions() const {
 void CPocopocoView::BuildPracticeSet() {
     if (!m_dictionary.IsShown())
         return;
-    m_practice.BuildPracticeSet(m_dictionary.Lines(), ReadOptions(), m_desktop);
+    m_practice.BuildPracticeSet(m_dictionary.Lines(), ReadOptions(), m_desktop, m_dictionary.Encoding());
 }
 
 void CPocopocoView::ShowItem(int index) {
+    m_drillBox.SetTextEncoding(m_practice.Encoding());
     m_form.SetDlgItemText(IDC_DRILL_BOX, drill::ShownText(m_practice.Item(index)));
     // Every step ends the speech of the one before; the automatic option speaks foreign parts.
     if (m_speaker.IsAutomatic() && m_practice.ForeignItemOf(index) == index)
-        m_speaker.Speak(drill::ShownText(m_practice.Item(index)));
+        m_speaker.Speak(drill::ShownText(m_practice.Item(index)), m_practice.Encoding());
     else
         m_speaker.Stop();
 }

@@ -16,7 +16,9 @@ const std::string &UnavailableText(SpeechState state) {
 }
 } // namespace
 
-std::string SpeechUtf8(std::string_view coreText) { return Cp932ToUtf8(coreText); }
+std::string SpeechUtf8(std::string_view coreText, TextEncoding encoding) {
+    return ToUtf8(coreText, encoding);
+}
 
 void Speaker::Load(const SettingsFile &settings) {
     m_automatic = settings.StoredByte(settings::speakAutomatically) == 1;
@@ -40,15 +42,15 @@ bool Speaker::CheckAvailable(bool always) {
     return false;
 }
 
-void Speaker::Speak(std::string_view foreignPart) {
-    const std::string_view text = drill::SpokenText(foreignPart);
+void Speaker::Speak(std::string_view foreignPart, TextEncoding encoding) {
+    const std::string_view text = drill::SpokenText(foreignPart, encoding);
     if (!CheckAvailable(false))
         return;
     Speech &speech = m_desktop.GetSpeech();
     if (text.empty())
         speech.Stop();
     else
-        speech.Speak(SpeechUtf8(text), m_choice.language, m_choice.rate);
+        speech.Speak(SpeechUtf8(text, encoding), m_choice.language, m_choice.rate);
 }
 
 void Speaker::Stop() { m_desktop.GetSpeech().Stop(); }

@@ -4,12 +4,13 @@
 #include <string_view>
 
 #include "platform/Speech.h"
+#include "platform/Text.h"
 #include "settings/Settings.h"
 #include "view/ViewDesktop.h"
 
 // The text the speech engine reads (UTF-8) for a text of the core: the one place where the
 // core's text is converted for speech.
-std::string SpeechUtf8(std::string_view coreText);
+std::string SpeechUtf8(std::string_view coreText, TextEncoding encoding);
 
 // Reading the foreign part aloud: the learner's voice, speed and automatic option, and the one
 // report of why speech cannot be heard.
@@ -25,7 +26,7 @@ public:
 
     // Speaks a foreign part without its marks and blanks, ending what was still being spoken.
     // When speech cannot be heard, the first attempt of the run says why.
-    void Speak(std::string_view foreignPart);
+    void Speak(std::string_view foreignPart, TextEncoding encoding);
     void Stop();
 
     // The automatic option, switched and stored.

@@ -11,7 +11,7 @@ void CPocopocoView::OnSpeakForeignPart() {
         return;
     const int foreign = m_practice.ForeignItemOf(position);
     if (foreign >= 0)
-        m_speaker.Speak(drill::ShownText(m_practice.Item(foreign)));
+        m_speaker.Speak(drill::ShownText(m_practice.Item(foreign)), m_practice.Encoding());
 }
 
 void CPocopocoView::OnToggleSpeakAutomatically() { m_speaker.ToggleAutomatic(m_settings); }

@@ -134,6 +134,44 @@ private slots:
         run.Close();
     }
 
+    // A UTF-8 dictionary shows its own characters, and F2 and the search take any character.
+    void utf8DictionaryTakesAnyCharacter() {
+        PrepareStartDirectory(*m_dir, {"~~~ Français", "café 喫茶店", "été 夏"});
+        AppRun run(*m_dir);
+        auto *list = run.frame().ViewWidget().List();
+        QCOMPARE(list->model()->index(1, 0).data().toString(), ToQt(u8"café 喫茶店"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto *box = run.frame().ViewWidget().DrillBox();
+        QCOMPARE(box->text(), ToQt(u8"café "));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(2, 0)).center());
+        QTest::keyClick(list, Qt::Key_F2);
+        QCOMPARE(box->text(), ToQt(u8"été 夏"));
+        run.desktop->script.boxes.clear();
+        box->selectAll();
+        Commit(box, QString::fromUtf8("\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80 夏")); // été 😀 夏
+        QVERIFY(run.desktop->script.boxes.empty());                              // nothing refused
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(run.view().DictList().GetText(2), std::string("\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80 夏"));
+        QCOMPARE(list->model()->index(2, 0).data().toString(),
+                 QString::fromUtf8("\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80 夏"));
+
+        run.desktop->realSearchDialog = true;
+        ModalCheck find([&](QWidget *dialog) {
+            auto *text = dialog->findChild<QLineEdit *>(QStringLiteral("text"));
+            QVERIFY(text);
+            Commit(text, ToQt(u8"CAFÉ"));
+            QTest::keyClick(text, Qt::Key_Return);
+            QVERIFY(!dialog->isVisible()); // taken: no character was refused
+        });
+        QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(find.Passed());
+        QCOMPARE(run.view().GetSearch().Text(), std::string("CAF\xC3\x89"));
+        QCOMPARE(run.view().DictList().GetCurSel(), 1);
+        run.desktop->script.answers = {IDNO};
+        run.Close();
+    }
+
 private:
     std::unique_ptr<TempDir> m_dir;
 };

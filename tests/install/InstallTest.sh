@@ -47,6 +47,7 @@ expected_tree=$(
         echo "$datadir/metainfo/org.example.Pocopoco.metainfo.xml"
         echo "$datadir/pocopoco/Readme.txt"
         echo "$datadir/pocopoco/Sample.txt"
+        echo "$datadir/pocopoco/Utf8Sample.txt"
         echo "$datadir/doc/pocopoco/changelog.gz"
         echo "$datadir/doc/pocopoco/copyright"
         echo "$datadir/man/man1/pocopoco.1.gz"
@@ -62,6 +63,7 @@ for f in "$bindir/pocopoco" "$libexecdir/pocopoco/pocopoco"; do
 done
 expect_same_file "shipped manual" "$source/resources/Readme.txt" "$shipped/Readme.txt"
 expect_same_file "shipped sample" "$source/resources/Sample.txt" "$shipped/Sample.txt"
+expect_same_file "shipped UTF-8 sample" "$source/resources/Utf8Sample.txt" "$shipped/Utf8Sample.txt"
 for size in 16 32 48 64 128 256; do
     # Width and height of a PNG are big-endian words at bytes 16 and 20 of its header.
     png="$prefix/$datadir/icons/hicolor/${size}x${size}/apps/pocopoco.png"
@@ -178,10 +180,11 @@ for row in "${cases[@]}"; do
     done < <(LC_ALL=C comm -13 <(echo "$before") <(echo "$after"))
     expect_eq "written outside the start directory" "" "$unexpected"
 
-    expect_eq "files in the start directory" "Pocopoco.cnt Pocopoco.dat Readme.txt Sample.txt" \
+    expect_eq "files in the start directory" "Pocopoco.cnt Pocopoco.dat Readme.txt Sample.txt Utf8Sample.txt" \
         "$(cd "$start" 2>/dev/null && LC_ALL=C ls -A | tr '\n' ' ' | sed 's/ $//')"
     expect_eq "settings file size" 1000 "$(stat -c %s "$start/Pocopoco.dat" 2>/dev/null)"
     expect_same_file "manual" "$shipped/Readme.txt" "$start/Readme.txt"
+    expect_same_file "UTF-8 sample" "$shipped/Utf8Sample.txt" "$start/Utf8Sample.txt"
     if [ "$own" == yes ]; then
         expect_same_file "learner's sample" "$own_sample" "$start/Sample.txt"
     else

@@ -73,3 +73,30 @@ TEST_F(Resources, SampleHoldsEveryKindOfLine) {
                                  }),
               lines.end());
 }
+
+TEST_F(Resources, Utf8SampleHoldsFrenchAndGermanLines) {
+    const std::string bytes = ReadBytes(kResources / "Utf8Sample.txt");
+    ASSERT_TRUE(IsValidUtf8(bytes));
+    ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    WriteBytes(dir.File("Utf8Sample.txt"), bytes);
+    Run([&] { dictionary.LoadListFile(dir.File("Utf8Sample.txt")); });
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(dictionary.Encoding(), TextEncoding::utf8);
+    EXPECT_FALSE(dictionary.HasByteOrderMark());
+    const std::vector<std::string> &lines = list.Items();
+    EXPECT_EQ(CrLfLines(lines), bytes);
+    for (const char *line : {"café 喫茶店", "Straße 通り", "* Mädchen 少女", "+ fenêtre 窓",
+                             "*+ Frühstück 朝食", "  Le garçon ouvre la fenêtre.", "  少年は窓を開ける。"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    EXPECT_TRUE(Has(lines, "~~~"));
+    EXPECT_TRUE(Has(lines, "^^^"));
+    // Like Sample.txt, it keeps as shipped: its changes are never saved.
+    dictionary.SetPath(dir.File("Utf8Sample.txt"));
+    dictionary.SetContent(ListContent::dictionary);
+    list.SetCurSel(5);
+    ASSERT_TRUE(dictionary.CommitLineEdit("café 茶房"));
+    desktop.ClearBoxes();
+    Run([&] { dictionary.SaveDictionary(); });
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(ReadBytes(dir.File("Utf8Sample.txt")), bytes);
+}

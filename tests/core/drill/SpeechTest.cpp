@@ -273,3 +273,17 @@ TEST_F(ReadingAloud, TheVoiceDialogWithoutVoiceDataSaysWhy) {
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(view->GetSpeaker().Choice().language, "fr");
 }
+
+TEST_F(ReadingAloud, AUtf8DictionarySpeaksItsAccentsAndWideBlanks) {
+    StartWithBytes(CrLfLines({"* caf\u00e9 喫茶店", "\u3000\u00c7a va tr\u00e8s bien.\u3000元気です。"}));
+    const std::vector<std::string> spoken[] = {
+        {"caf\u00e9"}, {"caf\u00e9"}, {"\u00c7a va tr\u00e8s bien."}, {"\u00c7a va tr\u00e8s bien."}};
+    for (const auto &expected : spoken) {
+        Command(ID_ENTER);
+        desktop.speech.events.clear();
+        Command(ID_SPEAK_FOREIGN_PART);
+        ASSERT_EQ(Events().size(), 1u) << Box();
+        EXPECT_EQ(Events()[0].text, expected[0]);
+    }
+    EXPECT_TRUE(desktop.boxes.empty());
+}
