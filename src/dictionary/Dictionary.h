@@ -6,6 +6,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
+#include "platform/File.h"
 
 // Limits of a dictionary line and of the list.
 constexpr int kMaxLineBytes = 199;
@@ -60,11 +61,13 @@ public:
     void LoadListFile(const std::string &path);
 
     // Saves a changed dictionary the list shows, after asking (the save offer of every command
-    // that replaces the list, and of the close).
+    // that replaces the list, and of the close). When its file was moved or deleted since it
+    // was loaded, says so and saves under its name when the learner agrees.
     void OfferDictionarySave();
     // Asks, keeps the old file as the ".tx0" backup and writes the list in its place atomically.
     // A backup that cannot be made is said ("rename error") and the list is written all the
-    // same; where the folder takes no new file, over the dictionary in place.
+    // same; where the folder takes no new file, over the dictionary in place. A file that another
+    // program changed since it was loaded is overwritten only when the learner agrees.
     void SaveDictionary();
 
     // The mark commands over lines first to last (0-based; the body after "~~~" at most).
@@ -87,10 +90,19 @@ public:
     bool CommitLineEdit(const std::string &text);
 
 private:
+    // Which question a save begins with: the usual one, or the one for a file that is gone.
+    enum class Offer { changed, movedAway };
+    void Save(Offer offer);
+    // True when the file the list was loaded from is no longer under its name.
+    bool IsMovedAway() const;
+
     CListBox &m_list;
     Desktop &m_desktop;
     std::string m_dictPath;
     bool m_dictModified = false;
     bool m_loadIncomplete = false;
     ListContent m_listContent = ListContent::nothing;
+    // The file the list was last loaded from, as it was then.
+    std::string m_loadedPath;
+    std::optional<FileIdentity> m_loadedIdentity;
 };

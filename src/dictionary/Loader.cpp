@@ -28,6 +28,7 @@ std::size_t FindLineEnd(const std::string &s, std::size_t pos) {
 void Dictionary::LoadListFile(const std::string &path) {
     m_list.ResetContent();
     m_loadIncomplete = false;
+    m_loadedIdentity.reset();
     CFile file(path, CFile::Mode::read);
     m_list.SetRedraw(false);
     struct RedrawOn {
@@ -79,5 +80,8 @@ void Dictionary::LoadListFile(const std::string &path) {
         }
     }
     m_list.SetRedraw(true);
+    // A save compares the file with this, so that it never overwrites another program's change.
+    m_loadedPath = path;
+    m_loadedIdentity = file.GetIdentity();
     file.Close();
 }

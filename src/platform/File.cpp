@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,12 @@
 
 namespace {
 WriteFaultHook g_writeFaultHook = nullptr;
+
+FileIdentity IdentityFromStat(const struct stat &st) {
+    return {static_cast<std::uint64_t>(st.st_dev),         static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size),        static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec), S_ISREG(st.st_mode)};
+}
 
 std::string FolderOf(const std::string &native) {
     const auto slash = native.rfind('/');
@@ -53,24 +60,43 @@ std::string SjisPathFromNative(std::string_view nativePath) {
 }
 
 CFile::CFile(const std::string &path, Mode mode) : m_path(path) {
-    int flags = O_CLOEXEC;
+    // O_NONBLOCK lets the open of a FIFO return at once, so that it can be refused below.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
     case Mode::read: flags |= O_RDONLY; break;
     case Mode::write: flags |= O_WRONLY; break;
     case Mode::readWrite: flags |= O_RDWR; break;
     case Mode::createWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case Mode::createFresh: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     }
     const std::string native = NativePath(path);
     if (native.empty())
         throw CFileException(CFileException::fileNotFound, path, ENOENT);
+    const auto refuse = [&path](const struct stat &st) {
+        throw CFileException(CFileException::accessDenied, path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    };
+    struct stat st {};
+    if (mode == Mode::createFresh) {
+        // A link is removed, not followed; anything but a file or a link is left where it is.
+        if (::lstat(native.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+                refuse(st);
+            if (::unlink(native.c_str()) != 0 && errno != ENOENT)
+                Fail(errno);
+        }
+    } else if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // A device is refused before it is opened at all.
+        refuse(st);
+    }
     m_fd = ::open(native.c_str(), flags, 0644);
     if (m_fd < 0)
         Fail(errno);
-    struct stat st {};
-    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    // Whatever took the name between the test and the open is refused all the same.
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(m_fd);
         m_fd = -1;
-        throw CFileException(CFileException::accessDenied, path, EISDIR);
+        refuse(st);
     }
 }
 
@@ -133,6 +159,13 @@ std::uint64_t CFile::GetLength() const {
     if (::fstat(m_fd, &st) != 0)
         Fail(errno);
     return static_cast<std::uint64_t>(st.st_size);
+}
+
+FileIdentity CFile::GetIdentity() const {
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        Fail(errno);
+    return IdentityFromStat(st);
 }
 
 void CFile::SetLength(std::uint64_t length) {
@@ -231,6 +264,34 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
         out += '/';
     out += name;
     return out;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string &path) {
+    struct stat st {};
+    const std::string native = NativePath(path);
+    if (native.empty() || ::stat(native.c_str(), &st) != 0)
+        return std::nullopt;
+    return IdentityFromStat(st);
+}
+
+FolderLock::~FolderLock() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FolderLock::Acquire(const std::string &folder) {
+    if (m_fd >= 0)
+        return true;
+    const int fd = ::open(NativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error != EWOULDBLOCK;
+    }
+    m_fd = fd;
+    return true;
 }
 
 void SetWriteFaultHook(WriteFaultHook hook) { g_writeFaultHook = hook; }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,8 +38,23 @@ public:
     int m_osError;
 };
 
+// Which file a name stood for, and the state of its content: another file put under the name,
+// or the same file written since, compares unequal.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool regularFile = false;
+
+    bool operator==(const FileIdentity &) const = default;
+};
+
 // An open file. Paths are Shift-JIS bytes; they become native paths only here.
-// Closed on destruction; every failure throws CFileException.
+// Closed on destruction; every failure throws CFileException. Only a regular file is ever
+// opened: a FIFO, a device or a folder is refused as accessDenied naming it (opening a FIFO
+// would wait for a writer, opening a device may act on it).
 class CFile {
 public:
     enum class Mode {
@@ -46,6 +62,7 @@ public:
         write,       // existing file, write only, neither created nor truncated
         readWrite,   // existing file, read and write, neither created nor truncated
         createWrite, // created, or truncated when it exists
+        createFresh, // a new file: a file or link of that name is removed first, never followed
     };
 
     CFile(const std::string &path, Mode mode);
@@ -72,6 +89,7 @@ public:
     void Close();
 
     const std::string &GetFilePath() const { return m_path; }
+    FileIdentity GetIdentity() const;
 
 private:
     [[noreturn]] void Fail(int error) const;
@@ -105,6 +123,27 @@ std::string GetCurrentDirectoryA();
 bool SetCurrentDirectoryToFolderOf(const std::string &filePath);
 // Joins a folder and a file name with the path separator.
 std::string JoinPath(std::string_view folder, std::string_view name);
+
+// The identity of the file a path names now; nullopt when it names nothing (or cannot be
+// examined).
+std::optional<FileIdentity> IdentityOf(const std::string &path);
+
+// An advisory lock on a folder, held while the object lives and released by the system when the
+// process ends in any way, so a crash never leaves the folder locked. It writes nothing.
+class FolderLock {
+public:
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    // Takes the folder's lock; false when another holder (another program, or another lock in
+    // this one) has it. A folder that cannot be opened has nothing to share: true.
+    bool Acquire(const std::string &folder);
+
+private:
+    int m_fd = -1;
+};
 
 // Test hook: when set, every CFile::Write to a path for which it returns true fails with diskFull.
 using WriteFaultHook = bool (*)(const std::string &path);
