@@ -21,6 +21,7 @@
 #include "app/QtText.h"
 #include "platform/Clock.h"
 #include "view/Frame.h"
+#include "view/PocopocoView.h"
 
 CPocopocoApp::CPocopocoApp(std::unique_ptr<QtDesktop> desktop) : m_desktop(std::move(desktop)) {}
 
