@@ -1,15 +1,20 @@
 // The count file batch (StepCounter::UpdateCountFile) and the report (BuildCountReport, the
 // view's OnShowEnterCount, RefreshCountReport) on arbitrary count files. Input: byte 0 the day
 // (days after 1 January 2024), bytes 1-2 the pending steps, byte 3 the step that follows the
-// report (days the clock moves on, steps, and whether the header is taken as it is), then the
-// count file. Unless byte 3 says otherwise the first four bytes of the file become a valid date
-// within about two years of the day, so that most runs have a day to count on. The file left on
-// disk and every report line are compared with a plain reading of the record layout.
+// report (days the clock moves on, steps), whether the header is taken as it is (bit 7) and
+// whether the file is stretched to about the largest count file the program reads (bit 6, with
+// byte 0 0xB0); then the count file. Missing bytes count as zero, so a file of any length down
+// to none is tried. Unless the header is taken as it is, the first four bytes of the file become
+// a valid date within about two years of the day, so that most runs have a day to count on. A
+// stretched file holds some 150,000 records (its bytes, then zeros), just below or above the
+// bound. The file left on disk and every report line are compared with a plain reading of the
+// record layout.
 #include "FuzzSupport.h"
 
 #include <algorithm>
 
 #include "counter/Calendar.h"
+#include "counter/CountFile.h"
 #include "counter/CountReport.h"
 #include "counter/StepCounter.h"
 #include "platform/Text.h"
@@ -121,18 +126,26 @@ LocalTime Day(int dayNumber) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using fuzz::Require;
-    if (size < 4)
-        return 0;
-    int today = DateToDayNumber(20240101) + data[0];
-    const int pending = data[1] | data[2] << 8;
-    const int advance = data[3] & 3;
-    const int steps = (data[3] >> 2) & 15;
-    std::string file = fuzz::Bytes(data + 4, size - 4);
-    // A header that is no date makes every batch pad some 45,000 records, which is slow to check:
-    // it is kept only when byte 0 is 255 as well.
-    const bool raw =
-        (data[3] & 0xC0) == 0xC0 && (data[0] == 0xFF || file.size() < 4 || Parse(file).firstDay != 0);
-    if (!raw && file.size() >= 4) {
+    const auto at = [&](std::size_t i) { return i < size ? data[i] : std::uint8_t{0}; };
+    int today = DateToDayNumber(20240101) + at(0);
+    const int pending = at(1) | at(2) << 8;
+    const int advance = at(3) & 3;
+    const int steps = (at(3) >> 2) & 15;
+    // A header that is no date makes every batch pad some 45,000 records, which takes seconds to
+    // check: such a header is taken only with day 0xFF as well (the fuzzer finds it from the
+    // comparison); any other header, a date or not, is taken as it is with bit 7.
+    const bool raw = (at(3) & 0x80) != 0;
+    const auto headerIsDate = [](const std::string &f) { return f.size() < 4 || Parse(f).firstDay != 0; };
+    // Checking a stretched file takes long: only with this day as well, which the fuzzer finds
+    // from the comparison.
+    const bool stretched = (at(3) & 0x40) != 0 && at(0) == 0xB0;
+    std::string file = size > 4 ? fuzz::Bytes(data + 4, size - 4) : std::string();
+    if (stretched && file.size() >= 6) {
+        const auto records =
+            static_cast<std::size_t>(countfile::kMaxRecords) - 8 + static_cast<unsigned char>(file[4]) % 16;
+        file.resize(4 + 2 * records + (static_cast<unsigned char>(file[5]) & 1), '\0');
+    }
+    if ((!raw || (!headerIsDate(file) && at(0) != 0xFF)) && file.size() >= 4) {
         const int first =
             today - 700 +
             (static_cast<unsigned char>(file[0]) | static_cast<unsigned char>(file[1]) << 8) % 800;
@@ -158,6 +171,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     scene.TakeBoxes();
     fuzz::LoneList report;
 
+    // A file over the bound is refused whole by the batch and by the report; nothing of it is read
+    // into memory, and the steps wait.
+    if (file.size() > countfile::kHeaderSize + 2 * countfile::kMaxRecords + 1) {
+        for (int step = 0; step < pending; ++step)
+            counter.CountStep();
+        scene.Run([&] { counter.UpdateCountFile(scene.desktop); });
+        scene.Run([&] { counter.BuildCountReport(report.list); });
+        scene.Run([&] { view.OnShowEnterCount(); });
+        const std::string refusal = FileErrorText(CFileException(CFileException::invalidFile, path));
+        Require(scene.TakeBoxes() == std::vector<std::string>(3, refusal),
+                "a count file over the bound is refused by the batch and both reports");
+        Require(ReadBytes(path) == file, "a count file over the bound is left as it is");
+        Require(counter.PendingSteps() == pending, "the steps wait when the count file is refused");
+        Require(report.list.Items() == std::vector<std::string>(4, "   "), "a refused report shows no day");
+        return 0;
+    }
+
     // The batch.
     for (int step = 0; step < pending; ++step)
         counter.CountStep();
@@ -178,6 +208,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             "the batch's message");
     Require(counter.PendingSteps() == (counted ? 0 : pending),
             "a batch takes the pending steps only when it counts them");
+    if (stretched) {
+        // The report of a file this long is checked by its length and its last day only: the
+        // plain reading of every line would take most of the run.
+        scene.Run([&] { counter.BuildCountReport(report.list); });
+        Require(scene.TakeBoxes().empty(), "a count file within the bound is reported");
+        const std::vector<std::string> full = Report(file, path);
+        Require(report.list.GetCount() == static_cast<int>(full.size()) &&
+                    report.list.GetText(report.list.GetCount() - 1) == full.back(),
+                "the report of a count file near the bound");
+        return 0;
+    }
 
     // The report, built after one more batch of what is still pending.
     const int left = counter.PendingSteps();

@@ -1,12 +1,17 @@
 // Start-up on an arbitrary settings file "Pocopoco.dat", then the view's shutdown. The start
-// directory also holds a dictionary, a count file, a count file too short for its header and a
-// folder, so that the stored paths can name each of them (a '/' in a path field becomes '_', so
-// that every stored path stays inside the start directory). Whatever the file holds, start-up
-// must give a usable view, the dictionary must not be touched, and the settings file may only
+// directory also holds a dictionary, a count file, a count file too short for its header, a
+// folder with a count file in it, a FIFO, and links to a device, to the FIFO, to the count file
+// and to nothing, so that the stored paths can name each of them. A stored path may hold '/'
+// anywhere but at its start, and no "..": every path stays inside the start directory (the
+// fuzzer runs as whoever starts it, and must not name the machine's own files). Whatever the
+// file holds, start-up must give a usable view and must not hang, the dictionary must not be
+// touched, nothing but a regular file is renamed or written, and the settings file may only
 // change in the fields start-up and shutdown write.
 #include "FuzzSupport.h"
 
 #include <filesystem>
+
+#include <sys/stat.h>
 
 #include "platform/Text.h"
 #include "settings/Settings.h"
@@ -28,9 +33,13 @@ std::uint8_t At(const std::string &bytes, std::size_t i) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using fuzz::Require;
     std::string stored = fuzz::Bytes(data, std::min<std::size_t>(size, 1100));
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (InPathField(i) && stored[i] == '/')
-            stored[i] = '_';
+    for (const settings::Field field : {settings::dictionaryPath, settings::countFilePath}) {
+        if (field.offset < stored.size() && stored[field.offset] == '/')
+            stored[field.offset] = '_';
+    }
+    for (std::size_t i = 0; i + 1 < stored.size(); ++i) {
+        if (InPathField(i) && InPathField(i + 1) && stored[i] == '.' && stored[i + 1] == '.')
+            stored[i + 1] = '_';
     }
 
     fuzz::Scene scene;
@@ -44,6 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     WriteBytes(scene.dir.File("c.cnt"), counts);
     WriteBytes(scene.dir.File("tiny.cnt"), tiny);
     std::filesystem::create_directory(scene.dir.File("sub"));
+    WriteBytes(scene.dir.File("sub/c.cnt"), counts);
+    const std::string fifo = scene.dir.File("p");
+    Require(::mkfifo(fifo.c_str(), 0644) == 0, "a FIFO in the start directory");
+    std::filesystem::create_symlink("/dev/zero", scene.dir.File("zero"));
+    std::filesystem::create_symlink("p", scene.dir.File("lp"));
+    std::filesystem::create_symlink("c.cnt", scene.dir.File("lc"));
+    std::filesystem::create_symlink("none", scene.dir.File("ln"));
 
     // What the stored count path names before the start: a file (or any entry but a folder) that
     // is no count file is left alone, and so is its path in the settings file.
@@ -90,6 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     Require(ReadBytes(scene.dir.File("d.txt")) == dictionary,
             "start-up and shutdown never write the dictionary");
+    // What is not a regular file keeps its place and its kind.
+    Require(std::filesystem::is_fifo(std::filesystem::symlink_status(fifo)) &&
+                std::filesystem::is_symlink(std::filesystem::symlink_status(scene.dir.File("zero"))) &&
+                std::filesystem::is_symlink(std::filesystem::symlink_status(scene.dir.File("lp"))) &&
+                std::filesystem::is_symlink(std::filesystem::symlink_status(scene.dir.File("ln"))),
+            "nothing but a regular file is renamed or replaced");
+    for (const char *name : {"p.bad-1", "zero.bad-1", "lp.bad-1", "ln.bad-1", "sub.bad-1", "none"})
+        Require(!std::filesystem::exists(std::filesystem::symlink_status(scene.dir.File(name))),
+                "nothing is set aside or made in place of what is not a regular file");
+    Require(ReadBytes(scene.dir.File("sub/c.cnt")).compare(0, counts.size(), counts) == 0,
+            "a count file in a folder keeps its records");
     Require(!std::filesystem::exists(scene.dir.File("First.kat")) &&
                 !std::filesystem::exists(scene.dir.File("tmp.kat")),
             "shutdown deletes the working files");
@@ -97,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const auto &[name, before] :
          {std::pair<std::string, std::string>{"c.cnt", counts}, {"tiny.cnt", tiny}}) {
         const std::string path = scene.dir.File(name);
-        if (countPath == name || countPath == path) {
+        if (std::filesystem::equivalent(countPath, path, ec) && !ec) {
             const std::string after = ReadBytes(path);
             if (before.size() < 4) {
                 Require(ReadBytes(path + ".bad-1") == before,

@@ -21,6 +21,7 @@
 #include "app/QtText.h"
 #include "platform/Clock.h"
 #include "view/Frame.h"
+#include "view/PocopocoView.h"
 
 CPocopocoApp::CPocopocoApp(std::unique_ptr<QtDesktop> desktop) : m_desktop(std::move(desktop)) {}
 
@@ -79,6 +80,10 @@ bool CPocopocoApp::InitInstance() {
     m_desktop->SetWindows(m_frame.get(), nullptr);
     QObject::connect(m_frame.get(), &CMainFrame::aboutRequested, [this] { OnAppAbout(); });
     m_frame->CreateView();
+    // The start folder is in use by another program: the learner has been told, and this one
+    // ends without writing any file.
+    if (m_frame->View().IsStartRefused())
+        return false;
     m_desktop->SetWindows(m_frame.get(), &m_frame->ViewWidget());
     m_frame->setWindowTitle(ToQt(frame::Title(GetLocalTime())));
     if (placement) {

@@ -27,9 +27,15 @@ int TodayDateNumber() {
     return now.year * 10000 + now.month * 100 + now.day;
 }
 
+void RefuseOversized(const CFile &file) {
+    if (file.GetLength() > kHeaderSize + 2 * kMaxRecords + 1)
+        throw CFileException(CFileException::invalidFile, file.GetFilePath());
+}
+
 Content Read(const std::string &path) {
     RefuseIrregular(path);
     CFile file(path, CFile::Mode::read);
+    RefuseOversized(file);
     const std::uint64_t length = file.GetLength();
     unsigned char header[kHeaderSize];
     ReadExactly(file, header, sizeof header);

@@ -12,6 +12,9 @@ namespace countfile {
 
 constexpr std::size_t kHeaderSize = 4;
 constexpr unsigned kMaxRecord = 65535;
+// The most day records a count file is read with: the calendar's days from 1900 to 2069 are
+// fewer than half of it, so only a damaged or foreign file holds more.
+constexpr std::uint64_t kMaxRecords = 150000;
 
 // The little-endian int32 at p.
 std::int32_t Int32At(const unsigned char *p);
@@ -33,7 +36,12 @@ struct Content {
     }
 };
 
-// Reads the whole file with few large reads; a file shorter than its header is a file error.
+// Reports a file that holds more than kMaxRecords records as invalid, before anything of it is
+// read or written.
+void RefuseOversized(const CFile &file);
+
+// Reads the whole file with few large reads; a file shorter than its header or over the bound
+// is a file error.
 Content Read(const std::string &path);
 
 // What a path names. Only a regular file is ever opened, written or set aside: opening a FIFO

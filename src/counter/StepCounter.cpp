@@ -149,6 +149,7 @@ void StepCounter::UpdateCountFile(Desktop &desktop) {
     const long long today = DateToDayNumber(countfile::TodayDateNumber());
     countfile::RefuseIrregular(m_countPath);
     CFile file(m_countPath, CFile::Mode::readWrite);
+    countfile::RefuseOversized(file);
     unsigned char header[countfile::kHeaderSize];
     countfile::ReadExactly(file, header, sizeof header);
     const long long firstDay = DateToDayNumber(countfile::Int32At(header));

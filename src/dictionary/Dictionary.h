@@ -7,6 +7,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
+#include "platform/File.h"
 #include "platform/Text.h"
 
 class CFile;
@@ -73,11 +74,13 @@ public:
     void LoadListFile(const std::string &path);
 
     // Saves a changed dictionary the list shows, after asking (the save offer of every command
-    // that replaces the list, and of the close).
+    // that replaces the list, and of the close). When its file was moved or deleted since it
+    // was loaded, says so and saves under its name when the learner agrees.
     void OfferDictionarySave();
     // Asks, keeps the old file as the ".tx0" backup and writes the list in its place atomically.
     // A backup that cannot be made is said ("rename error") and the list is written all the
-    // same; where the folder takes no new file, over the dictionary in place.
+    // same; where the folder takes no new file, over the dictionary in place. A file that another
+    // program changed since it was loaded is overwritten only when the learner agrees.
     void SaveDictionary();
 
     // The mark commands over lines first to last (0-based; the body after "~~~" at most).
@@ -101,6 +104,11 @@ public:
 
 private:
     void DetectFileEncoding(CFile &file);
+    // Which question a save begins with: the usual one, or the one for a file that is gone.
+    enum class Offer { changed, movedAway };
+    void Save(Offer offer);
+    // True when the file the list was loaded from is no longer under its name.
+    bool IsMovedAway() const;
 
     CListBox &m_list;
     Desktop &m_desktop;
@@ -110,4 +118,7 @@ private:
     TextEncoding m_encoding = TextEncoding::shiftJis;
     bool m_byteOrderMark = false;
     ListContent m_listContent = ListContent::nothing;
+    // The file the list was last loaded from, as it was then.
+    std::string m_loadedPath;
+    std::optional<FileIdentity> m_loadedIdentity;
 };

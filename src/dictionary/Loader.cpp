@@ -44,6 +44,7 @@ std::size_t FindLineEnd(const std::string &s, std::size_t pos, TextEncoding enco
 void Dictionary::LoadListFile(const std::string &path) {
     m_list.ResetContent();
     m_loadIncomplete = false;
+    m_loadedIdentity.reset();
     CFile file(path, CFile::Mode::read);
     DetectFileEncoding(file);
     m_list.SetRedraw(false);
@@ -105,6 +106,9 @@ void Dictionary::LoadListFile(const std::string &path) {
         }
     }
     m_list.SetRedraw(true);
+    // A save compares the file with this, so that it never overwrites another program's change.
+    m_loadedPath = path;
+    m_loadedIdentity = file.GetIdentity();
     file.Close();
 }
 

@@ -20,17 +20,28 @@ bool HasTxtExtension(const std::string &path) {
 }
 } // namespace
 
-void Dictionary::OfferDictionarySave() {
-    if (Exists() && m_dictModified && IsShown())
-        SaveDictionary();
+bool Dictionary::IsMovedAway() const {
+    return m_loadedIdentity && m_loadedPath == m_dictPath && !IdentityOf(m_dictPath);
 }
+
+void Dictionary::OfferDictionarySave() {
+    if (!m_dictModified || !IsShown())
+        return;
+    if (Exists())
+        Save(Offer::changed);
+    else if (IsMovedAway())
+        // Gone since it was loaded: the edits are offered for its name instead of being dropped.
+        Save(Offer::movedAway);
+}
+
+void Dictionary::SaveDictionary() { Save(Offer::changed); }
 
 // The list is first written beside the dictionary and flushed; only then is the old file kept
 // as the backup and the new one renamed into place, so a failure at any step leaves the old
 // content on disk under the dictionary's name or the backup's. A backup that cannot be made
 // does not stop the save, and where the folder takes no new file the dictionary is rewritten
 // in place.
-void Dictionary::SaveDictionary() {
+void Dictionary::Save(Offer offer) {
     if (!IsShown())
         return;
     m_dictModified = false;
@@ -44,9 +55,33 @@ void Dictionary::SaveDictionary() {
                                       u8"このため変更は保存しません"));
         return;
     }
-    if (AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルが変更されています\n\n保存しますか\n\n"),
-                      MbButtons::yesNo) != IDYES)
-        return;
+    if (offer == Offer::movedAway) {
+        if (AfxMessageBox(m_desktop,
+                          Format(Sjis(u8"辞書ファイル %s は読みこんだ後に移動または削除されています\n\n"
+                                      u8"変更した内容をこの名前で保存しますか")
+                                     .c_str(),
+                                 PathForDisplay(m_dictPath).c_str()),
+                          MbButtons::yesNo) != IDYES)
+            return;
+    } else {
+        if (AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルが変更されています\n\n保存しますか\n\n"),
+                          MbButtons::yesNo) != IDYES)
+            return;
+        // Another program's change to the file since it was loaded is overwritten only on the
+        // learner's word. A file that is gone is said by the backup step; anything but a file
+        // under the name is refused by the save itself.
+        const std::optional<FileIdentity> now = IdentityOf(m_dictPath);
+        if (m_loadedIdentity && m_loadedPath == m_dictPath && now && now->regularFile &&
+            *now != *m_loadedIdentity &&
+            AfxMessageBox(
+                m_desktop,
+                Format(Sjis(u8"辞書ファイル %s は読みこんだ後にほかのプログラムで変更されています\n\n"
+                            u8"上書きするとその変更は失われます\n\n上書きして保存しますか")
+                           .c_str(),
+                       PathForDisplay(m_dictPath).c_str()),
+                MbButtons::yesNo) != IDYES)
+            return;
+    }
 
     // The file keeps its encoding, and its byte-order mark when it had one.
     std::string content(m_byteOrderMark ? kUtf8Bom : std::string_view());
@@ -77,6 +112,8 @@ void Dictionary::SaveDictionary() {
             AfxMessageBox(m_desktop, Sjis(u8"辞書の拡張子は .txt にしておいてください"));
         }
         staged.Commit();
+        m_loadedPath = m_dictPath;
+        m_loadedIdentity = IdentityOf(m_dictPath);
     } catch (const CFileException &) {
         // Nothing was saved: the list still holds the changes, and the next command that replaces
         // it, or the window's close, offers the save again.

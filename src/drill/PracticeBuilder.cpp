@@ -151,7 +151,7 @@ void PracticeSequence::BuildPracticeSet(const std::vector<std::string> &lines, c
     first.bytes.reserve(FirstPassBound(lines));
     first.recordLine.reserve(2 * lines.size());
     {
-        CFile file(JoinPath(m_workingFolder, "First.kat"), CFile::Mode::createWrite);
+        CFile file(JoinPath(m_workingFolder, "First.kat"), CFile::Mode::createFresh);
         RunFirstPass(lines, encoding, first);
         file.Write(first.bytes);
         file.Close();
@@ -219,7 +219,7 @@ void PracticeSequence::BuildPracticeSet(const std::vector<std::string> &lines, c
                 questions.push_back(i);
         }
         const std::vector<int> lineCopy(m_practiceLineNo.begin(), m_practiceLineNo.begin() + m_practiceCount);
-        CFile file(JoinPath(m_workingFolder, "tmp.kat"), CFile::Mode::createWrite);
+        CFile file(JoinPath(m_workingFolder, "tmp.kat"), CFile::Mode::createFresh);
 
         // Draw whole pairs: k = r mod q picks the k-th pair still waiting.
         PairPicker picker(static_cast<int>(questions.size()));

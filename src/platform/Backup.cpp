@@ -3,27 +3,64 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/File.h"
 
 namespace {
-std::string FolderOf(const std::string &native) {
-    const auto slash = native.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : native.substr(0, slash);
-}
-
 // A rename is durable only once the folder holding the names is on the disk.
 void SyncFolder(const std::string &native) {
     const int fd = ::open(FolderOf(native).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// True for a name this program gives a staged copy of `base`: base, ".tmp-" and the six letters
+// or digits of mkstemp.
+bool IsStagedName(std::string_view name, std::string_view base) {
+    constexpr std::string_view kMark = ".tmp-";
+    if (name.size() != base.size() + kMark.size() + 6 || name.substr(0, base.size()) != base ||
+        name.substr(base.size(), kMark.size()) != kMark)
+        return false;
+    for (const char c : name.substr(base.size() + kMark.size())) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the staged copies of a file that earlier saves left behind when they were killed. A
+// save holds a lock on its staged copy while it lives, so a copy in use by a running save is
+// never taken; neither is anything but a regular file.
+void RemoveLeftoverStaged(const std::string &targetNative) {
+    const auto slash = targetNative.rfind('/');
+    const std::string base = slash == std::string::npos ? targetNative : targetNative.substr(slash + 1);
+    const std::string folder = FolderOf(targetNative);
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> found;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (IsStagedName(entry->d_name, base))
+            found.push_back(folder + "/" + entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string &path : found) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
         ::close(fd);
     }
 }
@@ -83,6 +120,7 @@ StagedFile::StagedFile(const std::string &target, std::string_view content)
             throw CFileException(CFileException::accessDenied, target, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         m_links = st.st_nlink;
     }
+    RemoveLeftoverStaged(targetNative);
     m_stagedNative = CreateUnique(targetNative);
     if (m_stagedNative.empty()) {
         const int error = errno;
@@ -99,6 +137,10 @@ StagedFile::StagedFile(const std::string &target, std::string_view content)
         m_refusal.emplace(std::move(refused));
         return;
     }
+    // Marks the copy as in use for the saves of other programs, until it is committed or removed.
+    m_lockFd = ::open(m_stagedNative.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_lockFd >= 0)
+        ::flock(m_lockFd, LOCK_EX);
     try {
         ::chmod(m_stagedNative.c_str(), ModeFor(targetNative));
         CFile file(m_stagedNative, CFile::Mode::createWrite);
@@ -116,6 +158,8 @@ StagedFile::StagedFile(const std::string &target, std::string_view content)
 StagedFile::~StagedFile() {
     if (!m_committed && !m_stagedNative.empty())
         ::unlink(m_stagedNative.c_str());
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
 }
 
 void StagedFile::Commit() {

@@ -17,7 +17,8 @@
 // over the target itself instead, with the room for it reserved first.
 class StagedFile {
 public:
-    // Writes content into a new file in the target's folder, or, where the folder refuses a new
+    // Removes the staged copies of the target that killed saves left behind (never one in use),
+    // then writes content into a new file in the target's folder, or, where the folder refuses a new
     // file, opens the target for a rewrite in place and reserves the room. Throws CFileException
     // naming the target when the target is something other than a file (a folder, a FIFO),
     // when neither way is open, or when the content cannot be written, flushed or given room.
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<CFile> m_inPlace;
     std::optional<CFileException> m_refusal;
     bool m_committed = false;
+    int m_lockFd = -1; // holds the lock that marks the staged copy as in use
 };
 
 enum class BackupResult { made, originalMissing, failed };

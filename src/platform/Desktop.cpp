@@ -23,6 +23,7 @@ std::string FileErrorText(const CFileException &e) {
         break;
     case CFileException::sharingViolation: pattern = u8"%s へのアクセス中に共有違反が発生しました。"; break;
     case CFileException::badSeek: pattern = u8"%s のシーク中にエラーが発生しました。"; break;
+    case CFileException::invalidFile: pattern = u8"%s は大きすぎるか壊れているので使えませんでした。"; break;
     case CFileException::endOfFile: pattern = u8"%s の終わりを越えてアクセスしようとしました。"; break;
     default: break;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,13 +15,19 @@
 namespace {
 WriteFaultHook g_writeFaultHook = nullptr;
 
-std::string FolderOf(const std::string &native) {
-    const auto slash = native.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : native.substr(0, slash);
+FileIdentity IdentityFromStat(const struct stat &st) {
+    return {static_cast<std::uint64_t>(st.st_dev),         static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size),        static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec), S_ISREG(st.st_mode)};
 }
 } // namespace
+
+std::string FolderOf(const std::string &path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 CFileException::CFileException(Cause cause, std::string fileName, int osError)
     : m_cause(cause), m_fileName(std::move(fileName)), m_osError(osError) {}
@@ -48,24 +55,42 @@ CFileException::Cause CFileException::CauseFromErrno(int error) {
 std::string PathForDisplay(std::string_view path) { return Utf8ToCp932ForDisplay(path); }
 
 CFile::CFile(const std::string &path, Mode mode) : m_path(path) {
-    int flags = O_CLOEXEC;
+    // O_NONBLOCK lets the open of a FIFO return at once, so that it can be refused below.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
     case Mode::read: flags |= O_RDONLY; break;
     case Mode::write: flags |= O_WRONLY; break;
     case Mode::readWrite: flags |= O_RDWR; break;
     case Mode::createWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case Mode::createFresh: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     }
-    const std::string native = path;
-    if (native.empty())
+    if (path.empty())
         throw CFileException(CFileException::fileNotFound, path, ENOENT);
-    m_fd = ::open(native.c_str(), flags, 0644);
+    const auto refuse = [&path](const struct stat &st) {
+        throw CFileException(CFileException::accessDenied, path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    };
+    struct stat st {};
+    if (mode == Mode::createFresh) {
+        // A link is removed, not followed; anything but a file or a link is left where it is.
+        if (::lstat(path.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+                refuse(st);
+            if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+                Fail(errno);
+        }
+    } else if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // A device is refused before it is opened at all.
+        refuse(st);
+    }
+    m_fd = ::open(path.c_str(), flags, 0644);
     if (m_fd < 0)
         Fail(errno);
-    struct stat st {};
-    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    // Whatever took the name between the test and the open is refused all the same.
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(m_fd);
         m_fd = -1;
-        throw CFileException(CFileException::accessDenied, path, EISDIR);
+        refuse(st);
     }
 }
 
@@ -130,6 +155,13 @@ std::uint64_t CFile::GetLength() const {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+FileIdentity CFile::GetIdentity() const {
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        Fail(errno);
+    return IdentityFromStat(st);
+}
+
 void CFile::SetLength(std::uint64_t length) {
     if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0)
         Fail(errno);
@@ -169,26 +201,24 @@ std::string ReadWholeFile(const std::string &path) {
 }
 
 void ReplaceFileAtomically(const std::string &path, std::string_view content) {
-    const std::string native = path;
-    const std::string folder = FolderOf(native);
-    std::string tmpNative = native + ".tmp-XXXXXX";
-    std::vector<char> pattern(tmpNative.begin(), tmpNative.end());
+    const std::string folder = FolderOf(path);
+    std::string tmpPath = path + ".tmp-XXXXXX";
+    std::vector<char> pattern(tmpPath.begin(), tmpPath.end());
     pattern.push_back('\0');
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         throw CFileException(CFileException::CauseFromErrno(errno), path, errno);
     ::close(fd);
-    tmpNative.assign(pattern.data());
-    const std::string tmpPath = tmpNative;
+    tmpPath.assign(pattern.data());
     try {
         CFile tmp(tmpPath, CFile::Mode::createWrite);
         tmp.Write(content);
         tmp.Sync();
         tmp.Close();
-        if (::rename(tmpNative.c_str(), native.c_str()) != 0)
+        if (::rename(tmpPath.c_str(), path.c_str()) != 0)
             throw CFileException(CFileException::CauseFromErrno(errno), path, errno);
     } catch (const CFileException &e) {
-        ::unlink(tmpNative.c_str());
+        ::unlink(tmpPath.c_str());
         // Report the failure against the file the user knows.
         throw CFileException(e.m_cause, path, e.m_osError);
     }
@@ -202,11 +232,10 @@ void ReplaceFileAtomically(const std::string &path, std::string_view content) {
 bool DeleteFileA(const std::string &path) { return ::unlink(path.c_str()) == 0; }
 
 bool MoveFileA(const std::string &from, const std::string &to) {
-    const std::string nativeTo = to;
     struct stat st {};
-    if (::lstat(nativeTo.c_str(), &st) == 0)
+    if (::lstat(to.c_str(), &st) == 0)
         return false; // the target must not exist
-    return ::rename(from.c_str(), nativeTo.c_str()) == 0;
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::string GetCurrentDirectoryA() {
@@ -226,6 +255,33 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
         out += '/';
     out += name;
     return out;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string &path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return IdentityFromStat(st);
+}
+
+FolderLock::~FolderLock() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FolderLock::Acquire(const std::string &folder) {
+    if (m_fd >= 0)
+        return true;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error != EWOULDBLOCK;
+    }
+    m_fd = fd;
+    return true;
 }
 
 void SetWriteFaultHook(WriteFaultHook hook) { g_writeFaultHook = hook; }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,22 @@ public:
     int m_osError;
 };
 
-// An open file. Closed on destruction; every failure throws CFileException.
+// Which file a name stood for, and the state of its content: another file put under the name,
+// or the same file written since, compares unequal.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool regularFile = false;
+
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// An open file. Closed on destruction; every failure throws CFileException. Only a regular file is ever
+// opened: a FIFO, a device or a folder is refused as accessDenied naming it (opening a FIFO
+// would wait for a writer, opening a device may act on it).
 //
 // Every path of the program is the file system's own name for the file (bytes, UTF-8 on an
 // ordinary Linux system), whatever characters it holds: a path becomes Shift-JIS text only to
@@ -49,6 +65,7 @@ public:
         write,       // existing file, write only, neither created nor truncated
         readWrite,   // existing file, read and write, neither created nor truncated
         createWrite, // created, or truncated when it exists
+        createFresh, // a new file: a file or link of that name is removed first, never followed
     };
 
     CFile(const std::string &path, Mode mode);
@@ -75,6 +92,7 @@ public:
     void Close();
 
     const std::string &GetFilePath() const { return m_path; }
+    FileIdentity GetIdentity() const;
 
 private:
     [[noreturn]] void Fail(int error) const;
@@ -105,8 +123,31 @@ std::string GetCurrentDirectoryA();
 // Makes the folder of the given file the process's current directory (as the Windows
 // open-file dialog does); false when that fails.
 bool SetCurrentDirectoryToFolderOf(const std::string &filePath);
+// The folder part of a path ("." for a bare name).
+std::string FolderOf(const std::string &path);
 // Joins a folder and a file name with the path separator.
 std::string JoinPath(std::string_view folder, std::string_view name);
+
+// The identity of the file a path names now; nullopt when it names nothing (or cannot be
+// examined).
+std::optional<FileIdentity> IdentityOf(const std::string &path);
+
+// An advisory lock on a folder, held while the object lives and released by the system when the
+// process ends in any way, so a crash never leaves the folder locked. It writes nothing.
+class FolderLock {
+public:
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    // Takes the folder's lock; false when another holder (another program, or another lock in
+    // this one) has it. A folder that cannot be opened has nothing to share: true.
+    bool Acquire(const std::string &folder);
+
+private:
+    int m_fd = -1;
+};
 
 // Test hook: when set, every CFile::Write to a path for which it returns true fails with diskFull.
 using WriteFaultHook = bool (*)(const std::string &path);

@@ -243,8 +243,17 @@ std::string Cp932ToUtf8(std::string_view sjis) {
             i += len;
             continue;
         }
+        // A pair the table does not map stays one character, as every walker of the text takes
+        // it: its trail byte never starts the next one, so the text converts back to its bytes.
         AppendUtf8(out, kStandInBase + b);
-        ++i;
+        if (len == 2) {
+            const auto trail = static_cast<unsigned char>(sjis[i + 1]);
+            if (trail < 0x80)
+                out += static_cast<char>(trail);
+            else
+                AppendUtf8(out, kStandInBase + trail);
+        }
+        i += len;
     }
     return out;
 }

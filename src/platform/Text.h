@@ -38,7 +38,8 @@ std::string ToUpperSjis(std::string_view s);
 // Longest prefix of s of at most maxBytes bytes that does not cut a double-byte character.
 std::string_view CutAtCharBoundary(std::string_view s, std::size_t maxBytes);
 
-// CP932 to UTF-8. A byte the table does not map becomes U+F780 + byte, so it survives a round trip.
+// CP932 to UTF-8, character by character as CharLengthAt walks the text. A byte the table does
+// not map becomes U+F780 + byte (an ASCII trail byte stays itself), so it survives a round trip.
 std::string Cp932ToUtf8(std::string_view sjis);
 
 // UTF-8 to CP932; nullopt when a character has no CP932 form. U+F780..U+F7FF become the byte they stand for.

@@ -7,6 +7,7 @@
 #include "dictionary/Search.h"
 #include "drill/PracticeSequence.h"
 #include "platform/Controls.h"
+#include "platform/File.h"
 #include "settings/Settings.h"
 #include "view/Appearance.h"
 #include "view/Layout.h"
@@ -28,7 +29,10 @@ public:
     bool OnCommand(int id);
 
     // ---- start and size ----
+    // Takes the start folder for this program first: where another program uses it, says so
+    // and does nothing else (IsStartRefused), so the caller ends without writing any file.
     void OnInitialUpdate();
+    bool IsStartRefused() const { return m_startRefused; }
     // Size changes of the view's client area: the measuring step, then the layout step.
     void OnSize(int cx, int cy);
 
@@ -160,6 +164,10 @@ private:
     StepCounter m_counter;
 
     std::string m_startDirectory;
+    // One program per start folder: two would count steps into one file and save over each
+    // other's dictionary edits.
+    FolderLock m_startFolderLock;
+    bool m_startRefused = false;
     bool m_editing = false;
 };
 

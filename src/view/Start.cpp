@@ -7,6 +7,14 @@
 
 void CPocopocoView::OnInitialUpdate() {
     m_startDirectory = GetCurrentDirectoryA();
+    if (!m_startFolderLock.Acquire(m_startDirectory)) {
+        m_startRefused = true;
+        AfxMessageBox(m_desktop, Format(Sjis(u8"フォルダ %s では別の Pocopoco が動いています\n\n"
+                                             u8"同じフォルダで動かせるのは１つだけなので終了します")
+                                            .c_str(),
+                                        PathForDisplay(m_startDirectory).c_str()));
+        return;
+    }
     m_practice.SetWorkingFolder(m_startDirectory);
     m_form.SetDlgItemText(IDC_LINE_LABEL, "");
     m_helpLabel.SetWindowText(Sjis(u8"Enter, ↓: 通常の練習\n"
@@ -70,6 +78,8 @@ void CPocopocoView::OnInitialUpdate() {
 }
 
 void CPocopocoView::OnDestroy() {
+    if (m_startRefused)
+        return;
     int itemKind = 0;
     if (m_form.IsDlgButtonChecked(IDC_KIND_WORDS) == BST_CHECKED)
         itemKind = 1;

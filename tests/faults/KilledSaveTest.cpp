@@ -125,4 +125,6 @@ TEST(KilledSave, DictionaryAndBackupAlwaysHoldWholeVersions) {
     RecordProperty("kept_old", keptOld);
     RecordProperty("took_new", tookNew);
     RecordProperty("stray_staged_files", strays);
+    // Each save clears the staged copies the killed ones left: only the last round's can remain.
+    EXPECT_LE(strays, 1);
 }

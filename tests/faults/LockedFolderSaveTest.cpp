@@ -59,14 +59,18 @@ private:
 
 class LockedFolderSave : public ViewFixture {
 protected:
-    // Starts on the dictionary `locked/dict.txt`, whose bytes live in `store/dict.txt`, and marks
-    // its first line with F5.
-    void StartMarked(const std::string &bytes) {
+    // Starts on the dictionary `locked/dict.txt`, whose bytes live in `store/dict.txt`.
+    void StartOn(const std::string &bytes) {
         fs::create_directories(dir.Path() / "locked");
         fs::create_directories(dir.Path() / "store");
         WriteBytes(dir.Path() / "store" / "dict.txt", bytes);
         dictPath = PrepareDictionary(bytes, "locked/dict.txt");
         Start();
+    }
+    // Loads the dictionary again as it is now (the locked file, once mounted, is the one the
+    // save finds) and marks its first line with F5.
+    void ReloadAndMark() {
+        Command(ID_SHOW_CURRENT_DICTIONARY);
         view->DictList().SetCurSel(0);
         Command(ID_TOGGLE_ASTERISK);
         ASSERT_TRUE(view->GetDictionary().IsModified());
@@ -87,10 +91,11 @@ protected:
 } // namespace
 
 TEST_F(LockedFolderSave, RenameErrorThenTheDictionaryIsRewrittenInPlaceAndTheCloseGoesOn) {
-    StartMarked("apple x\r\ndog y\r\n");
+    StartOn("apple x\r\ndog y\r\n");
     LockedFolder locked(dir.Path() / "locked", dictPath, dir.Path() / "store" / "dict.txt");
     if (!locked.Ok())
         GTEST_SKIP() << "cannot bind-mount here (needs root and a mount namespace)";
+    ASSERT_NO_FATAL_FAILURE(ReloadAndMark());
 
     EXPECT_TRUE(Close());
     EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{question, "rename error"}));
@@ -108,10 +113,11 @@ TEST_F(LockedFolderSave, InPlaceRewriteWithoutRoomLeavesTheDictionaryWhole) {
     SmallFileSystem store(dir.Path() / "store", "64k");
     if (!store.Ok())
         GTEST_SKIP() << "cannot mount a tmpfs here (needs root and a mount namespace)";
-    StartMarked(bytes);
+    StartOn(bytes);
     LockedFolder locked(dir.Path() / "locked", dictPath, dir.Path() / "store" / "dict.txt");
     if (!locked.Ok())
         GTEST_SKIP() << "cannot bind-mount here (needs root and a mount namespace)";
+    ASSERT_NO_FATAL_FAILURE(ReloadAndMark());
     store.Fill();
 
     EXPECT_FALSE(Close());
@@ -132,11 +138,12 @@ TEST_F(LockedFolderSave, InPlaceRewriteWithoutRoomLeavesTheDictionaryWhole) {
 }
 
 TEST_F(LockedFolderSave, DictionaryNoFileCanReplaceIsRewrittenInPlaceAfterItsBackup) {
-    StartMarked("apple x\r\ndog y\r\n");
+    StartOn("apple x\r\ndog y\r\n");
     LockedFolder pinned(dir.Path() / "locked", dictPath, dir.Path() / "store" / "dict.txt",
                         /*folderReadOnly=*/false);
     if (!pinned.Ok())
         GTEST_SKIP() << "cannot bind-mount here (needs root and a mount namespace)";
+    ASSERT_NO_FATAL_FAILURE(ReloadAndMark());
 
     EXPECT_TRUE(Close());
     const std::string backup = dir.File("locked/dict.tx0");

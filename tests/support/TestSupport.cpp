@@ -4,6 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Text.h"
@@ -53,4 +55,33 @@ void WriteBytes(const std::filesystem::path &path, std::string_view bytes) {
 std::string ReadBytes(const std::filesystem::path &path) {
     std::ifstream f(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+Fifo::Fifo(const std::string &path, std::string_view bytes) : m_path(path) {
+    if (::mkfifo(path.c_str(), 0644) != 0)
+        return;
+    m_fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+    if (m_fd >= 0 && ::write(m_fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+Fifo::~Fifo() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool Fifo::StillThere() const {
+    struct stat st {};
+    return ::lstat(m_path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+std::string Fifo::Unread() const {
+    std::string out;
+    char buffer[64];
+    ssize_t n;
+    while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<std::size_t>(n));
+    return out;
 }

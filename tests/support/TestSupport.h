@@ -52,3 +52,23 @@ std::string CrLfLines(const std::vector<std::string> &lines);
 
 void WriteBytes(const std::filesystem::path &path, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path &path);
+
+// A FIFO holding some bytes. The test keeps both of its ends open, so that a program that opened
+// it by mistake would read those bytes instead of waiting for a writer (given enough of them).
+class Fifo {
+public:
+    Fifo(const std::string &path, std::string_view bytes);
+    ~Fifo();
+    Fifo(const Fifo &) = delete;
+    Fifo &operator=(const Fifo &) = delete;
+
+    bool Ok() const { return m_fd >= 0; }
+    // Whether the path still names this FIFO (not renamed, not replaced by a regular file).
+    bool StillThere() const;
+    // The bytes nobody has read.
+    std::string Unread() const;
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};

@@ -70,46 +70,6 @@ std::string LeftAloneNotice(const std::string &stored, const std::string &why, c
            SJ(" に記録します\n\n保管場所は F10 で変更できます");
 }
 
-// A FIFO holding some bytes. The test keeps both of its ends open, so that a program that opened
-// it by mistake would read those bytes instead of waiting for a writer (given enough of them).
-class Fifo {
-public:
-    Fifo(const std::string &path, std::string_view bytes) : m_path(path) {
-        if (::mkfifo(path.c_str(), 0644) != 0)
-            return;
-        m_fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
-        if (m_fd >= 0 && ::write(m_fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~Fifo() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fifo(const Fifo &) = delete;
-    Fifo &operator=(const Fifo &) = delete;
-
-    bool Ok() const { return m_fd >= 0; }
-    // Whether the path still names this FIFO (not renamed, not replaced by a regular file).
-    bool StillThere() const {
-        struct stat st {};
-        return ::lstat(m_path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
-    }
-    // The bytes nobody has read.
-    std::string Unread() const {
-        std::string out;
-        char buffer[64];
-        ssize_t n;
-        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
-            out.append(buffer, static_cast<std::size_t>(n));
-        return out;
-    }
-
-private:
-    std::string m_path;
-    int m_fd = -1;
-};
 } // namespace
 
 TEST_F(CountFile, FirstStartCreatesHeaderOnlyFileAndRecordsItsPath) {
@@ -464,4 +424,39 @@ TEST_F(CountFile, DefaultPathTooLongForTheFieldIsUsedButNotStored) {
     EXPECT_EQ(ReadBytes(expected), CountBytes(20240105, {}));
     Batch(2);
     EXPECT_EQ(ReadBytes(expected), CountBytes(20240105, {2}));
+}
+
+TEST_F(CountFile, FileLongerThanAnyHistoryIsRefusedWithoutReadingIt) {
+    // 150,000 records hold more than the calendar's 62,000 days from 1900 to 2069; one record
+    // more is no count file of this program. The batch, the report and the calendar refuse it
+    // before reading its records, and the steps wait.
+    StartDrill();
+    const std::string atBound = CountBytes(20240101, {7}) + std::string(2 * (150000 - 1), '\0');
+    for (const std::string &bytes : {atBound + std::string(2, '\0'), atBound + std::string(2, '\0') + "x",
+                                     atBound + std::string(1000000, '\0')}) {
+        SCOPED_TRACE(bytes.size());
+        WriteBytes(CountPath(), bytes);
+        desktop.ClearBoxes();
+        for (int i = 0; i < 3; ++i)
+            Command(ID_ENTER);
+        Command(ID_SHOW_ENTER_COUNT);
+        Command(ID_SHOW_PRACTICE_CALENDAR);
+        const std::string refused = CountPath() + SJ(" は大きすぎるか壊れているので使えませんでした。");
+        ASSERT_EQ(desktop.Texts(), (std::vector<std::string>{refused, refused}));
+        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+        EXPECT_EQ(ReadBytes(CountPath()), bytes);
+        EXPECT_EQ(view->Counter().PendingSteps(), 3);
+        Run([&] { view->OnDestroy(); });
+        EXPECT_EQ(ReadBytes(CountPath()), bytes);
+        view.reset();
+        StartDrill();
+    }
+    // At the bound the file is still read, counted and reported in full.
+    WriteBytes(CountPath(), atBound);
+    desktop.ClearBoxes();
+    Command(ID_ENTER);
+    Command(ID_SHOW_ENTER_COUNT);
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(view->DictList().GetCount(), 4 + 150000);
+    EXPECT_EQ(ReadBytes(CountPath()).substr(0, 14), CountBytes(20240101, {7, 0, 0, 0, 1}));
 }

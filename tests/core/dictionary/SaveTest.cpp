@@ -134,7 +134,7 @@ namespace {
 class SaveOffer : public DictionaryOnList {};
 } // namespace
 
-TEST_F(SaveOffer, IsMadeOnlyForTheShownExistingDictionary) {
+TEST_F(SaveOffer, IsMadeOnlyForTheShownDictionaryAndSaysWhenItsFileIsGone) {
     struct Case {
         const char *what;
         ListContent listContent;
@@ -155,9 +155,19 @@ TEST_F(SaveOffer, IsMadeOnlyForTheShownExistingDictionary) {
         if (c.removeFile)
             std::filesystem::remove(path);
         desktop.ClearBoxes();
+        desktop.answers = {IDNO};
         Run([&] { dictionary.OfferDictionarySave(); });
-        EXPECT_TRUE(desktop.boxes.empty());
-        EXPECT_TRUE(dictionary.IsModified());
+        if (c.removeFile) {
+            // A dictionary gone since it was loaded is said, not dropped silently; No leaves it gone.
+            EXPECT_EQ(desktop.Texts(),
+                      std::vector<std::string>{SJ("辞書ファイル ") + path +
+                                               SJ(" は読みこんだ後に移動または削除されています\n\n"
+                                                  "変更した内容をこの名前で保存しますか")});
+            EXPECT_FALSE(std::filesystem::exists(path));
+        } else {
+            EXPECT_TRUE(desktop.boxes.empty());
+            EXPECT_TRUE(dictionary.IsModified());
+        }
         EXPECT_EQ(list.Items(), std::vector<std::string>{"* apple x"});
     }
     // The shown existing dictionary is offered: the question comes.

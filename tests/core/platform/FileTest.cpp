@@ -1,6 +1,16 @@
 #include "platform/File.h"
 
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/Desktop.h"
 #include "support/ScriptedDesktop.h"
@@ -62,4 +72,136 @@ TEST(File, PathsAreShownInShiftJisWithAMarkForWhatItLacks) {
     // A file error names the file as it is shown.
     const CFileException e(CFileException::fileNotFound, "/tmp/caf\u00e9.txt");
     EXPECT_EQ(FileErrorText(e), "/tmp/caf?.txt" + SJ(" が見つかりませんでした。"));
+}
+
+TEST(File, OnlyRegularFilesAreOpened) {
+    TempDir dir;
+    const std::string fifo = dir.File("pipe.txt");
+    // Both ends stay open, so an open that should have been refused returns at once instead of
+    // waiting for a writer.
+    Fifo pipe(fifo, "abc");
+    ASSERT_TRUE(pipe.Ok());
+    std::filesystem::create_directory(dir.File("folder.txt"));
+    std::filesystem::create_symlink(fifo, dir.File("link.txt"));
+    const struct {
+        std::string path;
+        int osError;
+    } cases[] = {{fifo, EINVAL},
+                 {dir.File("link.txt"), EINVAL},
+                 {"/dev/zero", EINVAL},
+                 {dir.File("folder.txt"), EISDIR}};
+    for (const auto &c : cases) {
+        for (const CFile::Mode mode : {CFile::Mode::read, CFile::Mode::write, CFile::Mode::readWrite}) {
+            SCOPED_TRACE(c.path + " mode " + std::to_string(static_cast<int>(mode)));
+            try {
+                CFile file(c.path, mode);
+                ADD_FAILURE() << "opened";
+            } catch (const CFileException &e) {
+                EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+                EXPECT_EQ(e.m_fileName, c.path);
+                EXPECT_EQ(e.m_osError, c.osError);
+                EXPECT_EQ(FileErrorText(e), c.path + SJ(" にアクセスできませんでした。"));
+            }
+        }
+    }
+    EXPECT_THROW(ReadWholeFile(fifo), CFileException);
+    EXPECT_TRUE(pipe.StillThere());
+    EXPECT_EQ(pipe.Unread(), "abc");
+}
+
+TEST(File, FreshFileNeverFollowsALinkAndLeavesOtherEntriesAlone) {
+    TempDir dir;
+    WriteBytes(dir.File("victim.txt"), "keep me");
+    std::filesystem::create_symlink(dir.File("victim.txt"), dir.File("First.kat"));
+    std::filesystem::create_symlink(dir.File("nowhere"), dir.File("tmp.kat"));
+    for (const char *name : {"First.kat", "tmp.kat", "plain.kat"}) {
+        WriteBytes(dir.File("plain.kat"), "old");
+        CFile file(dir.File(name), CFile::Mode::createFresh);
+        file.Write("new");
+        file.Close();
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.File(name))))
+            << name;
+        EXPECT_EQ(ReadBytes(dir.File(name)), "new") << name;
+    }
+    EXPECT_EQ(ReadBytes(dir.File("victim.txt")), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere")));
+
+    // A FIFO or a folder under the name is neither opened nor removed.
+    Fifo pipe(dir.File("pipe.kat"), "");
+    ASSERT_TRUE(pipe.Ok());
+    std::filesystem::create_directory(dir.File("folder.kat"));
+    EXPECT_THROW(CFile(dir.File("pipe.kat"), CFile::Mode::createFresh), CFileException);
+    EXPECT_THROW(CFile(dir.File("folder.kat"), CFile::Mode::createFresh), CFileException);
+    EXPECT_TRUE(pipe.StillThere());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.kat")));
+}
+
+TEST(File, IdentityTellsAnotherFileOrAChangedOne) {
+    TempDir dir;
+    const std::string path = dir.File("d.txt");
+    EXPECT_FALSE(IdentityOf(path));
+    WriteBytes(path, "one\r\n");
+    const std::optional<FileIdentity> first = IdentityOf(path);
+    ASSERT_TRUE(first);
+    {
+        CFile file(path, CFile::Mode::read);
+        EXPECT_EQ(file.GetIdentity(), *first);
+    }
+    EXPECT_EQ(IdentityOf(path), first);
+    // Same length, other bytes, a later time stamp.
+    struct timespec later[2] = {{0, UTIME_OMIT}, {first->modifiedSeconds + 5, 0}};
+    WriteBytes(path, "two\r\n");
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    EXPECT_NE(IdentityOf(path), first);
+    // Another file put under the name with the first one's time stamp and length.
+    WriteBytes(dir.File("other.txt"), "one\r\n");
+    struct timespec same[2] = {{0, UTIME_OMIT}, {first->modifiedSeconds, first->modifiedNanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("other.txt").c_str(), same, 0), 0);
+    std::filesystem::rename(dir.File("other.txt"), path);
+    const std::optional<FileIdentity> moved = IdentityOf(path);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->size, first->size);
+    EXPECT_EQ(moved->modifiedSeconds, first->modifiedSeconds);
+    EXPECT_NE(moved, first);
+}
+
+TEST(FolderLock, OneHolderPerFolderUntilItEnds) {
+    TempDir dir;
+    const std::string folder = dir.Path().string();
+    std::optional<FolderLock> first(std::in_place);
+    ASSERT_TRUE(first->Acquire(folder));
+    FolderLock second;
+    EXPECT_FALSE(second.Acquire(folder));
+    first.reset();
+    EXPECT_TRUE(second.Acquire(folder));
+    // The lock writes nothing into the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 0);
+}
+
+TEST(FolderLock, AProcessThatIsKilledLeavesTheFolderFree) {
+    TempDir dir;
+    const std::string folder = dir.Path().string();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FolderLock lock;
+        const char held = lock.Acquire(folder) ? 1 : 0;
+        [[maybe_unused]] const auto n = ::write(ready[1], &held, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 1);
+    FolderLock mine;
+    EXPECT_FALSE(mine.Acquire(folder));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(mine.Acquire(folder));
+    ::close(ready[0]);
+    ::close(ready[1]);
 }

@@ -60,3 +60,22 @@ TEST(Text, BlanksAndCuts) {
 TEST(Text, FormatWithShiftJisPattern) {
     EXPECT_EQ(Format(Sjis(u8"  %d行目").c_str(), 12), "  12" + SJ("行目"));
 }
+
+TEST(Text, UnmappedPairStaysOneCharacterAndConvertsBackToItsBytes) {
+    // Pairs the table does not map, followed by bytes that would form a character with their
+    // trail byte: the Unicode form is that of each character as the walkers split the text, and
+    // it converts back to the same bytes.
+    for (const std::string &bytes :
+         {std::string("\xEE\xEE\xA5"), std::string("\x85\x81\x40"), std::string("a\xEE\xEE\x88\x9Fz"),
+          std::string("\x81\x0A\x82\xA0"), std::string("\xFC\xFC\x81\x40"), std::string("\x81")}) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        std::string perCharacter;
+        for (std::size_t i = 0; i < bytes.size(); i += CharLengthAt(bytes, i))
+            perCharacter += Cp932ToUtf8(bytes.substr(i, CharLengthAt(bytes, i)));
+        const std::string unicode = Cp932ToUtf8(bytes);
+        EXPECT_EQ(unicode, perCharacter);
+        EXPECT_EQ(Utf8ToCp932(unicode), bytes);
+    }
+    EXPECT_EQ(Cp932ToUtf8("\xEE\xEE\xA5"), "\xEF\xA1\xAE\xEF\xA1\xAE\xEF\xBD\xA5"); // U+F86E U+F86E U+FF65
+    EXPECT_EQ(Cp932ToUtf8("\x81\x0A"), "\xEF\xA0\x81\n");                           // U+F801 LF
+}

@@ -1,0 +1,177 @@
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/Text.h"
+#include "settings/Settings.h"
+#include "support/ViewFixture.h"
+#include "view/Frame.h"
+
+// Files the program reads or writes by name, replaced by what is no regular file: each is
+// reported by its name, nothing waits, and nothing of it is moved or replaced.
+
+namespace {
+class HostileFiles : public ViewFixture {
+protected:
+    std::string Refused(const std::string &path) const { return path + SJ(" にアクセスできませんでした。"); }
+    bool Has(const std::string &text) const {
+        const std::vector<std::string> texts = desktop.Texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    // Every name in the start folder with its bytes (a folder or FIFO as a mark of its kind).
+    std::map<std::string, std::string> Folder() const {
+        std::map<std::string, std::string> out;
+        for (const auto &entry : std::filesystem::directory_iterator(dir.Path())) {
+            const auto status = std::filesystem::symlink_status(entry.path());
+            out[entry.path().filename().string()] =
+                std::filesystem::is_regular_file(status) ? ReadBytes(entry.path()) : "<not a file>";
+        }
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(HostileFiles, FifoAsTheStoredDictionaryIsReportedAndTheStartGoesOn) {
+    const std::string path = PrepareDictionary("");
+    std::filesystem::remove(path);
+    Fifo fifo(path, "apple x\r\n");
+    ASSERT_TRUE(fifo.Ok());
+    CPocopocoView &v = Start();
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{Refused(path)});
+    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(v.DictList().GetCount(), 0);
+    EXPECT_EQ(v.Counter().Path(), dir.File("Pocopoco.cnt"));
+    EXPECT_TRUE(fifo.StillThere());
+    EXPECT_EQ(fifo.Unread(), "apple x\r\n");
+}
+
+TEST_F(HostileFiles, FifoAsTheSettingsFileIsReportedAndNeverWritten) {
+    Fifo fifo(dir.File("Pocopoco.dat"), std::string(1000, '\0'));
+    ASSERT_TRUE(fifo.Ok());
+    CPocopocoView &v = Start();
+    ASSERT_FALSE(desktop.boxes.empty());
+    EXPECT_EQ(desktop.boxes[0].text, Refused(dir.File("Pocopoco.dat")));
+    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_FALSE(v.Settings().IsUsable());
+    EXPECT_FALSE(frame::ProbePlacement());
+    desktop.ClearBoxes();
+    EXPECT_TRUE(frame::OnClose(v, {10, 20, 710, 520}, {1000, 800}));
+    Run([&] { v.OnDestroy(); });
+    EXPECT_TRUE(fifo.StillThere());
+    EXPECT_EQ(fifo.Unread(), std::string(1000, '\0'));
+}
+
+TEST_F(HostileFiles, FifoAsTheManualIsReportedByName) {
+    CPocopocoView &v = Start();
+    Fifo fifo(dir.File("Readme.txt"), "manual\r\n");
+    ASSERT_TRUE(fifo.Ok());
+    Command(ID_SHOW_MANUAL);
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{Refused("Readme.txt")});
+    EXPECT_EQ(v.DictList().GetCount(), 0);
+    EXPECT_EQ(fifo.Unread(), "manual\r\n");
+}
+
+TEST_F(HostileFiles, WorkingFilesAreMadeAfreshAndNeverFollowALink) {
+    WriteBytes(dir.File("victim.txt"), "the learner's file");
+    std::filesystem::create_symlink(dir.File("victim.txt"), dir.File("First.kat"));
+    std::filesystem::create_symlink(dir.File("victim.txt"), dir.File("tmp.kat"));
+    PrepareDictionary(CrLfLines({"apple " + SJ("りんご"), "dog " + SJ("犬")}));
+    settings::WriteField(dir.File("Pocopoco.dat"), settings::practiceOptions, std::string("\0\0\0\1", 4));
+    CPocopocoView &v = Start();
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(v.Practice().Count(), 4);
+    EXPECT_EQ(ReadBytes(dir.File("victim.txt")), "the learner's file");
+    for (const char *name : {"First.kat", "tmp.kat"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.File(name))))
+            << name;
+        EXPECT_FALSE(ReadBytes(dir.File(name)).empty()) << name;
+    }
+}
+
+TEST_F(HostileFiles, FifoAsAWorkingFileIsReportedAndLeftInPlace) {
+    Fifo fifo(dir.File("First.kat"), "");
+    ASSERT_TRUE(fifo.Ok());
+    PrepareDictionary(CrLfLines({"apple " + SJ("りんご")}));
+    CPocopocoView &v = Start();
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{Refused(dir.File("First.kat"))});
+    EXPECT_EQ(v.GetDictionary().Content(), ListContent::dictionary);
+    EXPECT_EQ(v.DictList().GetCount(), 1);
+    EXPECT_TRUE(fifo.StillThere());
+}
+
+TEST_F(HostileFiles, SecondStartInAFolderInUseSaysSoAndWritesNothing) {
+    PrepareDictionary(CrLfLines({"apple " + SJ("りんご")}));
+    CPocopocoView &first = Start();
+    ASSERT_FALSE(first.IsStartRefused());
+    first.Form().CheckDlgButton(IDC_RANDOM_ORDER, BST_CHECKED);
+    const std::map<std::string, std::string> before = Folder();
+
+    ScriptedDesktop secondDesktop;
+    CPocopocoView second(secondDesktop);
+    second.OnInitialUpdate();
+    EXPECT_TRUE(second.IsStartRefused());
+    ASSERT_EQ(secondDesktop.Texts(),
+              std::vector<std::string>{SJ("フォルダ ") + dir.Path().string() +
+                                       SJ(" では別の Pocopoco が動いています\n\n"
+                                          "同じフォルダで動かせるのは１つだけなので終了します")});
+    EXPECT_EQ(secondDesktop.boxes[0].icon, MbIcon::exclamation);
+    EXPECT_EQ(second.DictList().GetCount(), 0);
+    // Its close and end write nothing either, though an option differs from the stored one.
+    second.Form().CheckDlgButton(IDC_JAPANESE_FIRST, BST_CHECKED);
+    EXPECT_TRUE(frame::OnClose(second, {10, 20, 710, 520}, {1000, 800}));
+    DispatchCommand(secondDesktop, [&] { second.OnDestroy(); });
+    EXPECT_EQ(Folder(), before);
+    EXPECT_EQ(secondDesktop.boxes.size(), 1u);
+
+    // Once the first program has ended, the folder is free again.
+    Run([&] { first.OnDestroy(); });
+    view.reset();
+    ScriptedDesktop thirdDesktop;
+    CPocopocoView third(thirdDesktop);
+    third.OnInitialUpdate();
+    EXPECT_FALSE(third.IsStartRefused());
+    EXPECT_EQ(third.DictList().GetCount(), 1);
+}
+
+TEST_F(HostileFiles, FolderOfAKilledProgramIsFreeForTheNextStart) {
+    PrepareDictionary(CrLfLines({"apple " + SJ("りんご")}));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another program started in the same folder, then killed while it runs.
+        ScriptedDesktop otherDesktop;
+        CPocopocoView other(otherDesktop);
+        other.OnInitialUpdate();
+        const char started = other.IsStartRefused() ? 0 : 1;
+        [[maybe_unused]] const auto n = ::write(ready[1], &started, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char started = 0;
+    ASSERT_EQ(::read(ready[0], &started, 1), 1);
+    EXPECT_EQ(started, 1);
+    const std::map<std::string, std::string> before = Folder();
+    CPocopocoView &refused = Start();
+    EXPECT_TRUE(refused.IsStartRefused());
+    EXPECT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(Folder(), before);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    view.reset();
+    desktop.ClearBoxes();
+    CPocopocoView &next = Start();
+    EXPECT_FALSE(next.IsStartRefused());
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(next.DictList().GetCount(), 1);
+}
