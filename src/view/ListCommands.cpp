@@ -35,7 +35,7 @@ void CPocopocoView::OnChooseDictionary() {
     m_dictionary.SetPath(path);
     m_settings.WritePath(settings::dictionaryPath, path);
     m_drillBox.SetWindowText("");
-    m_form.SetDlgItemText(IDC_DICT_FIELD, texts::DictionaryField(path));
+    ShowDictionaryPath(path);
     // Until the load succeeds the list holds no dictionary: a failed load leaves it empty, and an
     // empty list must never be saved over a dictionary.
     m_dictionary.SetContent(ListContent::nothing);
@@ -60,7 +60,7 @@ void CPocopocoView::OnShowCurrentDictionary() {
     m_dictionary.SetContent(ListContent::dictionary);
     BuildPracticeSet();
     SetStatus(texts::DictionaryShown());
-    m_form.SetDlgItemText(IDC_DICT_FIELD, texts::DictionaryField(m_dictionary.Path()));
+    ShowDictionaryPath(m_dictionary.Path());
     SelectItemLine(m_practice.Position());
     m_editing = false;
 }

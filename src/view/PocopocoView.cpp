@@ -1,6 +1,7 @@
 #include "view/PocopocoView.h"
 
 #include "drill/DrillText.h"
+#include "platform/File.h"
 #include "platform/Text.h"
 #include "view/Texts.h"
 
@@ -118,6 +119,16 @@ void CPocopocoView::ShowLineLabel() {
     const int s = m_dictList.GetCurSel();
     if (s >= 0)
         m_form.SetDlgItemText(IDC_LINE_LABEL, Format(Sjis(u8"  %d行目").c_str(), s + 1));
+}
+
+void CPocopocoView::ShowDictionaryPath(const std::string &path) {
+    // A UTF-8 name is shown as it is, whatever its characters; any other is shown in Shift-JIS.
+    CWnd *field = m_form.GetDlgItem(IDC_DICT_FIELD);
+    const TextEncoding encoding = DetectEncoding(path);
+    field->SetTextEncoding(encoding);
+    std::string text(1, ' ');
+    text += encoding == TextEncoding::utf8 ? path : PathForDisplay(path);
+    field->SetWindowText(text);
 }
 
 void CPocopocoView::FocusPathBox() { m_form.GetDlgItem(IDC_DICT_FIELD)->SetFocus(); }

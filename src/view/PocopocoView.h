@@ -140,6 +140,8 @@ private:
     void ShowItem(int index);
     void SelectItemLine(int index);
     void ShowLineLabel();
+    // The dictionary field: one blank, then the path.
+    void ShowDictionaryPath(const std::string &path);
     void FocusPathBox();
     void FollowInList();
     void FollowUpForwardStep();

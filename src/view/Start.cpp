@@ -69,7 +69,7 @@ void CPocopocoView::OnInitialUpdate() {
             // the labels still show the dictionary, and the first step builds again.
             DispatchCommand(m_desktop, [this] { BuildPracticeSet(); });
             SetStatus(texts::DictionaryShown());
-            m_form.SetDlgItemText(IDC_DICT_FIELD, texts::DictionaryField(m_dictionary.Path()));
+            ShowDictionaryPath(m_dictionary.Path());
         }
     }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/File.h"
 #include "platform/Text.h"
 
 // Texts the view shows from more than one handler (Shift-JIS).
@@ -10,11 +9,5 @@ namespace texts {
 inline const std::string &DictionaryShown() { return Sjis(u8"辞書ファイルを下のリストに表示しています"); }
 inline const std::string &NoDictionaryYet() {
     return Sjis(u8"まず最初にメニューの\n\n「ファイル」－「辞書ファイルの選択」\n\nで辞書を選択してください");
-}
-// The dictionary field: the path as it can be shown, after one blank.
-inline std::string DictionaryField(const std::string &path) {
-    std::string text(1, ' ');
-    text += PathForDisplay(path);
-    return text;
 }
 } // namespace texts

@@ -55,7 +55,9 @@ TEST_F(FileNames, StartFolderDictionaryStepsAndSaveUnderAnyName) {
     EXPECT_EQ(view->DictList().Items(),
               (std::vector<std::string>{"apple " + SJ("りんご"), "dog " + SJ("犬")}));
     EXPECT_EQ(Field(settings::dictionaryPath).substr(0, 3 + dictPath.size()), marker + dictPath);
-    EXPECT_EQ(view->Form().GetDlgItemText(IDC_DICT_FIELD), " " + shownFolder + "/?ber " + SJ("日本語.txt"));
+    // The field shows the name as it is: its text is UTF-8.
+    EXPECT_EQ(view->Form().GetDlgItemText(IDC_DICT_FIELD), " " + dictPath);
+    EXPECT_EQ(view->Form().GetDlgItem(IDC_DICT_FIELD)->GetTextEncoding(), TextEncoding::utf8);
 
     for (int i = 0; i < 3; ++i)
         Command(ID_ENTER);
