@@ -85,4 +85,23 @@ std::vector<std::string> Scene::TakeBoxes() {
     return texts;
 }
 
+void AddReferenceRecords(std::vector<Record> &records, const std::string &foreign,
+                         const std::string &japanese, int line, bool example, char &last) {
+    if (!example) {
+        records.push_back({'A', foreign, line});
+        records.push_back({'B', japanese, line});
+        last = 'B';
+    } else if (!foreign.empty() && !japanese.empty()) {
+        records.push_back({'X', foreign, line});
+        records.push_back({'Y', japanese, line});
+        last = 'Y';
+    } else if (!foreign.empty()) {
+        records.push_back({'X', foreign, line});
+        last = 'X';
+    } else if (!japanese.empty() && last == 'X') {
+        records.push_back({'Y', japanese, line});
+        last = 'Y';
+    }
+}
+
 } // namespace fuzz

@@ -70,4 +70,17 @@ struct LoneList {
     CListBox &list;
 };
 
+// A record of the builder's first pass, as the references state it: letter, text, line number.
+struct Record {
+    char letter;
+    std::string text;
+    int line;
+};
+
+// The records one line gives, from its foreign and Japanese parts: a word line gives the pair
+// A/B; an example line gives X and Y, X alone, or Y alone when it follows an X alone.
+// `last` is the letter of the last record given so far.
+void AddReferenceRecords(std::vector<Record> &records, const std::string &foreign,
+                         const std::string &japanese, int line, bool example, char &last);
+
 } // namespace fuzz

@@ -34,12 +34,6 @@ PracticeOptions ForBuild(const Options &o) {
     return p;
 }
 
-struct Record {
-    char letter;
-    std::string text;
-    int line;
-};
-
 struct Sequence {
     std::vector<std::string> items;
     std::vector<int> lines;
@@ -58,7 +52,7 @@ std::size_t PastBlanks(const std::string &s, std::size_t i) {
 }
 
 // The records of the first pass, line by line.
-std::vector<Record> ReferenceRecords(const std::vector<std::string> &lines) {
+std::vector<fuzz::Record> ReferenceRecords(const std::vector<std::string> &lines) {
     std::size_t first = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].rfind("~~~", 0) == 0) {
@@ -66,7 +60,7 @@ std::vector<Record> ReferenceRecords(const std::vector<std::string> &lines) {
             break;
         }
     }
-    std::vector<Record> records;
+    std::vector<fuzz::Record> records;
     char last = 0;
     for (std::size_t i = first; i < lines.size(); ++i) {
         // A zero byte ends a record, so it ends the text of its line.
@@ -90,28 +84,14 @@ std::vector<Record> ReferenceRecords(const std::vector<std::string> &lines) {
         const std::string japanese = text.substr(split);
         if (!foreign.empty() && foreign[0] == '*')
             foreign = "* " + foreign.substr(PastBlanks(foreign, 1));
-        if (!example) {
-            records.push_back({'A', foreign, n});
-            records.push_back({'B', japanese, n});
-            last = 'B';
-        } else if (!foreign.empty() && !japanese.empty()) {
-            records.push_back({'X', foreign, n});
-            records.push_back({'Y', japanese, n});
-            last = 'Y';
-        } else if (!foreign.empty()) {
-            records.push_back({'X', foreign, n});
-            last = 'X';
-        } else if (!japanese.empty() && last == 'X') {
-            records.push_back({'Y', japanese, n});
-            last = 'Y';
-        }
+        fuzz::AddReferenceRecords(records, foreign, japanese, n, example, last);
     }
     return records;
 }
 
 // The second pass: pairs of records under the options; a record is readable when letter,
 // space and text fit in 199 bytes.
-Sequence ReferencePairs(const std::vector<Record> &records, const Options &o) {
+Sequence ReferencePairs(const std::vector<fuzz::Record> &records, const Options &o) {
     Sequence s;
     std::size_t i = 0;
     while (i < records.size()) {
@@ -119,7 +99,7 @@ Sequence ReferencePairs(const std::vector<Record> &records, const Options &o) {
             s.boxes.push_back(Sjis(u8"行数が多すぎます"));
             break;
         }
-        const Record &a = records[i];
+        const fuzz::Record &a = records[i];
         if (a.text.size() + 2 > 199) {
             s.boxes.push_back(Sjis(u8"１行が長すぎます 2360"));
             break;
@@ -133,7 +113,7 @@ Sequence ReferencePairs(const std::vector<Record> &records, const Options &o) {
         }
         if (i + 1 >= records.size())
             break;
-        const Record &b = records[i + 1];
+        const fuzz::Record &b = records[i + 1];
         if (b.letter != (a.letter == 'A' ? 'B' : 'Y')) {
             ++i;
             continue;
@@ -142,8 +122,8 @@ Sequence ReferencePairs(const std::vector<Record> &records, const Options &o) {
             s.boxes.push_back(Sjis(u8"１行が長すぎます 2362"));
             break;
         }
-        const Record &asked = o.direction ? b : a;
-        const Record &answered = o.direction ? a : b;
+        const fuzz::Record &asked = o.direction ? b : a;
+        const fuzz::Record &answered = o.direction ? a : b;
         s.items.push_back("1 " + asked.text);
         s.items.push_back("2 " + answered.text);
         s.lines.push_back(a.line);
@@ -238,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Options fileOrder = options;
     fileOrder.random = 0;
 
-    const std::vector<Record> records = ReferenceRecords(lines);
+    const std::vector<fuzz::Record> records = ReferenceRecords(lines);
     const Sequence expected = ReferencePairs(records, options);
     const auto practice = NewSequence(scene);
     scene.Run([&] {
@@ -253,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(practice->Position() == ReferenceStart(expected, options.direction),
             "practice starts at the first start-marked pair");
     std::string firstKat;
-    for (const Record &r : records)
+    for (const fuzz::Record &r : records)
         firstKat += std::string(1, r.letter) + " " + r.text + '\0';
     Require(ReadBytes(scene.dir.File("First.kat")) == firstKat,
             "First.kat holds every record with its zero byte");

@@ -114,15 +114,9 @@ std::size_t PastBlanks(const std::string &s, std::size_t i) {
     return i;
 }
 
-struct Record {
-    char letter;
-    std::string text;
-    int line;
-};
-
 // The first pass by characters: the foreign part runs up to the first wide character that is not
 // U+3000.
-std::vector<Record> ReferenceRecords(const std::vector<std::string> &lines) {
+std::vector<fuzz::Record> ReferenceRecords(const std::vector<std::string> &lines) {
     std::size_t first = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].rfind("~~~", 0) == 0) {
@@ -130,7 +124,7 @@ std::vector<Record> ReferenceRecords(const std::vector<std::string> &lines) {
             break;
         }
     }
-    std::vector<Record> records;
+    std::vector<fuzz::Record> records;
     char last = 0;
     for (std::size_t i = first; i < lines.size(); ++i) {
         const std::string line = lines[i].substr(0, lines[i].find('\0'));
@@ -148,28 +142,14 @@ std::vector<Record> ReferenceRecords(const std::vector<std::string> &lines) {
         const std::string japanese = text.substr(split);
         if (!foreign.empty() && foreign[0] == '*')
             foreign = "* " + foreign.substr(PastBlanks(foreign, 1));
-        if (!example) {
-            records.push_back({'A', foreign, n});
-            records.push_back({'B', japanese, n});
-            last = 'B';
-        } else if (!foreign.empty() && !japanese.empty()) {
-            records.push_back({'X', foreign, n});
-            records.push_back({'Y', japanese, n});
-            last = 'Y';
-        } else if (!foreign.empty()) {
-            records.push_back({'X', foreign, n});
-            last = 'X';
-        } else if (!japanese.empty() && last == 'X') {
-            records.push_back({'Y', japanese, n});
-            last = 'Y';
-        }
+        fuzz::AddReferenceRecords(records, foreign, japanese, n, example, last);
     }
     return records;
 }
 
 // The second pass in file order: a record is readable when letter, space and text keep within
 // 199 columns.
-std::vector<std::string> ReferenceItems(const std::vector<Record> &records, bool japaneseFirst,
+std::vector<std::string> ReferenceItems(const std::vector<fuzz::Record> &records, bool japaneseFirst,
                                         std::vector<std::string> &boxes) {
     std::vector<std::string> items;
     std::size_t i = 0;
@@ -178,7 +158,7 @@ std::vector<std::string> ReferenceItems(const std::vector<Record> &records, bool
             boxes.push_back(Sjis(u8"行数が多すぎます"));
             break;
         }
-        const Record &a = records[i];
+        const fuzz::Record &a = records[i];
         if (Columns(a.text) + 2 > 199) {
             boxes.push_back(Sjis(u8"１行が長すぎます 2360"));
             break;
@@ -189,7 +169,7 @@ std::vector<std::string> ReferenceItems(const std::vector<Record> &records, bool
         }
         if (i + 1 >= records.size())
             break;
-        const Record &b = records[i + 1];
+        const fuzz::Record &b = records[i + 1];
         if (b.letter != (a.letter == 'A' ? 'B' : 'Y')) {
             ++i;
             continue;

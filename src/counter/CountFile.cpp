@@ -48,9 +48,8 @@ Content Read(const std::string &path) {
 }
 
 Entry EntryAt(const std::string &path) {
-    const std::string native = path;
     struct stat st {};
-    if (native.empty() || ::stat(native.c_str(), &st) != 0)
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
         return Entry::missing;
     if (S_ISREG(st.st_mode))
         return Entry::regular;

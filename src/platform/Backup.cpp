@@ -16,8 +16,8 @@
 
 namespace {
 // A rename is durable only once the folder holding the names is on the disk.
-void SyncFolder(const std::string &native) {
-    const int fd = ::open(FolderOf(native).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(const std::string &path) {
+    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -41,10 +41,10 @@ bool IsStagedName(std::string_view name, std::string_view base) {
 // Removes the staged copies of a file that earlier saves left behind when they were killed. A
 // save holds a lock on its staged copy while it lives, so a copy in use by a running save is
 // never taken; neither is anything but a regular file.
-void RemoveLeftoverStaged(const std::string &targetNative) {
-    const auto slash = targetNative.rfind('/');
-    const std::string base = slash == std::string::npos ? targetNative : targetNative.substr(slash + 1);
-    const std::string folder = FolderOf(targetNative);
+void RemoveLeftoverStaged(const std::string &target) {
+    const auto slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string folder = FolderOf(target);
     DIR *dir = ::opendir(folder.c_str());
     if (!dir)
         return;
@@ -65,7 +65,7 @@ void RemoveLeftoverStaged(const std::string &targetNative) {
     }
 }
 
-// Creates an empty file with a fresh name beginning with `base`; returns its native path, or an
+// Creates an empty file with a fresh name beginning with `base`; returns its path, or an
 // empty string with errno set.
 std::string CreateUnique(const std::string &base) {
     std::string pattern = base + ".tmp-XXXXXX";
@@ -79,50 +79,49 @@ std::string CreateUnique(const std::string &base) {
 }
 
 // The mode a new file of this name gets: the old file's, or the usual one for a new file.
-mode_t ModeFor(const std::string &native) {
+mode_t ModeFor(const std::string &path) {
     struct stat st {};
-    if (::stat(native.c_str(), &st) == 0)
+    if (::stat(path.c_str(), &st) == 0)
         return st.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
-// Copies original to a new file named from base; returns its native path or throws.
+// Copies original to a new file named from base; returns its path or throws.
 std::string CopyBeside(const std::string &original, const std::string &base) {
-    const std::string copyNative = CreateUnique(base);
-    if (copyNative.empty())
+    const std::string copy = CreateUnique(base);
+    if (copy.empty())
         throw CFileException(CFileException::CauseFromErrno(errno), original, errno);
     try {
-        ::chmod(copyNative.c_str(), ModeFor(original));
+        ::chmod(copy.c_str(), ModeFor(original));
         CFile in(original, CFile::Mode::read);
-        CFile out(copyNative, CFile::Mode::createWrite);
+        CFile out(copy, CFile::Mode::createWrite);
         char block[65536];
         while (const std::size_t n = in.Read(block, sizeof block))
             out.Write(block, n);
         out.Sync();
         out.Close();
     } catch (const CFileException &) {
-        ::unlink(copyNative.c_str());
+        ::unlink(copy.c_str());
         throw;
     }
-    return copyNative;
+    return copy;
 }
 } // namespace
 
 StagedFile::StagedFile(const std::string &target, std::string_view content)
     : m_target(target), m_content(content) {
-    const std::string targetNative = target;
     // Only a file is ever replaced: a folder or a FIFO put in its place is reported by its name.
     struct stat st {};
-    if (::stat(targetNative.c_str(), &st) == 0) {
+    if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
             throw CFileException(CFileException::accessDenied, target, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         m_links = st.st_nlink;
     }
-    RemoveLeftoverStaged(targetNative);
-    m_stagedNative = CreateUnique(targetNative);
-    if (m_stagedNative.empty()) {
+    RemoveLeftoverStaged(target);
+    m_staged = CreateUnique(target);
+    if (m_staged.empty()) {
         const int error = errno;
         CFileException refused(CFileException::CauseFromErrno(error), target, error);
         if (error != EACCES && error != EPERM && error != EROFS)
@@ -138,26 +137,26 @@ StagedFile::StagedFile(const std::string &target, std::string_view content)
         return;
     }
     // Marks the copy as in use for the saves of other programs, until it is committed or removed.
-    m_lockFd = ::open(m_stagedNative.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    m_lockFd = ::open(m_staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (m_lockFd >= 0)
         ::flock(m_lockFd, LOCK_EX);
     try {
-        ::chmod(m_stagedNative.c_str(), ModeFor(targetNative));
-        CFile file(m_stagedNative, CFile::Mode::createWrite);
+        ::chmod(m_staged.c_str(), ModeFor(target));
+        CFile file(m_staged, CFile::Mode::createWrite);
         file.Write(content);
         file.Sync();
         file.Close();
     } catch (const CFileException &e) {
-        ::unlink(m_stagedNative.c_str());
-        m_stagedNative.clear();
+        ::unlink(m_staged.c_str());
+        m_staged.clear();
         // Reported against the file the user knows, not the temporary name.
         throw CFileException(e.m_cause, target, e.m_osError);
     }
 }
 
 StagedFile::~StagedFile() {
-    if (!m_committed && !m_stagedNative.empty())
-        ::unlink(m_stagedNative.c_str());
+    if (!m_committed && !m_staged.empty())
+        ::unlink(m_staged.c_str());
     if (m_lockFd >= 0)
         ::close(m_lockFd);
 }
@@ -168,10 +167,9 @@ void StagedFile::Commit() {
         m_committed = true;
         return;
     }
-    const std::string targetNative = m_target;
-    if (::rename(m_stagedNative.c_str(), targetNative.c_str()) == 0) {
+    if (::rename(m_staged.c_str(), m_target.c_str()) == 0) {
         m_committed = true;
-        SyncFolder(targetNative);
+        SyncFolder(m_target);
         return;
     }
     // The folder lets no file take the target's name (a mount point, another owner's file in a
@@ -204,10 +202,8 @@ void StagedFile::RewriteInPlace(CFile &file, const CFileException &refused) {
 }
 
 BackupResult MakeBackup(const std::string &original, const std::string &backup) {
-    const std::string originalNative = original;
-    const std::string backupNative = backup;
     struct stat st {};
-    if (::stat(originalNative.c_str(), &st) != 0)
+    if (::stat(original.c_str(), &st) != 0)
         return errno == ENOENT ? BackupResult::originalMissing : BackupResult::failed;
     if (!S_ISREG(st.st_mode))
         return BackupResult::failed;
@@ -217,26 +213,26 @@ BackupResult MakeBackup(const std::string &original, const std::string &backup) 
     std::string fresh;
     for (int attempt = 0; attempt < 100 && fresh.empty(); ++attempt) {
         const std::string name =
-            backupNative + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        if (::link(originalNative.c_str(), name.c_str()) == 0)
+            backup + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        if (::link(original.c_str(), name.c_str()) == 0)
             fresh = name;
         else if (errno != EEXIST)
             break;
     }
     if (fresh.empty()) {
         try {
-            fresh = CopyBeside(original, backupNative);
+            fresh = CopyBeside(original, backup);
         } catch (const CFileException &e) {
             return e.m_cause == CFileException::fileNotFound ? BackupResult::originalMissing
                                                              : BackupResult::failed;
         }
     }
-    if (::rename(fresh.c_str(), backupNative.c_str()) != 0) {
+    if (::rename(fresh.c_str(), backup.c_str()) != 0) {
         ::unlink(fresh.c_str());
         return BackupResult::failed;
     }
     // rename() leaves both names when they already were links to one file.
     ::unlink(fresh.c_str());
-    SyncFolder(backupNative);
+    SyncFolder(backup);
     return BackupResult::made;
 }

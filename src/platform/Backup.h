@@ -38,7 +38,7 @@ private:
 
     std::string m_target;
     std::string m_content;
-    std::string m_stagedNative;
+    std::string m_staged;
     std::uintmax_t m_links = 1; // names the target had when the save began
     // The target, open for the rewrite, when the folder took no staged file, and why it did not.
     std::unique_ptr<CFile> m_inPlace;

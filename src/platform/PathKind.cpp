@@ -38,9 +38,9 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-PathKind KindOf(const std::string &native, bool wildcard) {
+PathKind KindOf(const std::string &path, bool wildcard) {
     struct stat st {};
-    if (::stat(native.c_str(), &st) != 0)
+    if (::stat(path.c_str(), &st) != 0)
         return PathKind::none;
     if (!S_ISDIR(st.st_mode))
         return PathKind::file;
@@ -51,14 +51,14 @@ PathKind KindOf(const std::string &native, bool wildcard) {
 PathKind GetPathKind(std::string_view path) {
     if (path.empty())
         return PathKind::none;
-    const std::string native(path);
+    const std::string name(path);
     const bool wildcard = path.find_first_of("*?") != std::string_view::npos;
     if (!wildcard)
-        return KindOf(native, false);
+        return KindOf(name, false);
 
-    const auto slash = native.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash == 0 ? 1 : slash);
-    const std::string pattern = slash == std::string::npos ? native : native.substr(slash + 1);
+    const auto slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash == 0 ? 1 : slash);
+    const std::string pattern = slash == std::string::npos ? name : name.substr(slash + 1);
     if (pattern.find_first_of("*?") == std::string::npos)
         return PathKind::none; // wildcards in a folder name match nothing
     DIR *dir = ::opendir(folder.c_str());

@@ -79,11 +79,15 @@ std::string PathFieldBytes(std::string_view path) {
     return TextFieldBytes(dictionaryPath, StoredPathForm(path));
 }
 
-std::string ReadPathField(const Buffer &buffer, Field field) {
+std::string ReadTextField(const Buffer &buffer, Field field) {
     const auto *p = reinterpret_cast<const char *>(buffer.data() + field.offset);
-    const std::string_view stored(p, strnlen(p, field.width));
+    return std::string(p, strnlen(p, field.width));
+}
+
+std::string ReadPathField(const Buffer &buffer, Field field) {
+    const std::string stored = ReadTextField(buffer, field);
     if (stored.starts_with(kFileSystemPathMarker))
-        return std::string(stored.substr(kFileSystemPathMarker.size()));
+        return stored.substr(kFileSystemPathMarker.size());
     return Cp932ToUtf8(stored);
 }
 
@@ -167,6 +171,10 @@ void SettingsFile::Open(const std::string &path) {
 
 std::string SettingsFile::StoredPath(settings::Field field) const {
     return settings::ReadPathField(m_buffer, field);
+}
+
+std::string SettingsFile::StoredText(settings::Field field) const {
+    return settings::ReadTextField(m_buffer, field);
 }
 
 COLORREF SettingsFile::StoredColor(settings::Field field) const {

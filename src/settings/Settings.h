@@ -97,6 +97,8 @@ std::string PathFieldBytes(std::string_view path);
 // The path a path field names: its bytes up to the first zero byte (at most 100), read back
 // from the stored form.
 std::string ReadPathField(const Buffer &buffer, Field field);
+// The bytes of a text field up to its first zero byte.
+std::string ReadTextField(const Buffer &buffer, Field field);
 
 std::int32_t ReadInt32(const Buffer &buffer, Field field);
 std::string Int32Bytes(std::int32_t value);
@@ -123,6 +125,7 @@ public:
 
     // Fields as read at start.
     std::string StoredPath(settings::Field field) const;
+    std::string StoredText(settings::Field field) const;
     COLORREF StoredColor(settings::Field field) const;
     settings::FontRecord StoredFont(settings::Field field) const;
     std::uint8_t StoredByte(settings::Field field) const;

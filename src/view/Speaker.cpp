@@ -22,7 +22,7 @@ std::string SpeechUtf8(std::string_view coreText, TextEncoding encoding) {
 
 void Speaker::Load(const SettingsFile &settings) {
     m_automatic = settings.StoredByte(settings::speakAutomatically) == 1;
-    m_choice.language = settings.StoredPath(settings::speechVoice);
+    m_choice.language = settings.StoredText(settings::speechVoice);
     if (m_choice.language.empty())
         m_choice.language = kDefaultLanguage;
     const auto rate = settings.StoredNumber(settings::speechRate);
