@@ -39,10 +39,12 @@ void ListModel::Inserted(int row) {
     ++m_generation;
     if (row == m_heldRow && m_list.GetCount() == m_rows) {
         m_heldRow = -1;
+        m_changedRows.push_back(row);
         emit dataChanged(index(row), index(row), {Qt::DisplayRole});
         return;
     }
     ReleaseHeldDeletion();
+    m_rowsMoved = true;
     beginInsertRows({}, row, row);
     ++m_rows;
     endInsertRows();
@@ -59,6 +61,7 @@ void ListModel::Deleted(int row) {
             this, [this] { ReleaseHeldDeletion(); }, Qt::QueuedConnection);
         return;
     }
+    m_rowsMoved = true;
     beginRemoveRows({}, row, row);
     --m_rows;
     endRemoveRows();
@@ -70,17 +73,29 @@ void ListModel::ReleaseHeldDeletion() {
     const int row = m_heldRow;
     m_heldRow = -1;
     if (m_list.GetCount() == m_rows) {
+        m_changedRows.push_back(row);
         emit dataChanged(index(row), index(row), {Qt::DisplayRole});
         return;
     }
+    m_rowsMoved = true;
     beginRemoveRows({}, row, row);
     --m_rows;
     endRemoveRows();
 }
 
+std::optional<std::vector<int>> ListModel::TakeChangedRows() const {
+    std::optional<std::vector<int>> rows;
+    if (!m_rowsMoved && m_heldRow < 0)
+        rows = std::move(m_changedRows);
+    m_changedRows.clear();
+    m_rowsMoved = m_heldRow >= 0;
+    return rows;
+}
+
 void ListModel::Reset() {
     ++m_generation;
     m_heldRow = -1;
+    m_rowsMoved = true;
     beginResetModel();
     m_rows = m_list.GetCount();
     endResetModel();
@@ -90,60 +105,55 @@ namespace {
 // Lines measured exactly, the widest by estimate: the estimate misses only kerning and glyphs
 // of unusual width, which cannot move the widest line this far down.
 constexpr std::size_t kMeasuredLines = 32;
-
-// A line's width in a font, estimated from its bytes: each single-byte character by its own
-// advance, each double-byte character by the widest of a few full-width ones. Measuring every
-// line of a full list would take far longer than showing it.
-class WidthEstimate {
-public:
-    explicit WidthEstimate(const QFontMetrics &fm) {
-        for (int b = 0; b < 256; ++b) {
-            char16_t c = u'?';
-            if (b < 0x80)
-                c = static_cast<char16_t>(b);
-            else if (b >= 0xA1 && b <= 0xDF)
-                c = static_cast<char16_t>(0xFF61 + (b - 0xA1)); // half-width kana
-            m_single[static_cast<std::size_t>(b)] = fm.horizontalAdvance(QChar(c));
-        }
-        for (char16_t c : std::u16string_view(u"あ漢Ｗ■"))
-            m_double = std::max(m_double, fm.horizontalAdvance(QChar(c)));
-    }
-
-    int operator()(const std::string &line, TextEncoding encoding) const {
-        if (encoding != TextEncoding::shiftJis)
-            return Utf8Width(line, encoding);
-        int width = 0;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const auto b = static_cast<unsigned char>(line[i]);
-            if (IsLeadByte(b) && i + 1 < line.size()) {
-                width += m_double;
-                ++i;
-            } else {
-                width += m_single[b];
-            }
-        }
-        return width;
-    }
-
-private:
-    // A UTF-8 line: ASCII by its own advance, a wide character as a double-byte one, any other
-    // character as the widest Latin capital.
-    int Utf8Width(const std::string &line, TextEncoding encoding) const {
-        int width = 0;
-        for (std::size_t i = 0; i < line.size(); i += CharLengthAt(line, i, encoding)) {
-            const auto b = static_cast<unsigned char>(line[i]);
-            width += b < 0x80 ? m_single[b] : IsWideAt(line, i, encoding) ? m_double : m_single['W'];
-        }
-        return width;
-    }
-
-    std::array<int, 256> m_single{};
-    int m_double = 0;
-};
 } // namespace
 
 WidestLineDelegate::WidestLineDelegate(const ListModel &model, QObject *parent)
     : QStyledItemDelegate(parent), m_model(model) {}
+
+int WidestLineDelegate::Advance(char16_t c) const { return m_metrics->horizontalAdvance(QChar(c)); }
+
+// Each single-byte character by its own advance, each double-byte character by the widest of a
+// few full-width ones; a UTF-8 line's ASCII by its own advance, a wide character as a double-byte
+// one, any other character as the widest Latin capital. Measuring every line of a full list would
+// take far longer than showing it.
+int WidestLineDelegate::Estimate(const std::string &line, TextEncoding encoding) const {
+    if (m_double < 0) {
+        for (char16_t c : std::u16string_view(u"あ漢Ｗ■"))
+            m_double = std::max(m_double, Advance(c));
+    }
+    const auto single = [this](unsigned char b) {
+        int &advance = m_single[b];
+        if (advance < 0) {
+            char16_t c = u'?';
+            if (b < 0x80)
+                c = b;
+            else if (b >= 0xA1 && b <= 0xDF)
+                c = static_cast<char16_t>(0xFF61 + (b - 0xA1)); // half-width kana
+            advance = Advance(c);
+        }
+        return advance;
+    };
+    int width = 0;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(line.data());
+    const std::size_t size = line.size();
+    if (encoding == TextEncoding::shiftJis) {
+        for (std::size_t i = 0; i < size; ++i) {
+            const unsigned char b = bytes[i];
+            if (IsLeadByte(b) && i + 1 < size) {
+                width += m_double;
+                ++i;
+            } else {
+                width += single(b);
+            }
+        }
+        return width;
+    }
+    for (std::size_t i = 0; i < size; i += CharLengthAt(line, i, encoding)) {
+        const unsigned char b = bytes[i];
+        width += b < 0x80 ? single(b) : IsWideAt(line, i, encoding) ? m_double : single('W');
+    }
+    return width;
+}
 
 QSize WidestLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const {
     const int widest = WidestRow(option);
@@ -161,12 +171,31 @@ QSize WidestLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
 int WidestLineDelegate::WidestRow(const QStyleOptionViewItem &option) const {
     if (m_measured && m_generation == m_model.Generation() && m_font == option.font)
         return m_widestRow;
+    // A line changed in place is estimated again alone; rows that came or went, a reset or
+    // another font estimate them all.
+    std::optional<std::vector<int>> changed = m_model.TakeChangedRows();
+    if (!m_metrics || m_font != option.font) {
+        m_metrics = std::make_unique<QFontMetrics>(option.fontMetrics);
+        m_single.fill(-1);
+        m_double = -1;
+        changed.reset();
+    }
     const int rows = m_model.rowCount();
-    const WidthEstimate estimate(option.fontMetrics);
+    const TextEncoding encoding = m_model.Encoding();
+    if (!changed || m_estimates.size() != static_cast<std::size_t>(rows)) {
+        m_estimates.resize(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            m_estimates[static_cast<std::size_t>(row)] = Estimate(m_model.Line(row), encoding);
+    } else {
+        for (const int row : *changed)
+            if (row >= 0 && row < rows)
+                m_estimates[static_cast<std::size_t>(row)] = Estimate(m_model.Line(row), encoding);
+    }
+
     std::vector<std::pair<int, int>> candidates; // estimated width, row
     candidates.reserve(static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row)
-        candidates.emplace_back(estimate(m_model.Line(row), m_model.Encoding()), row);
+        candidates.emplace_back(m_estimates[static_cast<std::size_t>(row)], row);
     const auto measured =
         candidates.begin() + static_cast<std::ptrdiff_t>(std::min(kMeasuredLines, candidates.size()));
     std::nth_element(candidates.begin(), measured, candidates.end(), std::greater<>());

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <array>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <QAbstractListModel>
 #include <QFont>
+#include <QFontMetrics>
 #include <QStyledItemDelegate>
 
 #include "platform/Text.h"
@@ -29,6 +34,9 @@ public:
     TextEncoding Encoding() const;
     // Counts every change of the rows, so that what is derived from them knows when to look again.
     unsigned Generation() const { return m_generation; }
+    // The rows changed in place since the last call, or nothing when rows came or went, the list
+    // was reset or a deletion is still held (then every row is to be looked at again).
+    std::optional<std::vector<int>> TakeChangedRows() const;
 
 private:
     // Tells Qt of a held deletion: the row goes, or, when the core kept its count, it changed.
@@ -38,6 +46,8 @@ private:
     int m_rows = 0;     // rows Qt has been told about
     int m_heldRow = -1; // a deleted row Qt has not been told about yet
     unsigned m_generation = 0;
+    mutable std::vector<int> m_changedRows;
+    mutable bool m_rowsMoved = true;
 };
 
 // Sizes every row of the list as its widest line. The list takes one size for all rows, which
@@ -53,6 +63,9 @@ public:
 private:
     // The row whose line is widest in the option's font.
     int WidestRow(const QStyleOptionViewItem &option) const;
+    // A line's width in the font, estimated from its bytes.
+    int Estimate(const std::string &line, TextEncoding encoding) const;
+    int Advance(char16_t c) const;
 
     const ListModel &m_model;
     // The widest row, found for these rows and this font.
@@ -60,4 +73,11 @@ private:
     mutable int m_widestRow = -1;
     mutable unsigned m_generation = 0;
     mutable QFont m_font;
+    mutable std::unique_ptr<QFontMetrics> m_metrics;
+    // Each row's estimated width in m_font.
+    mutable std::vector<int> m_estimates;
+    // Advances in m_font, measured when a line first needs them (-1: not yet): a byte's own
+    // character, and the widest of a few full-width ones for a double-byte character.
+    mutable std::array<int, 256> m_single{};
+    mutable int m_double = -1;
 };

@@ -109,6 +109,29 @@ private slots:
         run.Close();
     }
 
+    // A line the learner lengthens becomes the widest, wherever it stands; the rows and the
+    // horizontal scroll bar follow it at once.
+    void editedLineBecomesTheWidest() {
+        PrepareStartDirectory(*m_dir, NumberedLines(300));
+        AppRun run(*m_dir);
+        QListView *list = run.frame().ViewWidget().List();
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        for (int row : {200, 7}) {
+            run.view().DictList().SetCurSel(row);
+            run.frame().RunCommand(ID_EDIT_LINE);
+            QWidget *box = run.widget(IDC_DRILL_BOX);
+            QTest::keyClick(box, Qt::Key_End);
+            QTest::keyClicks(box, QString(row == 7 ? 150 : 120, QLatin1Char('W')));
+            run.frame().RunCommand(ID_ENTER);
+            QCoreApplication::processEvents();
+            QVERIFY(list->visualRect(list->model()->index(0, 0)).width() >= TextWidth(list, row));
+            QVERIFY(list->horizontalScrollBar()->maximum() + list->viewport()->width() >=
+                    TextWidth(list, row));
+        }
+        run.desktop->script.answers = {IDNO}; // not saved at the close
+        run.Close();
+    }
+
     // The selected line stays in sight when the window gets smaller.
     void selectedLineStaysInSightOnResize() {
         PrepareStartDirectory(*m_dir, NumberedLines(300));
