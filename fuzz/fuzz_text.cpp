@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     lone.list.AddString(line);
     lone.list.SetCurSel(0);
     Require(dictionary.CommitLineEdit(*edited), "the commit of a selected line");
-    const std::string result = lone.list.GetText(0);
+    const std::string result(lone.list.GetText(0));
     Require(result.size() <= static_cast<std::size_t>(kMaxLineBytes),
             "a committed line holds at most 199 bytes");
     Require(Cp932ToUtf8(result) == Cp932ToUtf8(std::string(CutAtCharBoundary(*edited, kMaxLineBytes))),

@@ -26,7 +26,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
     return ToQt(m_list.GetText(index.row()), m_list.GetTextEncoding());
 }
 
-const std::string &ListModel::Line(int row) const { return m_list.GetText(row); }
+std::string_view ListModel::Line(int row) const { return m_list.GetText(row); }
 
 TextEncoding ListModel::Encoding() const { return m_list.GetTextEncoding(); }
 
@@ -116,7 +116,7 @@ int WidestLineDelegate::Advance(char16_t c) const { return m_metrics->horizontal
 // few full-width ones; a UTF-8 line's ASCII by its own advance, a wide character as a double-byte
 // one, any other character as the widest Latin capital. Measuring every line of a full list would
 // take far longer than showing it.
-int WidestLineDelegate::Estimate(const std::string &line, TextEncoding encoding) const {
+int WidestLineDelegate::Estimate(std::string_view line, TextEncoding encoding) const {
     if (m_double < 0) {
         for (char16_t c : std::u16string_view(u"あ漢Ｗ■"))
             m_double = std::max(m_double, Advance(c));

@@ -30,7 +30,7 @@ public:
     void Reset();
 
     // The bytes of a row, in the list's encoding.
-    const std::string &Line(int row) const;
+    std::string_view Line(int row) const;
     TextEncoding Encoding() const;
     // Counts every change of the rows, so that what is derived from them knows when to look again.
     unsigned Generation() const { return m_generation; }
@@ -64,7 +64,7 @@ private:
     // The row whose line is widest in the option's font.
     int WidestRow(const QStyleOptionViewItem &option) const;
     // A line's width in the font, estimated from its bytes.
-    int Estimate(const std::string &line, TextEncoding encoding) const;
+    int Estimate(std::string_view line, TextEncoding encoding) const;
     int Advance(char16_t c) const;
 
     const ListModel &m_model;

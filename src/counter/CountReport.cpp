@@ -180,7 +180,7 @@ void ReplaceLine(CListBox &list, int index, std::string_view text) {
 }
 
 // A number read back from a record line's columns; 0 when they hold none.
-long long NumberAt(const std::string &line, std::size_t column, std::size_t width) {
+long long NumberAt(std::string_view line, std::size_t column, std::size_t width) {
     long long v = 0;
     for (std::size_t i = column; i < column + width && i < line.size(); ++i) {
         if (line[i] >= '0' && line[i] <= '9')
@@ -305,10 +305,10 @@ void StepCounter::RefreshCountReport(CListBox &list) const {
 
     const int last = list.GetCount() - 1;
     if (last >= kFirstRecordLine) {
-        std::string text = list.GetText(last).substr(0, kRecordLineSize);
+        std::string text(list.GetText(last).substr(0, kRecordLineSize));
         long long monthSum = 0;
         for (int i = last; i >= kFirstRecordLine; --i) {
-            const std::string &line = list.GetText(i);
+            const std::string_view line = list.GetText(i);
             monthSum += NumberAt(line, kCountColumn, 5);
             if (NumberAt(line, kDayColumn, 2) == 1)
                 break;

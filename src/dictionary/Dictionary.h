@@ -52,7 +52,7 @@ public:
     bool IsLoadIncomplete() const { return m_loadIncomplete; }
     ListContent Content() const { return m_listContent; }
     bool IsShown() const { return m_listContent == ListContent::dictionary; }
-    const std::vector<std::string> &Lines() const { return m_list.Items(); }
+    const LineStore &Lines() const { return m_list.Lines(); }
     // The encoding of the last file loaded, told from its bytes; its lines keep those bytes.
     TextEncoding Encoding() const { return m_encoding; }
     // True when that file started with the UTF-8 byte-order mark (written back on saving).

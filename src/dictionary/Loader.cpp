@@ -49,6 +49,11 @@ void Dictionary::LoadListFile(const std::string &path) {
     DetectFileEncoding(file);
     m_list.SetRedraw(false);
     m_list.SetTextEncoding(m_encoding);
+    // The lines take at most the file's bytes (without their line ends): one block holds them.
+    const std::uint64_t length = file.GetLength();
+    const std::uint64_t loadable =
+        30001ull * (m_encoding == TextEncoding::shiftJis ? kLineReach : kUtf8LineBytes + 1);
+    m_list.Reserve(0, static_cast<std::size_t>(std::min(length, loadable)));
     struct RedrawOn {
         CListBox &list;
         ~RedrawOn() { list.SetRedraw(true); }

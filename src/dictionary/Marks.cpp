@@ -124,30 +124,25 @@ bool Dictionary::MarkLines(int firstLine, int lastLine, LineKind kind, bool putM
     if (sel < 0 || sel >= n)
         sel = firstLine;
 
-    // Replacing a line in place moves every line below it; a full list is changed in a copy and
-    // put back in one refill, which the list shows as one change.
-    std::vector<std::string> items = m_list.Items();
+    // The list shows the whole change as one refill.
     bool changed = false;
     int tooLong = 0;
     for (int i = firstLine; i <= lastLine; ++i) {
-        std::string &line = items[static_cast<std::size_t>(i)];
+        const std::string_view line = m_list.GetText(i);
         if (StartsWith(line, "^^^"))
             break;
         MarkOutcome outcome = MarkOneLine(line, kind, putMark, m_encoding);
         if (outcome.tooLong)
             ++tooLong;
         if (outcome.text) {
-            line = std::move(*outcome.text);
+            if (!changed)
+                m_list.SetRedraw(false);
+            m_list.ReplaceString(i, *outcome.text);
             changed = true;
         }
     }
-    if (changed) {
-        m_list.SetRedraw(false);
-        m_list.ResetContent();
-        for (const std::string &line : items)
-            m_list.AddString(line);
+    if (changed)
         m_list.SetRedraw(true);
-    }
 
     m_dictModified = true;
     m_list.SetFocus();
@@ -183,7 +178,7 @@ bool Dictionary::ToggleAsterisk() {
         AfxMessageBox(m_desktop, Sjis(u8"リストの特定の行を選択してから * を押してください"));
         return false;
     }
-    const std::string line = m_list.GetText(sel);
+    const std::string line(m_list.GetText(sel));
     if (const std::optional<std::size_t> significant = FirstSignificant(line, m_encoding)) {
         const std::size_t p = *significant;
         std::optional<std::string> changed;
@@ -214,7 +209,7 @@ bool Dictionary::ToggleStartMark() {
         AfxMessageBox(m_desktop, Sjis(u8"リストの特定の行を選択してから + を押してください"));
         return false;
     }
-    const std::string line = m_list.GetText(sel);
+    const std::string line(m_list.GetText(sel));
     const std::optional<std::size_t> significant = FirstSignificant(line, m_encoding);
     if (significant) {
         const std::size_t p = *significant;

@@ -85,7 +85,7 @@ void Dictionary::Save(Offer offer) {
 
     // The file keeps its encoding, and its byte-order mark when it had one.
     std::string content(m_byteOrderMark ? kUtf8Bom : std::string_view());
-    for (const std::string &line : m_list.Items()) {
+    for (const std::string_view line : m_list.Lines()) {
         content += line;
         content += "\r\n";
     }

@@ -66,7 +66,7 @@ void Search::FollowEncoding(TextEncoding encoding) {
     m_searchUpper = ToUpper(m_searchText, m_encoding);
 }
 
-bool Search::LineMatches(const std::string &line) const {
+bool Search::LineMatches(std::string_view line) const {
     if (!m_matchCase)
         return FindOnCharBoundary(ToUpper(line, m_encoding), m_searchUpper, m_encoding) != std::string::npos;
     return FindOnCharBoundary(line, m_searchText, m_encoding) != std::string::npos;

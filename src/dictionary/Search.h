@@ -45,7 +45,7 @@ public:
     // The next matching line after (direction 1) or before (-1) the selection, wrapping, so that
     // the selected line comes last.
     void SearchOnward(CListBox &list, Desktop &desktop, int direction);
-    bool LineMatches(const std::string &line) const;
+    bool LineMatches(std::string_view line) const;
 
     const std::string &Text() const { return m_searchText; }
     bool MatchCase() const { return m_matchCase; }

@@ -59,14 +59,14 @@ std::size_t JapaneseStart(std::string_view text, TextEncoding encoding) {
 
 // Bytes of "First.kat" at most: each line gives at most two records of letter, space, text and
 // zero byte, and its text can gain one byte from the asterisk mark.
-std::size_t FirstPassBound(const std::vector<std::string> &lines) {
+std::size_t FirstPassBound(const LineStore &lines) {
     std::size_t bound = 0;
     for (const auto &line : lines)
         bound += line.size() + 7;
     return bound;
 }
 
-void RunFirstPass(const std::vector<std::string> &lines, TextEncoding encoding, FirstPass &out) {
+void RunFirstPass(const LineStore &lines, TextEncoding encoding, FirstPass &out) {
     std::size_t first = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].compare(0, 3, "~~~") == 0) {
@@ -143,7 +143,7 @@ int PracticeSequence::DrawRandom() {
 
 // The working files are written whole and parsed from the bytes written: the records, the
 // messages and where the passes stop are those of reading each record in 200 bytes.
-void PracticeSequence::BuildPracticeSet(const std::vector<std::string> &lines, const PracticeOptions &options,
+void PracticeSequence::BuildPracticeSet(const LineStore &lines, const PracticeOptions &options,
                                         Desktop &desktop, TextEncoding encoding) {
     m_japaneseFirst = options.japaneseFirst;
     m_encoding = encoding;

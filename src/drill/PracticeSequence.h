@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Desktop.h"
+#include "platform/LineStore.h"
 #include "platform/Text.h"
 
 // Limit of the practice tables.
@@ -34,8 +35,8 @@ public:
     // Builds the sequence from the dictionary's lines (in the dictionary's encoding) through the
     // working files; a message box on the desktop tells when a line or the sequence is too long.
     // The sequence is then fresh.
-    void BuildPracticeSet(const std::vector<std::string> &lines, const PracticeOptions &options,
-                          Desktop &desktop, TextEncoding encoding = TextEncoding::shiftJis);
+    void BuildPracticeSet(const LineStore &lines, const PracticeOptions &options, Desktop &desktop,
+                          TextEncoding encoding = TextEncoding::shiftJis);
     // The position of the first item of a line marked "+" (its question when the Japanese part
     // is asked); item 0 when there is none.
     void FindStartPosition(bool japaneseFirst);

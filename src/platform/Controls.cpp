@@ -66,9 +66,8 @@ void CButton::SetCheck(int check) {
     Notify(ControlChange::check);
 }
 
-const std::string &CListBox::GetText(int index) const {
-    static const std::string empty;
-    return index >= 0 && index < GetCount() ? m_items[static_cast<std::size_t>(index)] : empty;
+std::string_view CListBox::GetText(int index) const {
+    return index >= 0 && index < GetCount() ? m_items[static_cast<std::size_t>(index)] : std::string_view();
 }
 
 void CListBox::NotifyList(ControlChange change, int index) {
@@ -79,7 +78,7 @@ void CListBox::NotifyList(ControlChange change, int index) {
 }
 
 int CListBox::AddString(std::string_view text) {
-    m_items.emplace_back(text);
+    m_items.push_back(text);
     const int index = GetCount() - 1;
     NotifyList(ControlChange::listInsert, index);
     return index;
@@ -90,7 +89,7 @@ int CListBox::InsertString(int index, std::string_view text) {
         return AddString(text);
     if (index > GetCount())
         return LB_ERR;
-    m_items.emplace(m_items.begin() + index, text);
+    m_items.insert(static_cast<std::size_t>(index), text);
     if (m_sel >= index)
         ++m_sel;
     NotifyList(ControlChange::listInsert, index);
@@ -100,7 +99,7 @@ int CListBox::InsertString(int index, std::string_view text) {
 int CListBox::DeleteString(int index) {
     if (index < 0 || index >= GetCount())
         return LB_ERR;
-    m_items.erase(m_items.begin() + index);
+    m_items.erase(static_cast<std::size_t>(index));
     if (m_sel == index)
         m_sel = LB_ERR;
     else if (m_sel > index)
@@ -112,7 +111,7 @@ int CListBox::DeleteString(int index) {
 int CListBox::ReplaceString(int index, std::string_view text) {
     if (index < 0 || index >= GetCount())
         return LB_ERR;
-    m_items[static_cast<std::size_t>(index)].assign(text);
+    m_items.replace(static_cast<std::size_t>(index), text);
     if (m_sel == index)
         m_sel = LB_ERR;
     NotifyList(ControlChange::listDelete, index);

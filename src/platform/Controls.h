@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Gdi.h"
+#include "platform/LineStore.h"
 #include "platform/Text.h"
 
 constexpr int LB_ERR = -1;
@@ -137,8 +138,9 @@ public:
     // Every line is shown anew, as after a reset.
     void SetTextEncoding(TextEncoding encoding) override;
     int GetCount() const { return static_cast<int>(m_items.size()); }
-    // The text of item index; empty when the index is outside the list.
-    const std::string &GetText(int index) const;
+    // The text of item index, valid until the list next changes; empty when the index is
+    // outside the list.
+    std::string_view GetText(int index) const;
     int AddString(std::string_view text);
     // Inserts before index; index -1 or GetCount() appends. Returns the index, or LB_ERR.
     int InsertString(int index, std::string_view text);
@@ -153,12 +155,16 @@ public:
     int SetCurSel(int index);
     // Off: changes are collected and announced as one listReset when it is turned back on.
     void SetRedraw(bool redraw);
-    const std::vector<std::string> &Items() const { return m_items; }
+    // Room for a load of this many lines and bytes.
+    void Reserve(std::size_t lines, std::size_t bytes) { m_items.reserve(lines, bytes); }
+    const LineStore &Lines() const { return m_items; }
+    // A copy of every line.
+    std::vector<std::string> Items() const { return m_items.ToVector(); }
 
 private:
     void NotifyList(ControlChange change, int index);
 
-    std::vector<std::string> m_items;
+    LineStore m_items;
     int m_sel = LB_ERR;
     bool m_redraw = true;
     bool m_changedWhileOff = false;

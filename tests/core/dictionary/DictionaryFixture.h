@@ -32,7 +32,7 @@ protected:
         desktop.ClearBoxes();
         return *view;
     }
-    const std::vector<std::string> &Items() const { return view->DictList().Items(); }
+    std::vector<std::string> Items() const { return view->DictList().Items(); }
     void Select(int index) { view->DictList().SetCurSel(index); }
     const Dictionary &Dict() const { return view->GetDictionary(); }
     bool IsStale() const { return view->Practice().IsStale(); }

@@ -20,7 +20,7 @@ protected:
     void CommentOut(std::initializer_list<int> lines) {
         for (const int line : lines) {
             OpenLineEdit(line);
-            view->DrillBox().SetWindowText("/ " + view->DictList().GetText(line));
+            view->DrillBox().SetWindowText("/ " + std::string(view->DictList().GetText(line)));
             Command(ID_ENTER);
         }
         ASSERT_TRUE(view->Practice().IsStale());

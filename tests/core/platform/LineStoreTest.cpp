@@ -1,0 +1,93 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Controls.h"
+#include "platform/LineStore.h"
+
+// Every change keeps the other lines byte for byte, in the order a vector of strings would.
+TEST(LineStore, ChangesKeepEveryOtherLineAsAVectorWould) {
+    LineStore store;
+    std::vector<std::string> expected;
+    const auto check = [&](const char *step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(store.size(), expected.size());
+        EXPECT_TRUE(store == expected);
+        EXPECT_EQ(store.ToVector(), expected);
+    };
+    for (const char *line : {"apple", "", std::string("\0x\xff", 3).c_str(), "dog"}) {
+        store.push_back(line);
+        expected.emplace_back(line);
+    }
+    store.push_back(std::string_view("a\0b", 3)); // a zero byte is part of the line
+    expected.emplace_back("a\0b", 3);
+    check("appended");
+    store.insert(0, "first");
+    expected.insert(expected.begin(), "first");
+    store.insert(3, "middle");
+    expected.insert(expected.begin() + 3, "middle");
+    check("inserted");
+    store.erase(1);
+    expected.erase(expected.begin() + 1);
+    store.replace(2, "a longer line than before");
+    expected[2] = "a longer line than before";
+    store.replace(0, "");
+    expected[0] = "";
+    check("erased and replaced");
+    store.clear();
+    expected.clear();
+    check("cleared");
+    store.push_back("again");
+    expected.emplace_back("again");
+    check("refilled");
+}
+
+// A line given from the store itself is copied whole, even when the store grows under it.
+TEST(LineStore, LineTakenFromTheStoreItselfIsCopiedWhole) {
+    LineStore store;
+    const std::string long1(100, 'x');
+    store.push_back(long1);
+    store.push_back("short");
+    for (int i = 0; i < 12; ++i) { // each append doubles the bytes: the block must move
+        store.push_back(store[store.size() - 2]);
+        store.replace(0, store[0]);
+    }
+    EXPECT_EQ(store[0], long1);
+    EXPECT_EQ(store[store.size() - 1], store.size() % 2 == 0 ? std::string_view("short") : long1);
+    store.insert(1, store[1]);
+    EXPECT_EQ(store[1], store[2]);
+}
+
+// Lines replaced again and again leave no growing pile of old bytes behind.
+TEST(LineStore, ReplacedLinesDoNotPileUp) {
+    LineStore store;
+    for (int i = 0; i < 1000; ++i)
+        store.push_back("line " + std::to_string(i));
+    for (int round = 0; round < 50; ++round) {
+        for (int i = 0; i < 1000; ++i)
+            store.replace(static_cast<std::size_t>(i),
+                          "line " + std::to_string(i) + " round " + std::to_string(round));
+    }
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(store[static_cast<std::size_t>(i)], "line " + std::to_string(i) + " round 49");
+    std::size_t bytes = 0;
+    for (const std::string_view line : store)
+        bytes += line.size();
+    EXPECT_LE(store.ByteCount(), 2 * bytes + 4096);
+}
+
+// The list box keeps its lines in a store: a line replaced with another of its own lines, and
+// the selection, behave as before.
+TEST(LineStore, ListBoxReplacesALineWithAnotherOfItsLines) {
+    CForm form;
+    CListBox &list = form.Add<CListBox>(1);
+    for (const char *line : {"one", "two", "three"})
+        list.AddString(line);
+    list.SetCurSel(2);
+    EXPECT_EQ(list.ReplaceString(0, list.GetText(2)), 0);
+    EXPECT_EQ(list.InsertString(1, list.GetText(0)), 1);
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{"three", "three", "two", "three"}));
+    EXPECT_EQ(list.GetCurSel(), 3);
+    EXPECT_EQ(list.GetText(4), "");
+}
