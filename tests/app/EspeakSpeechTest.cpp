@@ -21,6 +21,40 @@ private slots:
         QCOMPARE(speech.State(), SpeechState::noVoiceData);
     }
 
+    // A library that is not installed, or that lacks a function the speech calls, is as if the
+    // voices were missing: the program says so and goes on.
+    void withoutTheLibrariesNothingCanBeHeard_data() {
+        QTest::addColumn<QString>("espeakLibrary");
+        QTest::addColumn<QString>("audioLibrary");
+        QTest::newRow("no espeak-ng") << "libpocopoco-no-such-speech.so.1"
+                                      << "libpcaudio.so.0";
+        QTest::newRow("no audio library") << "libespeak-ng.so.1"
+                                          << "libpocopoco-no-such-audio.so.0";
+        QTest::newRow("espeak-ng without its functions") << "libm.so.6"
+                                                         << "libpcaudio.so.0";
+        QTest::newRow("audio library without its functions") << "libespeak-ng.so.1"
+                                                             << "libm.so.6";
+    }
+    void withoutTheLibrariesNothingCanBeHeard() {
+        QFETCH(QString, espeakLibrary);
+        QFETCH(QString, audioLibrary);
+        int probes = 0;
+        EspeakSpeech::Options options;
+        options.soundDevice = [&probes] {
+            ++probes;
+            return true;
+        };
+        options.espeakLibrary = espeakLibrary.toStdString();
+        options.audioLibrary = audioLibrary.toStdString();
+        EspeakSpeech speech(options);
+        QCOMPARE(speech.State(), SpeechState::noVoiceData);
+        QVERIFY(speech.Voices().empty());
+        speech.Speak("hello", "en", 175);
+        speech.Stop();
+        QCOMPARE(speech.State(), SpeechState::noVoiceData);
+        QCOMPARE(probes, 0);
+    }
+
     void withoutASoundDeviceTheVoicesAreStillListed() {
         int probes = 0;
         EspeakSpeech speech({{}, [&probes] {
