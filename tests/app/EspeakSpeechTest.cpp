@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include <dlfcn.h>
+
 #include <QTest>
 
 #include "app/EspeakSpeech.h"
@@ -11,6 +13,22 @@ class EspeakSpeechTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // First of all, while no other case has loaded the libraries in this process.
+    void theLibrariesAreLoadedOnlyAtTheFirstUse() {
+        const auto loaded = [](const char *library) {
+            void *handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+            if (handle)
+                dlclose(handle);
+            return handle != nullptr;
+        };
+        EspeakSpeech speech({{}, [] { return false; }});
+        QVERIFY(!loaded("libespeak-ng.so.1"));
+        QVERIFY(!loaded("libpcaudio.so.0"));
+        QCOMPARE(speech.State(), SpeechState::noSoundDevice);
+        QVERIFY(loaded("libespeak-ng.so.1"));
+        QVERIFY(loaded("libpcaudio.so.0"));
+    }
+
     void withoutVoiceDataNothingCanBeHeard() {
         TempDir empty;
         EspeakSpeech speech({empty.Path().string(), [] { return true; }});
