@@ -79,8 +79,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${POCOPOCO_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's platform plugins are only recommended by libqt6gui6, yet without them no window opens;
 # the translation gives the standard dialogs Japanese buttons; every text of the program is
-# Japanese, and IPAGothic or Noto CJK stands in for the Windows font the settings name.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-ipafont-gothic | fonts-noto-cjk")
+# Japanese, and IPAGothic or Noto CJK stands in for the Windows font the settings name. espeak-ng
+# and its audio library are loaded only when speech is first needed, so the shared library
+# dependencies no longer find them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-ipafont-gothic | fonts-noto-cjk, libespeak-ng1, libpcaudio0")
 # Typing Japanese in the line edit and the search box: fcitx5 reaches Qt 6 programs only through
 # its Qt 6 frontend; ibus needs nothing more (Qt's own ibus plugin comes with libqt6gui6). The
 # voices of espeak-ng: without them the program runs and says that it cannot read aloud.

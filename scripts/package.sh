@@ -34,6 +34,9 @@ expect_file() {
 expect_field Package pocopoco
 expect_field Depends "qt6-qpa-plugins"
 expect_field Depends "libqt6widgets6"
+# Loaded only when speech is first needed, so the shared library dependencies do not see them.
+expect_field Depends "libespeak-ng1"
+expect_field Depends "libpcaudio0"
 expect_field Recommends "fcitx5-frontend-qt6"
 expect_field Recommends "espeak-ng-data"
 for f in usr/bin/pocopoco usr/libexec/pocopoco/pocopoco usr/share/pocopoco/Readme.txt \

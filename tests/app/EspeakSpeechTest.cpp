@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include <dlfcn.h>
+
 #include <QTest>
 
 #include "app/EspeakSpeech.h"
@@ -11,6 +13,22 @@ class EspeakSpeechTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // First of all, while no other case has loaded the libraries in this process.
+    void theLibrariesAreLoadedOnlyAtTheFirstUse() {
+        const auto loaded = [](const char *library) {
+            void *handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+            if (handle)
+                dlclose(handle);
+            return handle != nullptr;
+        };
+        EspeakSpeech speech({{}, [] { return false; }});
+        QVERIFY(!loaded("libespeak-ng.so.1"));
+        QVERIFY(!loaded("libpcaudio.so.0"));
+        QCOMPARE(speech.State(), SpeechState::noSoundDevice);
+        QVERIFY(loaded("libespeak-ng.so.1"));
+        QVERIFY(loaded("libpcaudio.so.0"));
+    }
+
     void withoutVoiceDataNothingCanBeHeard() {
         TempDir empty;
         EspeakSpeech speech({empty.Path().string(), [] { return true; }});
@@ -19,6 +37,40 @@ private slots:
         speech.Speak("hello", "en", 175);
         speech.Stop();
         QCOMPARE(speech.State(), SpeechState::noVoiceData);
+    }
+
+    // A library that is not installed, or that lacks a function the speech calls, is as if the
+    // voices were missing: the program says so and goes on.
+    void withoutTheLibrariesNothingCanBeHeard_data() {
+        QTest::addColumn<QString>("espeakLibrary");
+        QTest::addColumn<QString>("audioLibrary");
+        QTest::newRow("no espeak-ng") << "libpocopoco-no-such-speech.so.1"
+                                      << "libpcaudio.so.0";
+        QTest::newRow("no audio library") << "libespeak-ng.so.1"
+                                          << "libpocopoco-no-such-audio.so.0";
+        QTest::newRow("espeak-ng without its functions") << "libm.so.6"
+                                                         << "libpcaudio.so.0";
+        QTest::newRow("audio library without its functions") << "libespeak-ng.so.1"
+                                                             << "libm.so.6";
+    }
+    void withoutTheLibrariesNothingCanBeHeard() {
+        QFETCH(QString, espeakLibrary);
+        QFETCH(QString, audioLibrary);
+        int probes = 0;
+        EspeakSpeech::Options options;
+        options.soundDevice = [&probes] {
+            ++probes;
+            return true;
+        };
+        options.espeakLibrary = espeakLibrary.toStdString();
+        options.audioLibrary = audioLibrary.toStdString();
+        EspeakSpeech speech(options);
+        QCOMPARE(speech.State(), SpeechState::noVoiceData);
+        QVERIFY(speech.Voices().empty());
+        speech.Speak("hello", "en", 175);
+        speech.Stop();
+        QCOMPARE(speech.State(), SpeechState::noVoiceData);
+        QCOMPARE(probes, 0);
     }
 
     void withoutASoundDeviceTheVoicesAreStillListed() {
