@@ -73,7 +73,7 @@ DrillViewWidget::DrillViewWidget(CPocopocoView &view, QWidget *parent) : QWidget
 DrillViewWidget::~DrillViewWidget() { m_view.Form().SetObserver(nullptr); }
 
 QFont DrillViewWidget::FormFont() {
-    QFont font(ToQt(u8"ＭＳ ゴシック"));
+    QFont font(InstalledFamily(ToQt(u8"ＭＳ ゴシック")));
     font.setPointSize(9);
     return font;
 }

@@ -121,6 +121,7 @@ int WidestLineDelegate::Estimate(std::string_view line, TextEncoding encoding) c
         for (char16_t c : std::u16string_view(u"あ漢Ｗ■"))
             m_double = std::max(m_double, Advance(c));
     }
+    // A byte's own character: ASCII, a half-width kana, else the stand-in of a damaged byte.
     const auto single = [this](unsigned char b) {
         int &advance = m_single[b];
         if (advance < 0) {
@@ -128,7 +129,7 @@ int WidestLineDelegate::Estimate(std::string_view line, TextEncoding encoding) c
             if (b < 0x80)
                 c = b;
             else if (b >= 0xA1 && b <= 0xDF)
-                c = static_cast<char16_t>(0xFF61 + (b - 0xA1)); // half-width kana
+                c = static_cast<char16_t>(0xFF61 + (b - 0xA1));
             advance = Advance(c);
         }
         return advance;
@@ -137,13 +138,22 @@ int WidestLineDelegate::Estimate(std::string_view line, TextEncoding encoding) c
     const auto *bytes = reinterpret_cast<const unsigned char *>(line.data());
     const std::size_t size = line.size();
     if (encoding == TextEncoding::shiftJis) {
-        for (std::size_t i = 0; i < size; ++i) {
-            const unsigned char b = bytes[i];
-            if (IsLeadByte(b) && i + 1 < size) {
-                width += m_double;
+        // One look in the table a byte: its advance, or that it leads a double-byte character.
+        const int *table = m_sjisTable.data();
+        for (std::size_t i = 0; i < size;) {
+            const int advance = table[bytes[i]];
+            if (advance >= 0) {
+                width += advance;
                 ++i;
+            } else if (advance == kLeadByte && i + 1 < size) {
+                width += m_double;
+                i += 2;
             } else {
-                width += single(b);
+                const int measured = single(bytes[i]);
+                if (advance != kLeadByte)
+                    m_sjisTable[bytes[i]] = measured;
+                width += measured;
+                ++i;
             }
         }
         return width;
@@ -176,7 +186,10 @@ int WidestLineDelegate::WidestRow(const QStyleOptionViewItem &option) const {
     std::optional<std::vector<int>> changed = m_model.TakeChangedRows();
     if (!m_metrics || m_font != option.font) {
         m_metrics = std::make_unique<QFontMetrics>(option.fontMetrics);
-        m_single.fill(-1);
+        m_single.fill(kNotMeasured);
+        for (int b = 0; b < 256; ++b)
+            m_sjisTable[static_cast<std::size_t>(b)] =
+                IsLeadByte(static_cast<unsigned char>(b)) ? kLeadByte : kNotMeasured;
         m_double = -1;
         changed.reset();
     }

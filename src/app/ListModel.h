@@ -78,6 +78,10 @@ private:
     mutable std::vector<int> m_estimates;
     // Advances in m_font, measured when a line first needs them (-1: not yet): a byte's own
     // character, and the widest of a few full-width ones for a double-byte character.
+    static constexpr int kNotMeasured = -1;
+    static constexpr int kLeadByte = -2;
     mutable std::array<int, 256> m_single{};
     mutable int m_double = -1;
+    // m_single for a Shift-JIS line, with its lead bytes marked.
+    mutable std::array<int, 256> m_sjisTable{};
 };

@@ -28,6 +28,8 @@ CMainFrame::CMainFrame(ViewDesktop &desktop, QWidget *parent) : QMainWindow(pare
     setObjectName(QStringLiteral("mainFrame"));
     resize(frame::kInitialSize.cx, frame::kInitialSize.cy);
     move(0, 0);
+    // The menu titles in the form's face: Japanese text needs no other font looked up for it.
+    menuBar()->setFont(DrillViewWidget::FormFont());
     SetupActions();
 }
 

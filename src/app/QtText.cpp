@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include <QFontDatabase>
+#include <QHash>
+
 #include "platform/Text.h"
 
 QString ToQt(std::string_view sjis) { return QString::fromStdString(Cp932ToUtf8(sjis)); }
@@ -22,8 +25,28 @@ QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValu
 
 COLORREF FromQColor(const QColor &c) { return RGB(c.red(), c.green(), c.blue()); }
 
+QString InstalledFamily(const QString &face) {
+    // Asked once a name: the answer holds for the run, and each font made from a name that is
+    // not installed would otherwise have Qt look for it and its fallbacks again.
+    static QHash<QString, QString> known;
+    const auto it = known.constFind(face);
+    if (it != known.constEnd())
+        return *it;
+    QString family = face;
+    if (!QFontDatabase::hasFamily(face)) {
+        for (const QString &substitute : QFont::substitutes(face)) {
+            if (QFontDatabase::hasFamily(substitute)) {
+                family = substitute;
+                break;
+            }
+        }
+    }
+    known.insert(face, family);
+    return family;
+}
+
 QFont ToQFont(const LOGFONT &font) {
-    QFont q(ToQt(font.lfFaceName));
+    QFont q(InstalledFamily(ToQt(font.lfFaceName)));
     q.setPixelSize(std::max(1, std::abs(font.lfHeight)));
     if (font.lfWeight > 0)
         q.setWeight(static_cast<QFont::Weight>(std::clamp(font.lfWeight, 1, 1000)));

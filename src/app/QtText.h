@@ -23,6 +23,9 @@ std::optional<std::string> FromQt(const QString &text, TextEncoding encoding);
 QColor ToQColor(COLORREF color);
 COLORREF FromQColor(const QColor &color);
 
+// The family that shows a face name: the name itself when it is installed, else the first
+// installed of its substitutes (the Windows Japanese faces have some), else the name.
+QString InstalledFamily(const QString &face);
 QFont ToQFont(const LOGFONT &font);
 // Fills the height, weight, italic flag and face of `font` from a Qt font.
 void FromQFont(const QFont &qfont, LOGFONT &font);
