@@ -174,7 +174,7 @@ int ReferenceStart(const Sequence &s, int direction) {
 Sequence Built(const PracticeSequence &practice) {
     Sequence s;
     for (int i = 0; i < practice.Count(); ++i) {
-        s.items.push_back(practice.Item(i));
+        s.items.emplace_back(practice.Item(i));
         s.lines.push_back(practice.LineOf(i));
     }
     return s;
@@ -186,7 +186,7 @@ void CheckShape(const PracticeSequence &practice, int listLines) {
     Require(count >= 0 && count <= kMaxPracticeItems, "the practice count stays within 0 to 30,002");
     Require(count % 2 == 0, "the practice count is even");
     for (int i = 0; i < count; ++i) {
-        const std::string &item = practice.Item(i);
+        const std::string_view item = practice.Item(i);
         Require(item.rfind(i % 2 == 0 ? "1 " : "2 ", 0) == 0,
                 "item 2k begins \"1 \" and item 2k+1 begins \"2 \"");
         Require(item.size() <= static_cast<std::size_t>(kMaxLineBytes), "an item holds at most 199 bytes");

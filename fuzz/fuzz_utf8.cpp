@@ -271,7 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<std::string> items = ReferenceItems(ReferenceRecords(lines), japaneseFirst, boxes);
     std::vector<std::string> built;
     for (int i = 0; i < practice.Count(); ++i)
-        built.push_back(practice.Item(i));
+        built.emplace_back(practice.Item(i));
     Require(built == items, "the items are the pairs the lines give, split at the first wide character");
     Require(scene.TakeBoxes() == boxes, "the builder's messages");
     Require(practice.Encoding() == TextEncoding::utf8, "the items are UTF-8");

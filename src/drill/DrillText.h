@@ -8,8 +8,8 @@
 namespace drill {
 // The part of a practice item the learner sees: its text after the "1 " or "2 " that tells a
 // question from an answer.
-inline std::string_view ShownText(const std::string &item) {
-    return item.size() > 2 ? std::string_view(item).substr(2) : std::string_view();
+inline std::string_view ShownText(std::string_view item) {
+    return item.size() > 2 ? item.substr(2) : std::string_view();
 }
 
 // What is read aloud of a foreign part: its text without the marks "*" and "+" and the blanks

@@ -1,7 +1,10 @@
 #include "drill/PracticeSequence.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,30 +23,165 @@ constexpr std::size_t kUtf8RecordRead = 4 * kRecordRead;
 // The second pass stops adding pairs once the sequence holds more items than this.
 constexpr int kItemsBeforeStop = 30000;
 
-// The records of "First.kat" and, for each record, the list line that gave it.
-struct FirstPass {
-    std::string bytes;
-    std::vector<int> recordLine;
+// Whether a record of these bytes (letter first, without its zero byte) is read whole: its zero
+// byte lies within one read, and a UTF-8 record also keeps within the columns of a Shift-JIS
+// read.
+bool RecordFits(std::string_view record, TextEncoding encoding) {
+    if (encoding == TextEncoding::shiftJis)
+        return record.size() < kRecordRead;
+    return record.size() < kUtf8RecordRead &&
+           (record.size() < kRecordRead || TextWidth(record, encoding) < kRecordRead);
+}
 
-    void Add(char letter, std::string_view text, int line) {
-        bytes += letter;
-        bytes += ' ';
-        bytes += text;
-        bytes += '\0';
-        recordLine.push_back(line);
+// Which message stops the second pass.
+enum class Stop { none, tooManyItems, firstTooLong, secondTooLong };
+
+// The records of "First.kat" as the first pass makes them, and the second pass taking each one
+// as it is made: the items, and the list line of each, as reading the file back one record at a
+// time would give them. Nothing here touches the sequence's tables, so a failure to write the
+// file leaves them as they were.
+class Passes {
+public:
+    Passes(const PracticeOptions &options, TextEncoding encoding, std::size_t byteBound, std::size_t lines)
+        : m_options(options), m_encoding(encoding) {
+        // Written in place up to the bound, left unset until written.
+        m_bytes = std::make_unique_for_overwrite<char[]>(byteBound);
+        m_capacity = byteBound;
+        // Each line gives at most two records, and the pass stops past kItemsBeforeStop items.
+        const std::size_t most = std::min<std::size_t>(2 * lines, kMaxPracticeItems);
+        itemLines.reserve(most);
+        items.reserve(most, byteBound);
     }
+
+    // Adds the record letter, space, prefix and text, with its zero byte.
+    void Add(char letter, std::string_view prefix, std::string_view text, int line) {
+        const std::size_t offset = m_used;
+        const std::size_t length = 2 + prefix.size() + text.size();
+        if (m_capacity - offset < length + 1)
+            throw std::length_error("First.kat");
+        char *out = m_bytes.get() + offset;
+        out[0] = letter;
+        out[1] = ' ';
+        std::copy(text.begin(), text.end(), std::copy(prefix.begin(), prefix.end(), out + 2));
+        out[length] = '\0';
+        m_used += length + 1;
+        if (stop == Stop::none)
+            Take({offset, length, line});
+    }
+
+    // "First.kat": the records made.
+    std::string_view Bytes() const { return {m_bytes.get(), m_used}; }
+
+    LineStore items;
+    std::vector<int> itemLines;
+    Stop stop = Stop::none;
+
+private:
+    struct Record {
+        std::size_t offset;
+        std::size_t length;
+        int line;
+    };
+
+    std::string_view View(const Record &record) const {
+        return {m_bytes.get() + record.offset, record.length};
+    }
+
+    void Take(const Record &record) {
+        if (!m_hasFirst) {
+            TakeFirst(record);
+            return;
+        }
+        m_hasFirst = false;
+        if (m_bytes[record.offset] != (m_bytes[m_first.offset] == 'A' ? 'B' : 'Y')) {
+            // The second record is taken as a first record next time round.
+            TakeFirst(record);
+            return;
+        }
+        const std::string_view second = View(record);
+        if (!RecordFits(second, m_encoding)) {
+            stop = Stop::secondTooLong;
+            return;
+        }
+        const std::string_view first = View(m_first);
+        const bool swap = m_options.japaneseFirst;
+        items.push_back("1", (swap ? second : first).substr(1));
+        items.push_back("2", (swap ? first : second).substr(1));
+        itemLines.push_back(m_first.line);
+        itemLines.push_back(record.line);
+    }
+
+    void TakeFirst(const Record &record) {
+        if (static_cast<int>(itemLines.size()) > kItemsBeforeStop) {
+            stop = Stop::tooManyItems;
+            return;
+        }
+        const std::string_view first = View(record);
+        if (!RecordFits(first, m_encoding)) {
+            stop = Stop::firstTooLong;
+            return;
+        }
+        const char letter = first[0];
+        const bool skip = (letter != 'A' && letter != 'X') ||
+                          (m_options.kind == ItemKind::words && letter != 'A') ||
+                          (m_options.kind == ItemKind::examples && letter != 'X') ||
+                          (m_options.markedOnly && (first.size() < 3 || first[2] != '*'));
+        if (skip)
+            return;
+        m_first = record;
+        m_hasFirst = true;
+    }
+
+    const PracticeOptions &m_options;
+    TextEncoding m_encoding;
+    Record m_first{};
+    bool m_hasFirst = false; // a first record waits for its second
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_capacity = 0;
+    std::size_t m_used = 0; // bytes of records made
 };
+
+// Bytes of the blank at i: an ASCII space, or a full-width space in the text's encoding; 0 for
+// none. Shift-JIS, the common case, without a call.
+std::size_t BlankAt(std::string_view s, std::size_t i, TextEncoding encoding) {
+    if (encoding != TextEncoding::shiftJis)
+        return BlankLengthAt(s, i, encoding);
+    if (i >= s.size())
+        return 0;
+    if (s[i] == ' ')
+        return 1;
+    return s[i] == '\x81' && i + 1 < s.size() && s[i + 1] == '\x40' ? 2 : 0;
+}
+
+std::size_t SkipBlankRun(std::string_view s, std::size_t i, TextEncoding encoding) {
+    while (const std::size_t n = BlankAt(s, i, encoding))
+        i += n;
+    return i;
+}
 
 // Index where the Japanese part begins: the first lead byte that does not begin a full-width
 // space; for UTF-8 the first wide character that is not U+3000. The end of the text when there
 // is none.
 std::size_t JapaneseStart(std::string_view text, TextEncoding encoding) {
     if (encoding == TextEncoding::shiftJis) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (IsLeadByte(static_cast<unsigned char>(text[i])) && BlankLengthAt(text, i) != 2)
+        const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+        const std::size_t size = text.size();
+        for (std::size_t i = 0; i < size;) {
+            // Eight ASCII bytes at a time: no lead byte among them.
+            std::uint64_t eight;
+            if (size - i >= sizeof eight) {
+                std::memcpy(&eight, bytes + i, sizeof eight);
+                if ((eight & 0x8080808080808080u) == 0) {
+                    i += sizeof eight;
+                    continue;
+                }
+            }
+            const unsigned char b = bytes[i];
+            if (IsLeadByte(b) && (b != 0x81 || i + 1 >= size || bytes[i + 1] != 0x40))
                 return i;
+            ++i;
         }
-        return text.size();
+        return size;
     }
     for (std::size_t i = 0; i < text.size();) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {
@@ -58,81 +196,61 @@ std::size_t JapaneseStart(std::string_view text, TextEncoding encoding) {
 }
 
 // Bytes of "First.kat" at most: each line gives at most two records of letter, space, text and
-// zero byte, and its text can gain one byte from the asterisk mark.
-std::size_t FirstPassBound(const LineStore &lines) {
-    std::size_t bound = 0;
-    for (const auto &line : lines)
-        bound += line.size() + 7;
-    return bound;
-}
+// zero byte, and its text can gain one byte from the asterisk mark. The store's bytes are at
+// least those of its lines.
+std::size_t FirstPassBound(const LineStore &lines) { return lines.ByteCount() + 7 * lines.size(); }
 
-void RunFirstPass(const LineStore &lines, TextEncoding encoding, FirstPass &out) {
+void RunFirstPass(const LineStore &lines, TextEncoding encoding, Passes &out) {
     std::size_t first = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].compare(0, 3, "~~~") == 0) {
+        if (lines[i].starts_with("~~~")) {
             first = i + 1;
             break;
         }
     }
     enum class Last { none, word, x, y } last = Last::none;
-    std::string foreign;
     for (std::size_t i = first; i < lines.size(); ++i) {
         // A record ends at its zero byte, so a zero byte in a damaged line ends that line's text
         // here, as it ends a list box item; otherwise the records after it would take the wrong
         // lines.
         const std::string_view whole = lines[i];
-        const std::string_view line = whole.substr(0, whole.find('\0'));
+        const void *zero = std::memchr(whole.data(), '\0', whole.size());
+        const std::string_view line =
+            zero ? whole.substr(0, static_cast<std::size_t>(static_cast<const char *>(zero) - whole.data()))
+                 : whole;
         const int lineNo = static_cast<int>(i);
-        const bool example = BlankLengthAt(line, 0, encoding) != 0;
-        const std::string_view text = line.substr(SkipBlanks(line, 0, encoding));
+        const bool example = BlankAt(line, 0, encoding) != 0;
+        const std::string_view text = example ? line.substr(SkipBlankRun(line, 0, encoding)) : line;
         if (text.empty() || text[0] == '/')
             continue;
         if (text.starts_with("^^^"))
             break;
         const std::size_t split = JapaneseStart(text, encoding);
         const std::string_view japanese = text.substr(split);
-        foreign.assign(text.substr(0, split));
+        std::string_view foreign = text.substr(0, split);
+        std::string_view mark;
         if (!foreign.empty() && foreign[0] == '*') {
             // Any blanks after the asterisk mean the same as the one ASCII space of the mark.
-            foreign.erase(0, SkipBlanks(foreign, 1, encoding));
-            foreign.insert(0, "* ");
+            foreign = foreign.substr(SkipBlankRun(foreign, 1, encoding));
+            mark = "* ";
         }
+        const bool hasForeign = !mark.empty() || !foreign.empty();
         if (!example) {
-            out.Add('A', foreign, lineNo);
-            out.Add('B', japanese, lineNo);
+            out.Add('A', mark, foreign, lineNo);
+            out.Add('B', {}, japanese, lineNo);
             last = Last::word;
-        } else if (!foreign.empty() && !japanese.empty()) {
-            out.Add('X', foreign, lineNo);
-            out.Add('Y', japanese, lineNo);
+        } else if (hasForeign && !japanese.empty()) {
+            out.Add('X', mark, foreign, lineNo);
+            out.Add('Y', {}, japanese, lineNo);
             last = Last::y;
-        } else if (!foreign.empty()) {
-            out.Add('X', foreign, lineNo);
+        } else if (hasForeign) {
+            out.Add('X', mark, foreign, lineNo);
             last = Last::x;
         } else if (!japanese.empty() && last == Last::x) {
-            out.Add('Y', japanese, lineNo);
+            out.Add('Y', {}, japanese, lineNo);
             last = Last::y;
         }
     }
-}
-
-// Length of the record at offset when its zero byte lies within one read; npos otherwise. A
-// UTF-8 record must also keep within the columns of a Shift-JIS read.
-std::size_t RecordLength(const std::string &bytes, std::size_t offset, TextEncoding encoding) {
-    const std::size_t read = encoding == TextEncoding::shiftJis ? kRecordRead : kUtf8RecordRead;
-    const std::size_t avail = std::min(read, bytes.size() - offset);
-    const void *zero = std::memchr(bytes.data() + offset, '\0', avail);
-    if (!zero)
-        return std::string::npos;
-    const auto length = static_cast<std::size_t>(static_cast<const char *>(zero) - (bytes.data() + offset));
-    if (encoding != TextEncoding::shiftJis && length >= kRecordRead &&
-        TextWidth(std::string_view(bytes).substr(offset, length), encoding) >= kRecordRead)
-        return std::string::npos;
-    return length;
-}
-
-void SetItem(std::string &item, char letter, std::string_view record) {
-    item.assign(record);
-    item[0] = letter;
 }
 } // namespace
 
@@ -141,84 +259,43 @@ int PracticeSequence::DrawRandom() {
     return static_cast<int>((m_randomState >> 16) & 0x7FFF);
 }
 
-// The working files are written whole and parsed from the bytes written: the records, the
-// messages and where the passes stop are those of reading each record in 200 bytes.
+// The working files are written whole; the items, the messages and where the passes stop are
+// those of reading "First.kat" back one record at a time in reads of 200 bytes, and the order
+// those of reading "tmp.kat" back.
 void PracticeSequence::BuildPracticeSet(const LineStore &lines, const PracticeOptions &options,
                                         Desktop &desktop, TextEncoding encoding) {
     m_japaneseFirst = options.japaneseFirst;
     m_encoding = encoding;
-    FirstPass first;
-    first.bytes.reserve(FirstPassBound(lines));
-    first.recordLine.reserve(2 * lines.size());
+    Passes passes(options, encoding, FirstPassBound(lines), lines.size());
     {
         CFile file(JoinPath(m_workingFolder, "First.kat"), CFile::Mode::createFresh);
-        RunFirstPass(lines, encoding, first);
-        file.Write(first.bytes);
+        RunFirstPass(lines, encoding, passes);
+        file.Write(passes.Bytes());
         file.Close();
     }
-    // The record-line table has room for every record, so nothing is written past it.
-    const auto lineOf = [&first](std::size_t cursor) {
-        return cursor < first.recordLine.size() ? first.recordLine[cursor] : -1;
-    };
-
+    const int count = static_cast<int>(passes.itemLines.size());
     std::fill_n(m_practiceLineNo.begin(), std::min<std::size_t>(m_practiceLineNo.size(), kLineNoReset), -1);
     m_lineNoReset = true;
-    m_practiceCount = 0;
-    const std::string &bytes = first.bytes;
-    std::size_t offset = 0;
-    std::size_t cursor = 0;
-    while (offset < bytes.size()) {
-        if (m_practiceCount > kItemsBeforeStop) {
-            AfxMessageBox(desktop, Sjis(u8"行数が多すぎます"));
-            break;
-        }
-        const std::size_t firstLength = RecordLength(bytes, offset, encoding);
-        if (firstLength == std::string::npos) {
-            AfxMessageBox(desktop, Sjis(u8"１行が長すぎます 2360"));
-            break;
-        }
-        const char letter = bytes[offset];
-        const std::string_view firstRecord = std::string_view(bytes).substr(offset, firstLength);
-        offset += firstLength + 1;
-        const bool skip = (letter != 'A' && letter != 'X') ||
-                          (options.kind == ItemKind::words && letter != 'A') ||
-                          (options.kind == ItemKind::examples && letter != 'X') ||
-                          (options.markedOnly && (firstRecord.size() < 3 || firstRecord[2] != '*'));
-        if (skip) {
-            ++cursor;
-            continue;
-        }
-        if (offset >= bytes.size())
-            break;
-        if (bytes[offset] != (letter == 'A' ? 'B' : 'Y')) {
-            // The second record is taken as a first record next time round.
-            ++cursor;
-            continue;
-        }
-        const std::size_t secondLength = RecordLength(bytes, offset, encoding);
-        if (secondLength == std::string::npos) {
-            AfxMessageBox(desktop, Sjis(u8"１行が長すぎます 2362"));
-            break;
-        }
-        const std::string_view secondRecord = std::string_view(bytes).substr(offset, secondLength);
-        offset += secondLength + 1;
-        const int count = m_practiceCount;
-        GrowTables(static_cast<std::size_t>(count) + 2);
-        SetItem(m_practiceLines[count], '1', !options.japaneseFirst ? firstRecord : secondRecord);
-        SetItem(m_practiceLines[count + 1], '2', !options.japaneseFirst ? secondRecord : firstRecord);
-        m_practiceLineNo[count] = lineOf(cursor);
-        m_practiceLineNo[count + 1] = lineOf(cursor + 1);
-        cursor += 2;
-        m_practiceCount += 2;
+    GrowLineTable(static_cast<std::size_t>(count));
+    std::copy(passes.itemLines.begin(), passes.itemLines.end(), m_practiceLineNo.begin());
+    KeepItemsPast(passes.items, count);
+    passes.items.shrink_to_fit(); // the room was reserved for every line of the list
+    m_practiceLines = std::move(passes.items);
+    m_practiceCount = count;
+    switch (passes.stop) {
+    case Stop::none: break;
+    case Stop::tooManyItems: AfxMessageBox(desktop, Sjis(u8"行数が多すぎます")); break;
+    case Stop::firstTooLong: AfxMessageBox(desktop, Sjis(u8"１行が長すぎます 2360")); break;
+    case Stop::secondTooLong: AfxMessageBox(desktop, Sjis(u8"１行が長すぎます 2362")); break;
     }
 
     if (options.randomOrder) {
         std::vector<int> questions;
-        for (int i = 0; i < m_practiceCount; ++i) {
-            if (!m_practiceLines[i].empty() && m_practiceLines[i][0] == '1')
+        questions.reserve(static_cast<std::size_t>(count) / 2);
+        for (int i = 0; i < count; ++i) {
+            if (m_practiceLines[static_cast<std::size_t>(i)].starts_with('1'))
                 questions.push_back(i);
         }
-        const std::vector<int> lineCopy(m_practiceLineNo.begin(), m_practiceLineNo.begin() + m_practiceCount);
         CFile file(JoinPath(m_workingFolder, "tmp.kat"), CFile::Mode::createFresh);
 
         // Draw whole pairs: k = r mod q picks the k-th pair still waiting.
@@ -230,28 +307,30 @@ void PracticeSequence::BuildPracticeSet(const LineStore &lines, const PracticeOp
             drawn.push_back(j);
             drawn.push_back(j + 1);
         }
-        std::size_t tmpSize = 0;
-        for (int i = 0; i < m_practiceCount; ++i)
-            tmpSize += m_practiceLines[i].size() + 1;
-        std::string tmpBytes;
-        tmpBytes.reserve(tmpSize);
+        // Every item fits one read with its zero byte, so reading the file back would give each
+        // drawn item as one record: the tables take the drawn order directly.
+        LineStore shuffled;
+        shuffled.reserve(m_practiceLines.size(), m_practiceLines.ByteCount());
+        // The items drawn are some of those held, each with its zero byte.
+        const auto tmpBytes =
+            std::make_unique_for_overwrite<char[]>(m_practiceLines.ByteCount() + drawn.size());
+        char *tmpEnd = tmpBytes.get();
+        std::vector<int> shuffledLines;
+        shuffledLines.reserve(drawn.size());
         for (const int item : drawn) {
-            tmpBytes += m_practiceLines[item];
-            tmpBytes += '\0';
+            const std::string_view text = m_practiceLines[static_cast<std::size_t>(item)];
+            tmpEnd = std::copy(text.begin(), text.end(), tmpEnd);
+            *tmpEnd++ = '\0';
+            shuffled.push_back(text);
+            shuffledLines.push_back(m_practiceLineNo[static_cast<std::size_t>(item)]);
         }
-        file.Write(tmpBytes);
+        file.Write(tmpBytes.get(), static_cast<std::size_t>(tmpEnd - tmpBytes.get()));
         file.Close();
 
-        // Read back: every item fits one read with its zero byte, so each record is one item.
-        m_practiceCount = 0;
-        for (std::size_t readAt = 0; readAt < tmpBytes.size(); ++m_practiceCount) {
-            const std::size_t length = RecordLength(tmpBytes, readAt, encoding);
-            if (length == std::string::npos)
-                break; // items never exceed one read; this only guards the loop
-            m_practiceLines[m_practiceCount].assign(tmpBytes, readAt, length);
-            m_practiceLineNo[m_practiceCount] = lineCopy[drawn[m_practiceCount]];
-            readAt += length + 1;
-        }
+        KeepItemsPast(shuffled, static_cast<int>(drawn.size()));
+        m_practiceLines = std::move(shuffled);
+        std::copy(shuffledLines.begin(), shuffledLines.end(), m_practiceLineNo.begin());
+        m_practiceCount = static_cast<int>(drawn.size());
     }
     m_practiceStale = false;
 }
@@ -259,7 +338,7 @@ void PracticeSequence::BuildPracticeSet(const LineStore &lines, const PracticeOp
 void PracticeSequence::FindStartPosition(bool japaneseFirst) {
     int found = -1;
     for (int i = 0; i < m_practiceCount && found < 0; ++i) {
-        const std::string &item = m_practiceLines[i];
+        const std::string_view item = m_practiceLines[static_cast<std::size_t>(i)];
         bool marked = false;
         for (std::size_t b = 2; b < 5 && b < item.size(); ++b)
             marked = marked || item[b] == '+';

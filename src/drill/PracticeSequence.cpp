@@ -2,10 +2,9 @@
 
 #include "platform/File.h"
 
-const std::string &PracticeSequence::Item(int index) const {
-    static const std::string empty;
+std::string_view PracticeSequence::Item(int index) const {
     const auto i = static_cast<std::size_t>(index);
-    return i < m_practiceLines.size() ? m_practiceLines[i] : empty;
+    return i < m_practiceLines.size() ? m_practiceLines[i] : std::string_view();
 }
 
 int PracticeSequence::LineOf(int index) const {
@@ -15,10 +14,15 @@ int PracticeSequence::LineOf(int index) const {
     return m_lineNoReset && index >= 0 && index < kLineNoReset ? -1 : 0;
 }
 
-void PracticeSequence::GrowTables(std::size_t size) {
-    if (m_practiceLines.size() >= size)
+void PracticeSequence::KeepItemsPast(LineStore &items, int count) const {
+    for (auto i = static_cast<std::size_t>(count); i < m_practiceLines.size(); ++i)
+        items.push_back(m_practiceLines[i]);
+}
+
+void PracticeSequence::GrowLineTable(std::size_t size) {
+    if (m_practiceLineNo.size() >= size)
         return;
-    m_practiceLines.resize(size);
+    m_practiceLineNo.reserve(size);
     // New entries take the value they would have had in a table made whole at start.
     for (std::size_t i = m_practiceLineNo.size(); i < size; ++i)
         m_practiceLineNo.push_back(m_lineNoReset && i < static_cast<std::size_t>(kLineNoReset) ? -1 : 0);
@@ -34,7 +38,7 @@ int PracticeSequence::FindItemOfLine(int line) const {
 
 int PracticeSequence::ForeignItemOf(int index) const {
     const auto foreign = [this](int i) {
-        const std::string &item = m_practiceLines[static_cast<std::size_t>(i)];
+        const std::string_view item = m_practiceLines[static_cast<std::size_t>(i)];
         return !item.empty() && item[0] == (m_japaneseFirst ? '2' : '1');
     };
     if (index < 0 || index >= m_practiceCount)

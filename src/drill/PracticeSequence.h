@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Desktop.h"
@@ -49,8 +50,9 @@ public:
     TextEncoding Encoding() const { return m_encoding; }
     int Position() const { return m_practicePos; }
     // The item at index as stored ("1 question", "2 answer"); an index past every build's items
-    // reads as empty, as an untouched entry of the table.
-    const std::string &Item(int index) const;
+    // reads as empty, as an untouched entry of the table. The view stays valid until the next
+    // build.
+    std::string_view Item(int index) const;
     // The list line the item came from (-1 for none); an index no build reached reads as the
     // table's reset value.
     int LineOf(int index) const;
@@ -80,13 +82,17 @@ public:
     void DeleteWorkingFiles() const;
 
 private:
-    // Makes room in the tables for `size` items.
-    void GrowTables(std::size_t size);
+    // Makes room in the line-number table for `size` items.
+    void GrowLineTable(std::size_t size);
+    // Appends to items, which holds the first `count` items of a build, the items of earlier
+    // builds past them, as a table written over from its start would keep them.
+    void KeepItemsPast(LineStore &items, int count) const;
 
     std::string m_workingFolder;
     // The tables of up to kMaxPracticeItems entries grow with the builds instead of being made
     // whole at start: a start without a dictionary then costs nothing here.
-    std::vector<std::string> m_practiceLines;
+    // The items are kept end to end in one block.
+    LineStore m_practiceLines;
     std::vector<int> m_practiceLineNo;
     bool m_lineNoReset = false; // a build has reset the first kLineNoReset line numbers
     int m_practiceCount = 0;

@@ -39,6 +39,26 @@ void LineStore::push_back(std::string_view line) {
     m_spans.push_back(span);
 }
 
+void LineStore::push_back(std::string_view head, std::string_view tail) {
+    const auto inStore = [this](std::string_view part) {
+        return !part.empty() && std::greater_equal<>()(part.data(), m_bytes.data()) &&
+               std::less<>()(part.data(), m_bytes.data() + m_bytes.size());
+    };
+    if (inStore(head) || inStore(tail)) {
+        std::string whole(head);
+        whole += tail;
+        push_back(whole);
+        return;
+    }
+    if (m_bytes.size() + head.size() + tail.size() > UINT32_MAX)
+        throw std::length_error("LineStore");
+    const Span span{static_cast<std::uint32_t>(m_bytes.size()),
+                    static_cast<std::uint32_t>(head.size() + tail.size())};
+    m_bytes += head;
+    m_bytes += tail;
+    m_spans.push_back(span);
+}
+
 void LineStore::insert(std::size_t index, std::string_view line) {
     const Span span = Append(line);
     m_spans.insert(m_spans.begin() + static_cast<std::ptrdiff_t>(index), span);
@@ -61,6 +81,11 @@ void LineStore::clear() {
     m_bytes.clear();
     m_spans.clear();
     m_unused = 0;
+}
+
+void LineStore::shrink_to_fit() {
+    m_bytes.shrink_to_fit();
+    m_spans.shrink_to_fit();
 }
 
 void LineStore::CompactIfWasteful() {

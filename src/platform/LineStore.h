@@ -70,11 +70,15 @@ public:
     // Room for this many lines and bytes, so that a load of known size grows the store once.
     void reserve(std::size_t lines, std::size_t bytes);
     void push_back(std::string_view line);
+    // A line of the two parts end to end, without making it as a string first.
+    void push_back(std::string_view head, std::string_view tail);
     void insert(std::size_t index, std::string_view line);
     void erase(std::size_t index);
     void replace(std::size_t index, std::string_view line);
     // Keeps the room taken, for the next lines.
     void clear();
+    // Gives back the room reserved beyond the lines held.
+    void shrink_to_fit();
 
     // The bytes held, those of replaced and erased lines not yet dropped included.
     std::size_t ByteCount() const { return m_bytes.size(); }

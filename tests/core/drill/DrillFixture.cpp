@@ -24,7 +24,7 @@ std::vector<std::pair<std::string, int>> DrillFixture::Sequence() const {
     std::vector<std::pair<std::string, int>> out;
     const PracticeSequence &practice = view->Practice();
     for (int i = 0; i < practice.Count(); ++i)
-        out.emplace_back(U8(practice.Item(i)), practice.LineOf(i));
+        out.emplace_back(U8(std::string(practice.Item(i))), practice.LineOf(i));
     return out;
 }
 

@@ -91,3 +91,26 @@ TEST(LineStore, ListBoxReplacesALineWithAnotherOfItsLines) {
     EXPECT_EQ(list.GetCurSel(), 3);
     EXPECT_EQ(list.GetText(4), "");
 }
+
+// A line given in two parts reads as the parts end to end, and parts taken from the store
+// itself are copied whole while the block grows.
+TEST(LineStore, LineOfTwoPartsReadsAsThePartsEndToEnd) {
+    LineStore store;
+    store.push_back("1", " question");
+    store.push_back("", "");
+    store.push_back(std::string_view("\0", 1), "tail");
+    EXPECT_EQ(store.ToVector(), (std::vector<std::string>{"1 question", "", std::string("\0tail", 5)}));
+    const std::string long1(100, 'x');
+    store.push_back(long1, "y");
+    for (int i = 0; i < 12; ++i) // each line doubles the bytes: the block must move
+        store.push_back(store[store.size() - 1], store[store.size() - 1]);
+    EXPECT_EQ(store[4], long1 + "y" + long1 + "y");
+    EXPECT_EQ(store[store.size() - 1].size(), std::size_t{101} << 12);
+    EXPECT_EQ(store[store.size() - 1].substr(0, 102), long1 + "yx");
+    store.push_back(store[0].substr(0, 2), store[0].substr(2));
+    EXPECT_EQ(store[store.size() - 1], "1 question");
+    const std::vector<std::string> held = store.ToVector();
+    store.reserve(100, 1 << 24);
+    store.shrink_to_fit();
+    EXPECT_TRUE(store == held);
+}
