@@ -2,6 +2,7 @@
 // order and in random order, and one forward step, against reading the file raw.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,8 +60,14 @@ public:
         if (!drill.view) {
             drill.path = m_dir.File("dict" + std::to_string(lines) + ".txt");
             WriteBytes(drill.path, MakeDictionary(lines));
+            // Each view starts in a folder of its own: a start folder serves one program at a time.
+            const std::filesystem::path start = m_dir.Path() / ("start" + std::to_string(lines));
+            std::filesystem::create_directory(start);
+            const std::filesystem::path before = std::filesystem::current_path();
+            std::filesystem::current_path(start);
             drill.view = std::make_unique<CPocopocoView>(desktop);
             drill.view->OnInitialUpdate();
+            std::filesystem::current_path(before);
             desktop.fileDialogAnswers = {drill.path};
             drill.view->OnChooseDictionary();
             desktop.ClearBoxes();
