@@ -141,24 +141,6 @@ private:
     std::size_t m_used = 0; // bytes of records made
 };
 
-// Bytes of the blank at i: an ASCII space, or a full-width space in the text's encoding; 0 for
-// none. Shift-JIS, the common case, without a call.
-std::size_t BlankAt(std::string_view s, std::size_t i, TextEncoding encoding) {
-    if (encoding != TextEncoding::shiftJis)
-        return BlankLengthAt(s, i, encoding);
-    if (i >= s.size())
-        return 0;
-    if (s[i] == ' ')
-        return 1;
-    return s[i] == '\x81' && i + 1 < s.size() && s[i + 1] == '\x40' ? 2 : 0;
-}
-
-std::size_t SkipBlankRun(std::string_view s, std::size_t i, TextEncoding encoding) {
-    while (const std::size_t n = BlankAt(s, i, encoding))
-        i += n;
-    return i;
-}
-
 // Index where the Japanese part begins: the first lead byte that does not begin a full-width
 // space; for UTF-8 the first wide character that is not U+3000. The end of the text when there
 // is none.
@@ -219,8 +201,8 @@ void RunFirstPass(const LineStore &lines, TextEncoding encoding, Passes &out) {
             zero ? whole.substr(0, static_cast<std::size_t>(static_cast<const char *>(zero) - whole.data()))
                  : whole;
         const int lineNo = static_cast<int>(i);
-        const bool example = BlankAt(line, 0, encoding) != 0;
-        const std::string_view text = example ? line.substr(SkipBlankRun(line, 0, encoding)) : line;
+        const bool example = BlankLengthAt(line, 0, encoding) != 0;
+        const std::string_view text = example ? line.substr(SkipBlanks(line, 0, encoding)) : line;
         if (text.empty() || text[0] == '/')
             continue;
         if (text.starts_with("^^^"))
@@ -231,7 +213,7 @@ void RunFirstPass(const LineStore &lines, TextEncoding encoding, Passes &out) {
         std::string_view mark;
         if (!foreign.empty() && foreign[0] == '*') {
             // Any blanks after the asterisk mean the same as the one ASCII space of the mark.
-            foreign = foreign.substr(SkipBlankRun(foreign, 1, encoding));
+            foreign = foreign.substr(SkipBlanks(foreign, 1, encoding));
             mark = "* ";
         }
         const bool hasForeign = !mark.empty() || !foreign.empty();

@@ -160,17 +160,6 @@ Converter &FromUnicode() {
 
 } // namespace
 
-std::size_t BlankLengthAt(std::string_view s, std::size_t i) {
-    if (i >= s.size())
-        return 0;
-    if (s[i] == ' ')
-        return 1;
-    if (i + 1 < s.size() && static_cast<unsigned char>(s[i]) == 0x81 &&
-        static_cast<unsigned char>(s[i + 1]) == 0x40)
-        return 2;
-    return 0;
-}
-
 std::size_t SkipBlanks(std::string_view s, std::size_t i) {
     while (std::size_t n = BlankLengthAt(s, i))
         i += n;

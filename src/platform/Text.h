@@ -20,7 +20,16 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Length of the blank at s[i]: 1 for an ASCII space, 2 for a full-width space, else 0.
-std::size_t BlankLengthAt(std::string_view s, std::size_t i);
+inline std::size_t BlankLengthAt(std::string_view s, std::size_t i) {
+    if (i >= s.size())
+        return 0;
+    if (s[i] == ' ')
+        return 1;
+    return i + 1 < s.size() && static_cast<unsigned char>(s[i]) == 0x81 &&
+                   static_cast<unsigned char>(s[i + 1]) == 0x40
+               ? 2
+               : 0;
+}
 
 // Index of the first byte after the leading blanks found from position i on.
 std::size_t SkipBlanks(std::string_view s, std::size_t i = 0);
