@@ -16,7 +16,8 @@ TEST(LineStore, ChangesKeepEveryOtherLineAsAVectorWould) {
         EXPECT_TRUE(store == expected);
         EXPECT_EQ(store.ToVector(), expected);
     };
-    for (const char *line : {"apple", "", std::string("\0x\xff", 3).c_str(), "dog"}) {
+    for (const std::string_view line : {std::string_view("apple"), std::string_view(),
+                                        std::string_view("\0x\xff", 3), std::string_view("dog")}) {
         store.push_back(line);
         expected.emplace_back(line);
     }
