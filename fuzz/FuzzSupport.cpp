@@ -85,23 +85,56 @@ std::vector<std::string> Scene::TakeBoxes() {
     return texts;
 }
 
-void AddReferenceRecords(std::vector<Record> &records, const std::string &foreign,
-                         const std::string &japanese, int line, bool example, char &last) {
-    if (!example) {
-        records.push_back({'A', foreign, line});
-        records.push_back({'B', japanese, line});
-        last = 'B';
-    } else if (!foreign.empty() && !japanese.empty()) {
-        records.push_back({'X', foreign, line});
-        records.push_back({'Y', japanese, line});
-        last = 'Y';
-    } else if (!foreign.empty()) {
-        records.push_back({'X', foreign, line});
-        last = 'X';
-    } else if (!japanese.empty() && last == 'X') {
-        records.push_back({'Y', japanese, line});
-        last = 'Y';
+std::vector<Record>
+ReferenceRecords(const std::vector<std::string> &lines,
+                 const std::function<std::size_t(const std::string &, std::size_t)> &blankAt,
+                 const std::function<std::size_t(const std::string &)> &japaneseStart) {
+    const auto pastBlanks = [&](const std::string &s, std::size_t i) {
+        while (const std::size_t n = blankAt(s, i))
+            i += n;
+        return i;
+    };
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("~~~", 0) == 0) {
+            first = i + 1;
+            break;
+        }
     }
+    std::vector<Record> records;
+    char last = 0;
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        // A zero byte ends a record, so it ends the text of its line.
+        const std::string line = lines[i].substr(0, lines[i].find('\0'));
+        const int n = static_cast<int>(i);
+        const bool example = blankAt(line, 0) != 0;
+        const std::string text = line.substr(pastBlanks(line, 0));
+        if (text.empty() || text[0] == '/')
+            continue;
+        if (text.rfind("^^^", 0) == 0)
+            break;
+        const std::size_t split = japaneseStart(text);
+        std::string foreign = text.substr(0, split);
+        const std::string japanese = text.substr(split);
+        if (!foreign.empty() && foreign[0] == '*')
+            foreign = "* " + foreign.substr(pastBlanks(foreign, 1));
+        if (!example) {
+            records.push_back({'A', foreign, n});
+            records.push_back({'B', japanese, n});
+            last = 'B';
+        } else if (!foreign.empty() && !japanese.empty()) {
+            records.push_back({'X', foreign, n});
+            records.push_back({'Y', japanese, n});
+            last = 'Y';
+        } else if (!foreign.empty()) {
+            records.push_back({'X', foreign, n});
+            last = 'X';
+        } else if (!japanese.empty() && last == 'X') {
+            records.push_back({'Y', japanese, n});
+            last = 'Y';
+        }
+    }
+    return records;
 }
 
 } // namespace fuzz

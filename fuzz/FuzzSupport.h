@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,10 +78,13 @@ struct Record {
     int line;
 };
 
-// The records one line gives, from its foreign and Japanese parts: a word line gives the pair
-// A/B; an example line gives X and Y, X alone, or Y alone when it follows an X alone.
-// `last` is the letter of the last record given so far.
-void AddReferenceRecords(std::vector<Record> &records, const std::string &foreign,
-                         const std::string &japanese, int line, bool example, char &last);
+// The first pass of a reference reading: the lines after a "~~~" line up to a "^^^" line give
+// their records; a word line gives the pair A/B, an example line (one that starts with a blank)
+// X and Y, X alone, or Y alone after an X alone. The encoding's rules: `blankAt(s, i)` is the
+// length of the blank at i (0 for none), `japaneseStart(text)` where the Japanese part begins.
+std::vector<Record>
+ReferenceRecords(const std::vector<std::string> &lines,
+                 const std::function<std::size_t(const std::string &, std::size_t)> &blankAt,
+                 const std::function<std::size_t(const std::string &)> &japaneseStart);
 
 } // namespace fuzz

@@ -40,53 +40,31 @@ struct Sequence {
     std::vector<std::string> boxes;
 };
 
-bool IsBlankAt(const std::string &s, std::size_t i) {
-    return (i < s.size() && s[i] == ' ') || (i + 1 < s.size() && static_cast<unsigned char>(s[i]) == 0x81 &&
-                                             static_cast<unsigned char>(s[i + 1]) == 0x40);
+// Shift-JIS: an ASCII space or the full-width space 81 40 is a blank; the Japanese part begins
+// at the first lead byte that is no blank.
+std::size_t BlankAt(const std::string &s, std::size_t i) {
+    if (i < s.size() && s[i] == ' ')
+        return 1;
+    return i + 1 < s.size() && static_cast<unsigned char>(s[i]) == 0x81 &&
+                   static_cast<unsigned char>(s[i + 1]) == 0x40
+               ? 2
+               : 0;
 }
 
-std::size_t PastBlanks(const std::string &s, std::size_t i) {
-    while (IsBlankAt(s, i))
-        i += s[i] == ' ' ? 1 : 2;
-    return i;
+std::size_t JapaneseStart(const std::string &text) {
+    std::size_t split = 0;
+    while (split < text.size()) {
+        const auto b = static_cast<unsigned char>(text[split]);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (lead && BlankAt(text, split) == 0)
+            break;
+        ++split;
+    }
+    return split;
 }
 
-// The records of the first pass, line by line.
 std::vector<fuzz::Record> ReferenceRecords(const std::vector<std::string> &lines) {
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].rfind("~~~", 0) == 0) {
-            first = i + 1;
-            break;
-        }
-    }
-    std::vector<fuzz::Record> records;
-    char last = 0;
-    for (std::size_t i = first; i < lines.size(); ++i) {
-        // A zero byte ends a record, so it ends the text of its line.
-        const std::string line = lines[i].substr(0, lines[i].find('\0'));
-        const int n = static_cast<int>(i);
-        const bool example = IsBlankAt(line, 0);
-        const std::string text = line.substr(PastBlanks(line, 0));
-        if (text.empty() || text[0] == '/')
-            continue;
-        if (text.rfind("^^^", 0) == 0)
-            break;
-        std::size_t split = 0;
-        while (split < text.size()) {
-            const auto b = static_cast<unsigned char>(text[split]);
-            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-            if (lead && !IsBlankAt(text, split))
-                break;
-            ++split;
-        }
-        std::string foreign = text.substr(0, split);
-        const std::string japanese = text.substr(split);
-        if (!foreign.empty() && foreign[0] == '*')
-            foreign = "* " + foreign.substr(PastBlanks(foreign, 1));
-        fuzz::AddReferenceRecords(records, foreign, japanese, n, example, last);
-    }
-    return records;
+    return fuzz::ReferenceRecords(lines, BlankAt, JapaneseStart);
 }
 
 // The second pass: pairs of records under the options; a record is readable when letter,

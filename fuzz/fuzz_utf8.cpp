@@ -108,43 +108,15 @@ std::size_t Blank(const std::string &s, std::size_t i) {
     return s.compare(i, 3, "\xE3\x80\x80") == 0 ? 3 : 0;
 }
 
-std::size_t PastBlanks(const std::string &s, std::size_t i) {
-    while (std::size_t n = Blank(s, i))
-        i += n;
-    return i;
-}
-
 // The first pass by characters: the foreign part runs up to the first wide character that is not
 // U+3000.
 std::vector<fuzz::Record> ReferenceRecords(const std::vector<std::string> &lines) {
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].rfind("~~~", 0) == 0) {
-            first = i + 1;
-            break;
-        }
-    }
-    std::vector<fuzz::Record> records;
-    char last = 0;
-    for (std::size_t i = first; i < lines.size(); ++i) {
-        const std::string line = lines[i].substr(0, lines[i].find('\0'));
-        const int n = static_cast<int>(i);
-        const bool example = Blank(line, 0) != 0;
-        const std::string text = line.substr(PastBlanks(line, 0));
-        if (text.empty() || text[0] == '/')
-            continue;
-        if (text.rfind("^^^", 0) == 0)
-            break;
+    return fuzz::ReferenceRecords(lines, Blank, [](const std::string &text) {
         std::size_t split = 0;
         while (split < text.size() && !(Wide(CharAt(text, split)) && Blank(text, split) == 0))
             split += CharAt(text, split).length;
-        std::string foreign = text.substr(0, split);
-        const std::string japanese = text.substr(split);
-        if (!foreign.empty() && foreign[0] == '*')
-            foreign = "* " + foreign.substr(PastBlanks(foreign, 1));
-        fuzz::AddReferenceRecords(records, foreign, japanese, n, example, last);
-    }
-    return records;
+        return split;
+    });
 }
 
 // The second pass in file order: a record is readable when letter, space and text keep within
