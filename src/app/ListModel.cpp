@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -112,33 +115,85 @@ WidestLineDelegate::WidestLineDelegate(const ListModel &model, QObject *parent)
 
 int WidestLineDelegate::Advance(char16_t c) const { return m_metrics->horizontalAdvance(QChar(c)); }
 
+// A byte's own character: ASCII, a half-width kana, else the stand-in of a damaged byte.
+int WidestLineDelegate::SingleAdvance(unsigned char b) const {
+    int &advance = m_single[b];
+    if (advance < 0) {
+        char16_t c = u'?';
+        if (b < 0x80)
+            c = b;
+        else if (b >= 0xA1 && b <= 0xDF)
+            c = static_cast<char16_t>(0xFF61 + (b - 0xA1));
+        advance = Advance(c);
+        // A tab reaches the next tab stop: counted at the most it can take, not as one glyph.
+        if (b == '\t')
+            advance = std::max(advance, m_metrics->horizontalAdvance(QStringLiteral("\t")));
+    }
+    return advance;
+}
+
+int WidestLineDelegate::DoubleAdvance() const {
+    if (m_double < 0) {
+        for (char16_t c : std::u16string_view(u"あ漢Ｗ■"))
+            m_double = std::max(m_double, Advance(c));
+    }
+    return m_double;
+}
+
+// The advance of every byte of a Shift-JIS line without control characters, if it has one. A face that
+// draws narrow and wide letters, digits, signs and half-width kana alike, and a double-byte
+// character at twice their advance, is a fixed-pitch face such as the form's gothic one: every
+// such byte counts the same, whichever character it belongs to. Measuring all 160 of them instead
+// would cost more than estimating the lines.
+void WidestLineDelegate::MeasureUniformAdvance() const {
+    if (m_uniform == kNotMeasured) {
+        const int advance = SingleAdvance('?');
+        bool uniform = advance > 0 && DoubleAdvance() == 2 * advance;
+        for (unsigned char b : {' ', 'i', 'l', 'W', 'm', '0', '@', '\xB1' /* ｱ */, '\xDF' /* ﾟ */})
+            uniform = uniform && SingleAdvance(b) == advance;
+        m_uniform = uniform ? advance : 0;
+    }
+}
+
+namespace {
+// Whether a line holds a control character (a byte below 0x20, or 0x7F), eight bytes at a time:
+// a face draws those at an advance of their own.
+bool HasControlByte(std::string_view line) {
+    constexpr std::uint64_t ones = 0x0101010101010101U;
+    constexpr std::uint64_t highs = 0x8080808080808080U;
+    const char *p = line.data();
+    const std::size_t size = line.size();
+    for (std::size_t i = 0; i < size; i += 8) {
+        // The last bytes padded with spaces.
+        std::uint64_t x = 0x2020202020202020U;
+        if (i + 8 <= size)
+            std::memcpy(&x, p + i, 8);
+        else
+            std::memcpy(&x, p + i, size - i);
+        const std::uint64_t del = x ^ (0x7F * ones);
+        // Exact as a yes or no: some byte is below 0x20, or some byte is 0x7F.
+        if ((((x - 0x20 * ones) & ~x) | ((del - ones) & ~del)) & highs)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 // Each single-byte character by its own advance, each double-byte character by the widest of a
 // few full-width ones; a UTF-8 line's ASCII by its own advance, a wide character as a double-byte
 // one, any other character as the widest Latin capital. Measuring every line of a full list would
 // take far longer than showing it.
 int WidestLineDelegate::Estimate(std::string_view line, TextEncoding encoding) const {
-    if (m_double < 0) {
-        for (char16_t c : std::u16string_view(u"あ漢Ｗ■"))
-            m_double = std::max(m_double, Advance(c));
-    }
-    // A byte's own character: ASCII, a half-width kana, else the stand-in of a damaged byte.
-    const auto single = [this](unsigned char b) {
-        int &advance = m_single[b];
-        if (advance < 0) {
-            char16_t c = u'?';
-            if (b < 0x80)
-                c = b;
-            else if (b >= 0xA1 && b <= 0xDF)
-                c = static_cast<char16_t>(0xFF61 + (b - 0xA1));
-            advance = Advance(c);
-        }
-        return advance;
-    };
-    int width = 0;
     const auto *bytes = reinterpret_cast<const unsigned char *>(line.data());
     const std::size_t size = line.size();
     if (encoding == TextEncoding::shiftJis) {
+        if (m_uniform > 0 && !HasControlByte(line))
+            return static_cast<int>(
+                std::min<std::int64_t>(static_cast<std::int64_t>(m_uniform) * static_cast<std::int64_t>(size),
+                                       std::numeric_limits<int>::max()));
         // One look in the table a byte: its advance, or that it leads a double-byte character.
+        const int doubleAdvance = DoubleAdvance();
+        int width = 0;
         const int *table = m_sjisTable.data();
         for (std::size_t i = 0; i < size;) {
             const int advance = table[bytes[i]];
@@ -146,10 +201,10 @@ int WidestLineDelegate::Estimate(std::string_view line, TextEncoding encoding) c
                 width += advance;
                 ++i;
             } else if (advance == kLeadByte && i + 1 < size) {
-                width += m_double;
+                width += doubleAdvance;
                 i += 2;
             } else {
-                const int measured = single(bytes[i]);
+                const int measured = SingleAdvance(bytes[i]);
                 if (advance != kLeadByte)
                     m_sjisTable[bytes[i]] = measured;
                 width += measured;
@@ -158,9 +213,13 @@ int WidestLineDelegate::Estimate(std::string_view line, TextEncoding encoding) c
         }
         return width;
     }
+    const int doubleAdvance = DoubleAdvance();
+    int width = 0;
     for (std::size_t i = 0; i < size; i += CharLengthAt(line, i, encoding)) {
         const unsigned char b = bytes[i];
-        width += b < 0x80 ? single(b) : IsWideAt(line, i, encoding) ? m_double : single('W');
+        width += b < 0x80                      ? SingleAdvance(b)
+                 : IsWideAt(line, i, encoding) ? doubleAdvance
+                                               : SingleAdvance('W');
     }
     return width;
 }
@@ -191,10 +250,13 @@ int WidestLineDelegate::WidestRow(const QStyleOptionViewItem &option) const {
             m_sjisTable[static_cast<std::size_t>(b)] =
                 IsLeadByte(static_cast<unsigned char>(b)) ? kLeadByte : kNotMeasured;
         m_double = -1;
+        m_uniform = kNotMeasured;
         changed.reset();
     }
     const int rows = m_model.rowCount();
     const TextEncoding encoding = m_model.Encoding();
+    if (encoding == TextEncoding::shiftJis)
+        MeasureUniformAdvance();
     if (!changed || m_estimates.size() != static_cast<std::size_t>(rows)) {
         m_estimates.resize(static_cast<std::size_t>(rows));
         for (int row = 0; row < rows; ++row)
@@ -205,24 +267,31 @@ int WidestLineDelegate::WidestRow(const QStyleOptionViewItem &option) const {
                 m_estimates[static_cast<std::size_t>(row)] = Estimate(m_model.Line(row), encoding);
     }
 
+    // The kMeasuredLines widest by estimate (ties: the later row), kept as a heap whose top is
+    // the narrowest of them.
     std::vector<std::pair<int, int>> candidates; // estimated width, row
-    candidates.reserve(static_cast<std::size_t>(rows));
-    for (int row = 0; row < rows; ++row)
-        candidates.emplace_back(m_estimates[static_cast<std::size_t>(row)], row);
-    const auto measured =
-        candidates.begin() + static_cast<std::ptrdiff_t>(std::min(kMeasuredLines, candidates.size()));
-    std::nth_element(candidates.begin(), measured, candidates.end(), std::greater<>());
-
+    candidates.reserve(std::min(kMeasuredLines, static_cast<std::size_t>(rows)));
+    for (int row = 0; row < rows; ++row) {
+        const std::pair<int, int> candidate(m_estimates[static_cast<std::size_t>(row)], row);
+        if (candidates.size() < kMeasuredLines) {
+            candidates.push_back(candidate);
+            std::push_heap(candidates.begin(), candidates.end(), std::greater<>());
+        } else if (candidate > candidates.front()) {
+            std::pop_heap(candidates.begin(), candidates.end(), std::greater<>());
+            candidates.back() = candidate;
+            std::push_heap(candidates.begin(), candidates.end(), std::greater<>());
+        }
+    }
     const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     int widestRow = -1;
     int widestWidth = -1;
-    for (auto it = candidates.begin(); it != measured; ++it) {
+    for (const auto &[estimate, row] : candidates) {
         QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, m_model.index(it->second));
+        initStyleOption(&opt, m_model.index(row));
         const int width = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), opt.widget).width();
-        if (width > widestWidth) {
+        if (width > widestWidth || (width == widestWidth && row < widestRow)) {
             widestWidth = width;
-            widestRow = it->second;
+            widestRow = row;
         }
     }
     m_widestRow = widestRow;

@@ -66,6 +66,9 @@ private:
     // A line's width in the font, estimated from its bytes.
     int Estimate(std::string_view line, TextEncoding encoding) const;
     int Advance(char16_t c) const;
+    int SingleAdvance(unsigned char b) const;
+    int DoubleAdvance() const;
+    void MeasureUniformAdvance() const;
 
     const ListModel &m_model;
     // The widest row, found for these rows and this font.
@@ -82,6 +85,9 @@ private:
     static constexpr int kLeadByte = -2;
     mutable std::array<int, 256> m_single{};
     mutable int m_double = -1;
+    // The advance of every byte of a Shift-JIS line without control characters, when the face
+    // has one (kNotMeasured: not looked at yet, 0: it has none).
+    mutable int m_uniform = kNotMeasured;
     // m_single for a Shift-JIS line, with its lead bytes marked.
     mutable std::array<int, 256> m_sjisTable{};
 };

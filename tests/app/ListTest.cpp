@@ -109,6 +109,33 @@ private slots:
         run.Close();
     }
 
+    // Characters that take more room than their bytes suggest: a tab reaches the next tab stop,
+    // and the face draws control characters as full-width boxes. Such a line is still found as
+    // the widest among many lines longer in bytes.
+    void wideCharactersOfFewBytesShowWhole() {
+        const struct {
+            const char *name;
+            std::string line;
+        } cases[] = {
+            {"tabs", std::string(20, '\t') + "end"},
+            {"control characters", std::string(100, '\x01')},
+            {"delete characters", "x" + std::string(100, '\x7F')},
+        };
+        for (const auto &c : cases) {
+            std::vector<std::string> lines(40, std::string(150, 'i'));
+            lines.insert(lines.begin() + 20, c.line);
+            PrepareStartDirectory(*m_dir, lines);
+            AppRun run(*m_dir);
+            QListView *list = run.frame().ViewWidget().List();
+            QVERIFY2(TextWidth(list, 20) > TextWidth(list, 0), c.name);
+            QVERIFY2(list->visualRect(list->model()->index(0, 0)).width() >= TextWidth(list, 20), c.name);
+            QVERIFY2(list->horizontalScrollBar()->maximum() + list->viewport()->width() >=
+                         TextWidth(list, 20),
+                     c.name);
+            run.Close();
+        }
+    }
+
     // A line the learner lengthens becomes the widest, wherever it stands; the rows and the
     // horizontal scroll bar follow it at once.
     void editedLineBecomesTheWidest() {
