@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
+#include <QPixmap>
+#include <QResource>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTranslator>
@@ -54,10 +57,17 @@ static void InitResources() { Q_INIT_RESOURCE(pocopoco); }
 void CPocopocoApp::SetupQt() {
     InitResources();
     QApplication::setApplicationName(QStringLiteral("Pocopoco"));
-    // PNG sizes: the SVG needs an image plugin that may not be installed.
+    // The window icon's sizes as plain pixels (straight RGBA, made from the installed PNG
+    // pictures by scripts/icon-pixels.sh): decoding PNG would load the image plugins at every
+    // start, and the SVG needs a plugin that may not be installed.
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128})
-        icon.addFile(QStringLiteral(":/pocopoco/pocopoco-%1.png").arg(size), QSize(size, size));
+    for (int size : {16, 32, 48, 64, 128}) {
+        const QByteArray pixels =
+            QResource(QStringLiteral(":/pocopoco/pocopoco-%1.rgba").arg(size)).uncompressedData();
+        if (pixels.size() == qsizetype{size} * size * 4)
+            icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pixels.constData()),
+                                                     size, size, QImage::Format_RGBA8888)));
+    }
     QApplication::setWindowIcon(icon);
     // Standard dialogs and buttons in Japanese.
     auto *translator = new QTranslator(qApp);

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTest>
 #include <QWindow>
 
@@ -171,6 +172,18 @@ private slots:
     }
 
     // The labels of the about box, the search dialog and the practice calendar are plain text.
+    // The window icon is the installed pictures, pixel for pixel, at each of their sizes.
+    void windowIconIsTheInstalledPictures() {
+        const QIcon icon = QApplication::windowIcon();
+        for (int size : {16, 32, 48, 64, 128}) {
+            const QImage picture(
+                QStringLiteral(POCOPOCO_SOURCE_DIR "/resources/icons/pocopoco-%1.png").arg(size));
+            QVERIFY2(!picture.isNull(), qPrintable(QString::number(size)));
+            QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+            QCOMPARE(icon.pixmap(QSize(size, size)).toImage(), QPixmap::fromImage(picture).toImage());
+        }
+    }
+
     void dialogLabelsArePlainText() {
         PrepareStartDirectory(*m_dir, {"one " + SJ("一")});
         AppRun run(*m_dir);
