@@ -140,11 +140,11 @@ int WidestLineDelegate::DoubleAdvance() const {
     return m_double;
 }
 
-// The advance of every byte of a Shift-JIS line without control characters, if it has one. A face that
-// draws narrow and wide letters, digits, signs and half-width kana alike, and a double-byte
+// The advance of a column (TextWidth) of a line without control characters, if the face has one.
+// A face that draws narrow and wide letters, digits, signs and half-width kana alike, and a wide
 // character at twice their advance, is a fixed-pitch face such as the form's gothic one: every
-// such byte counts the same, whichever character it belongs to. Measuring all 160 of them instead
-// would cost more than estimating the lines.
+// other character takes one of these two advances too. Measuring all 160 single-byte characters
+// instead would cost more than estimating the lines.
 void WidestLineDelegate::MeasureUniformAdvance() const {
     if (m_uniform == kNotMeasured) {
         const int advance = SingleAdvance('?');
@@ -184,16 +184,16 @@ bool HasControlByte(std::string_view line) {
 // one, any other character as the widest Latin capital. Measuring every line of a full list would
 // take far longer than showing it.
 int WidestLineDelegate::Estimate(std::string_view line, TextEncoding encoding) const {
+    if (m_uniform > 0 && !HasControlByte(line))
+        return static_cast<int>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(m_uniform) * TextWidth(line, encoding),
+                                    std::numeric_limits<int>::max()));
     const auto *bytes = reinterpret_cast<const unsigned char *>(line.data());
     const std::size_t size = line.size();
+    const int doubleAdvance = DoubleAdvance();
+    int width = 0;
     if (encoding == TextEncoding::shiftJis) {
-        if (m_uniform > 0 && !HasControlByte(line))
-            return static_cast<int>(
-                std::min<std::int64_t>(static_cast<std::int64_t>(m_uniform) * static_cast<std::int64_t>(size),
-                                       std::numeric_limits<int>::max()));
         // One look in the table a byte: its advance, or that it leads a double-byte character.
-        const int doubleAdvance = DoubleAdvance();
-        int width = 0;
         const int *table = m_sjisTable.data();
         for (std::size_t i = 0; i < size;) {
             const int advance = table[bytes[i]];
@@ -213,13 +213,16 @@ int WidestLineDelegate::Estimate(std::string_view line, TextEncoding encoding) c
         }
         return width;
     }
-    const int doubleAdvance = DoubleAdvance();
-    int width = 0;
-    for (std::size_t i = 0; i < size; i += CharLengthAt(line, i, encoding)) {
+    for (std::size_t i = 0; i < size;) {
         const unsigned char b = bytes[i];
-        width += b < 0x80                      ? SingleAdvance(b)
-                 : IsWideAt(line, i, encoding) ? doubleAdvance
-                                               : SingleAdvance('W');
+        if (b < 0x80) {
+            width += SingleAdvance(b);
+            ++i;
+            continue;
+        }
+        bool wide = false;
+        i += CharLengthAt(line, i, encoding, wide);
+        width += wide ? doubleAdvance : SingleAdvance('W');
     }
     return width;
 }
@@ -255,8 +258,7 @@ int WidestLineDelegate::WidestRow(const QStyleOptionViewItem &option) const {
     }
     const int rows = m_model.rowCount();
     const TextEncoding encoding = m_model.Encoding();
-    if (encoding == TextEncoding::shiftJis)
-        MeasureUniformAdvance();
+    MeasureUniformAdvance();
     if (!changed || m_estimates.size() != static_cast<std::size_t>(rows)) {
         m_estimates.resize(static_cast<std::size_t>(rows));
         for (int row = 0; row < rows; ++row)

@@ -85,8 +85,8 @@ private:
     static constexpr int kLeadByte = -2;
     mutable std::array<int, 256> m_single{};
     mutable int m_double = -1;
-    // The advance of every byte of a Shift-JIS line without control characters, when the face
-    // has one (kNotMeasured: not looked at yet, 0: it has none).
+    // The advance of a column of a line without control characters, when the face has one
+    // (kNotMeasured: not looked at yet, 0: it has none).
     mutable int m_uniform = kNotMeasured;
     // m_single for a Shift-JIS line, with its lead bytes marked.
     mutable std::array<int, 256> m_sjisTable{};

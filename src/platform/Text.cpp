@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
@@ -63,8 +65,9 @@ void AppendUtf8(std::string &out, char32_t c) {
     }
 }
 
-// Decodes one UTF-8 sequence at s[i]; returns its length, 0 when it is malformed.
-std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t &c) {
+// Decodes one UTF-8 sequence at s[i]; returns its length, 0 when it is malformed. Inline: the
+// detection and the width estimate decode every character of a dictionary with these two.
+[[gnu::always_inline]] inline std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t &c) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
     if (len == 0 || i + len > s.size())
@@ -81,7 +84,7 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t &c) {
 
 // Decodes one well-formed UTF-8 sequence at s[i] (no overlong form, surrogate or code point
 // above U+10FFFF); returns its length, 0 when it is malformed or cut off by the end of s.
-std::size_t DecodeStrict(std::string_view s, std::size_t i, char32_t &c) {
+[[gnu::always_inline]] inline std::size_t DecodeStrict(std::string_view s, std::size_t i, char32_t &c) {
     const std::size_t len = DecodeUtf8(s, i, c);
     if (len == 0)
         return 0;
@@ -347,7 +350,13 @@ void EncodingDetector::Feed(std::string_view block) {
     char32_t c = 0;
     while (i < s.size()) {
         if (static_cast<unsigned char>(s[i]) < 0x80) {
-            ++i;
+            // ASCII runs eight bytes at a time.
+            for (++i; i + 8 <= s.size(); i += 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, s.data() + i, 8);
+                if (word & 0x8080808080808080U)
+                    break;
+            }
             continue;
         }
         const std::size_t claimed = SequenceLength(static_cast<unsigned char>(s[i]));
@@ -423,6 +432,18 @@ bool IsWideCodePoint(char32_t c) {
             return true;
     }
     return false;
+}
+
+std::size_t CharLengthAt(std::string_view s, std::size_t i, TextEncoding encoding, bool &wide) {
+    if (encoding == TextEncoding::shiftJis) {
+        const std::size_t len = CharLengthAt(s, i);
+        wide = len == 2;
+        return len;
+    }
+    char32_t c = 0;
+    const std::size_t len = DecodeStrict(s, i, c);
+    wide = len != 0 && IsWideCodePoint(c);
+    return len == 0 ? 1 : len;
 }
 
 bool IsWideAt(std::string_view s, std::size_t i, TextEncoding encoding) {

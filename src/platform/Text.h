@@ -99,6 +99,8 @@ std::size_t SkipBlanks(std::string_view s, std::size_t i, TextEncoding encoding)
 bool IsWideAt(std::string_view s, std::size_t i, TextEncoding encoding);
 // True for a code point of East Asian Width W or F.
 bool IsWideCodePoint(char32_t c);
+// CharLengthAt and IsWideAt in one look at the character.
+std::size_t CharLengthAt(std::string_view s, std::size_t i, TextEncoding encoding, bool &wide);
 // Columns of a text: a wide character counts 2, any other 1, so a Shift-JIS text's width is its
 // length in bytes and a line has the same limits in either encoding. Never more than the bytes.
 std::size_t TextWidth(std::string_view s, TextEncoding encoding);

@@ -110,7 +110,8 @@ private slots:
     }
 
     // Characters that take more room than their bytes suggest: a tab reaches the next tab stop,
-    // and the face draws control characters as full-width boxes. Such a line is still found as
+    // the face draws control characters as full-width boxes, and a UTF-8 character of three
+    // bytes takes two columns. Such a line is still found as
     // the widest among many lines longer in bytes.
     void wideCharactersOfFewBytesShowWhole() {
         const struct {
@@ -120,6 +121,7 @@ private slots:
             {"tabs", std::string(20, '\t') + "end"},
             {"control characters", std::string(100, '\x01')},
             {"delete characters", "x" + std::string(100, '\x7F')},
+            {"wide characters of a UTF-8 dictionary", Repeat(reinterpret_cast<const char *>(u8"あ"), 80)},
         };
         for (const auto &c : cases) {
             std::vector<std::string> lines(40, std::string(150, 'i'));
@@ -232,6 +234,12 @@ private:
         for (int i = 1; i <= n; ++i)
             lines.push_back("word" + std::to_string(i) + SJ(" 語"));
         return lines;
+    }
+    static std::string Repeat(const std::string &text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
     }
     // The width a row needs to show its whole text: the text and the item's margins.
     static int TextWidth(QListView *list, int row) {
