@@ -31,6 +31,11 @@ TEST(EncodingDetection, MarkOrValidUtf8WithAHighByteMakesUtf8) {
         {"\xF4\x90\x80\x80", kSjis},             // above U+10FFFF
         {"\xEF\xBB", kSjis},                     // the start of a mark only
         {"\xF0\x9F\x98\x80", kUtf8},             // a four-byte character
+        // Long ASCII runs, read eight bytes at a time, and what follows them.
+        {std::string(8, 'a') + "\x88\x9F", kSjis},
+        {std::string(21, 'a') + "caf\xC3\xA9" + std::string(17, 'b'), kUtf8},
+        {std::string(30, 'a') + "\xC3\xA9" + std::string(9, 'b') + "\xFF", kSjis},
+        {std::string(3, 'a') + "\xFF" + std::string(13, 'b') + "\xC3\xA9", kSjis},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -57,6 +62,9 @@ TEST(Utf8Text, WideCharactersAreEastAsianWidthWAndF) {
         SCOPED_TRACE(c.utf8);
         EXPECT_EQ(IsWideAt(c.utf8, 0, kUtf8), c.wide);
         EXPECT_EQ(TextWidth(c.utf8, kUtf8), c.wide ? 2u : 1u);
+        bool wide = !c.wide;
+        EXPECT_EQ(CharLengthAt(c.utf8, 0, kUtf8, wide), CharLengthAt(c.utf8, 0, kUtf8));
+        EXPECT_EQ(wide, c.wide);
     }
 }
 
