@@ -4,13 +4,14 @@
 # Builds (Release) the program, the bare list window and the map-event waiter, writes a 30,000-line
 # Shift-JIS dictionary (15,000 pairs) and the same lines as UTF-8, then starts in turn, RUNS times
 # after one warm-up each: the bare window empty, the bare window listing the lines, Pocopoco with no
-# dictionary and Pocopoco with the dictionary. For each it reports the median time from process
-# start to the map of the window with its title, the main thread's CPU time until it is idle, and
-# the peak memory (VmHWM), with ratios to the bare windows.
+# dictionary, Pocopoco with the Shift-JIS dictionary and Pocopoco with the same lines as UTF-8.
+# For each it reports the median time from process start to the map of the window with its title,
+# the main thread's CPU time until it is idle, and the peak memory (VmHWM), with ratios to the
+# bare windows.
 #
 # Usage: bench/startup.sh [runs]   (default 11; BUILD=<configured build folder> instead of
 #        build-startup, a Release build made here; KEEP=<folder> keeps every run's figures;
-#        OTHER=<another build of pocopoco> adds its two starts, to compare a change)
+#        OTHER=<another build of pocopoco> adds its three starts, to compare a change)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-11}"
@@ -29,7 +30,7 @@ fi
 
 work="$(mktemp -d /tmp/pocopoco-startup.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/nodict" "$work/dict"
+mkdir "$work/nodict" "$work/dict" "$work/utf8"
 
 # 30,000 lines in groups of four: a word line, an example sentence over two lines and a comment.
 awk 'BEGIN {
@@ -43,28 +44,34 @@ awk 'BEGIN {
 }' >"$work/lines-utf8.txt"
 iconv -f UTF-8 -t CP932 "$work/lines-utf8.txt" >"$work/dict/dict.txt"
 
+cp "$work/lines-utf8.txt" "$work/utf8/dict.txt"
+
 # The settings file naming the dictionary: 1000 zero bytes, the version (1.25 → 125) at offset
 # 100, the dictionary's path at offset 104 (at most 100 bytes).
-dict="$work/dict/dict.txt"
-[ ${#dict} -le 100 ] || { echo "dictionary path too long: $dict" >&2; exit 1; }
-head -c 1000 /dev/zero >"$work/dict/Pocopoco.dat"
-printf '\x7d\x00\x00\x00' | dd of="$work/dict/Pocopoco.dat" bs=1 seek=100 conv=notrunc status=none
-printf '%s' "$dict" | dd of="$work/dict/Pocopoco.dat" bs=1 seek=104 conv=notrunc status=none
+for folder in dict utf8; do
+    dict="$work/$folder/dict.txt"
+    [ ${#dict} -le 100 ] || { echo "dictionary path too long: $dict" >&2; exit 1; }
+    head -c 1000 /dev/zero >"$work/$folder/Pocopoco.dat"
+    printf '\x7d\x00\x00\x00' | dd of="$work/$folder/Pocopoco.dat" bs=1 seek=100 conv=notrunc status=none
+    printf '%s' "$dict" | dd of="$work/$folder/Pocopoco.dat" bs=1 seek=104 conv=notrunc status=none
+done
 
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$work/runtime"
 wait_map="$build/bench/mapwait"
 title="Ｐｏｃｏｐｏｃｏ"
-names=(bare-empty bare-list pocopoco-nodict pocopoco-dict)
-[ -n "${OTHER:-}" ] && names+=(other-nodict other-dict)
+names=(bare-empty bare-list pocopoco-nodict pocopoco-dict pocopoco-utf8)
+[ -n "${OTHER:-}" ] && names+=(other-nodict other-dict other-utf8)
 run_one() {
     case $1 in
     bare-empty) "$wait_map" bare-empty "$build/bench/bare_list" bare-empty ;;
     bare-list) "$wait_map" bare-list "$build/bench/bare_list" bare-list "$work/lines-utf8.txt" ;;
     pocopoco-nodict) "$wait_map" -C "$work/nodict" "$title" "$build/pocopoco" ;;
     pocopoco-dict) "$wait_map" -C "$work/dict" "$title" "$build/pocopoco" ;;
+    pocopoco-utf8) "$wait_map" -C "$work/utf8" "$title" "$build/pocopoco" ;;
     other-nodict) "$wait_map" -C "$work/nodict" "$title" "$OTHER" ;;
     other-dict) "$wait_map" -C "$work/dict" "$title" "$OTHER" ;;
+    other-utf8) "$wait_map" -C "$work/utf8" "$title" "$OTHER" ;;
     esac
 }
 
