@@ -1,7 +1,6 @@
 #include "drill/PracticeSequence.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -146,33 +145,18 @@ private:
 // is none.
 std::size_t JapaneseStart(std::string_view text, TextEncoding encoding) {
     if (encoding == TextEncoding::shiftJis) {
-        const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-        const std::size_t size = text.size();
-        for (std::size_t i = 0; i < size;) {
-            // Eight ASCII bytes at a time: no lead byte among them.
-            std::uint64_t eight;
-            if (size - i >= sizeof eight) {
-                std::memcpy(&eight, bytes + i, sizeof eight);
-                if ((eight & 0x8080808080808080u) == 0) {
-                    i += sizeof eight;
-                    continue;
-                }
-            }
-            const unsigned char b = bytes[i];
-            if (IsLeadByte(b) && (b != 0x81 || i + 1 >= size || bytes[i + 1] != 0x40))
+        for (std::size_t i = SkipAscii(text, 0); i < text.size(); i = SkipAscii(text, i + 1)) {
+            if (IsLeadByte(static_cast<unsigned char>(text[i])) && BlankLengthAt(text, i) != 2)
                 return i;
-            ++i;
         }
-        return size;
+        return text.size();
     }
-    for (std::size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i; // ASCII: never wide
-            continue;
-        }
-        if (IsWideAt(text, i, encoding) && BlankLengthAt(text, i, encoding) == 0)
+    for (std::size_t i = SkipAscii(text, 0); i < text.size(); i = SkipAscii(text, i)) {
+        bool wide = false;
+        const std::size_t length = CharLengthAt(text, i, encoding, wide);
+        if (wide && BlankLengthAt(text, i, encoding) == 0)
             return i;
-        i += CharLengthAt(text, i, encoding);
+        i += length;
     }
     return text.size();
 }

@@ -19,36 +19,17 @@ void LineStore::reserve(std::size_t lines, std::size_t bytes) {
     m_bytes.reserve(bytes);
 }
 
-LineStore::Span LineStore::Append(std::string_view line) {
-    if (m_bytes.size() + line.size() > UINT32_MAX)
-        throw std::length_error("LineStore");
-    const Span span{static_cast<std::uint32_t>(m_bytes.size()), static_cast<std::uint32_t>(line.size())};
-    // A line taken from this store would move while the block grows.
-    if (!line.empty() && std::greater_equal<>()(line.data(), m_bytes.data()) &&
-        std::less<>()(line.data(), m_bytes.data() + m_bytes.size())) {
-        const std::string copy(line);
-        m_bytes += copy;
-    } else {
-        m_bytes += line;
-    }
-    return span;
+bool LineStore::Holds(std::string_view part) const {
+    return !part.empty() && std::greater_equal<>()(part.data(), m_bytes.data()) &&
+           std::less<>()(part.data(), m_bytes.data() + m_bytes.size());
 }
 
-void LineStore::push_back(std::string_view line) {
-    const Span span = Append(line);
-    m_spans.push_back(span);
-}
-
-void LineStore::push_back(std::string_view head, std::string_view tail) {
-    const auto inStore = [this](std::string_view part) {
-        return !part.empty() && std::greater_equal<>()(part.data(), m_bytes.data()) &&
-               std::less<>()(part.data(), m_bytes.data() + m_bytes.size());
-    };
-    if (inStore(head) || inStore(tail)) {
+LineStore::Span LineStore::Append(std::string_view head, std::string_view tail) {
+    // A part taken from this store would move while the block grows.
+    if (Holds(head) || Holds(tail)) {
         std::string whole(head);
         whole += tail;
-        push_back(whole);
-        return;
+        return Append(whole, {});
     }
     if (m_bytes.size() + head.size() + tail.size() > UINT32_MAX)
         throw std::length_error("LineStore");
@@ -56,11 +37,17 @@ void LineStore::push_back(std::string_view head, std::string_view tail) {
                     static_cast<std::uint32_t>(head.size() + tail.size())};
     m_bytes += head;
     m_bytes += tail;
-    m_spans.push_back(span);
+    return span;
+}
+
+void LineStore::push_back(std::string_view line) { m_spans.push_back(Append(line, {})); }
+
+void LineStore::push_back(std::string_view head, std::string_view tail) {
+    m_spans.push_back(Append(head, tail));
 }
 
 void LineStore::insert(std::size_t index, std::string_view line) {
-    const Span span = Append(line);
+    const Span span = Append(line, {});
     m_spans.insert(m_spans.begin() + static_cast<std::ptrdiff_t>(index), span);
 }
 
@@ -71,7 +58,7 @@ void LineStore::erase(std::size_t index) {
 }
 
 void LineStore::replace(std::size_t index, std::string_view line) {
-    const Span span = Append(line);
+    const Span span = Append(line, {});
     m_unused += m_spans[index].length;
     m_spans[index] = span;
     CompactIfWasteful();

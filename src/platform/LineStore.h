@@ -90,8 +90,11 @@ private:
         std::uint32_t offset;
         std::uint32_t length;
     };
-    // Appends the line's bytes (which may lie in this store) and says where they are.
-    Span Append(std::string_view line);
+    // Whether these bytes lie in the block.
+    bool Holds(std::string_view part) const;
+    // Appends a line of the two parts end to end (either may lie in this store) and says where
+    // it is.
+    Span Append(std::string_view head, std::string_view tail);
     // Drops the bytes of replaced and erased lines once they outweigh the lines kept.
     void CompactIfWasteful();
 

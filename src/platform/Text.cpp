@@ -2,9 +2,7 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
@@ -350,13 +348,7 @@ void EncodingDetector::Feed(std::string_view block) {
     char32_t c = 0;
     while (i < s.size()) {
         if (static_cast<unsigned char>(s[i]) < 0x80) {
-            // ASCII runs eight bytes at a time.
-            for (++i; i + 8 <= s.size(); i += 8) {
-                std::uint64_t word = 0;
-                std::memcpy(&word, s.data() + i, 8);
-                if (word & 0x8080808080808080U)
-                    break;
-            }
+            i = SkipAscii(s, i);
             continue;
         }
         const std::size_t claimed = SequenceLength(static_cast<unsigned char>(s[i]));
