@@ -22,10 +22,7 @@ void ReadExactly(CFile &file, void *buffer, std::size_t count) {
         throw CFileException(CFileException::endOfFile, file.GetFilePath());
 }
 
-int TodayDateNumber() {
-    const LocalTime now = GetLocalTime();
-    return now.year * 10000 + now.month * 100 + now.day;
-}
+int TodayDateNumber() { return ::TodayDateNumber(); }
 
 void RefuseOversized(const CFile &file) {
     if (file.GetLength() > kHeaderSize + 2 * kMaxRecords + 1)
@@ -74,15 +71,7 @@ Fault Inspect(const std::string &path) {
 std::string SetAside(const std::string &path) {
     if (EntryAt(path) != Entry::regular)
         throw CFileException(CFileException::accessDenied, path, EINVAL);
-    for (int n = 1;; ++n) {
-        const std::string target = path + ".bad-" + std::to_string(n);
-        if (MoveFileA(path, target))
-            return target;
-        const int error = errno;
-        std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
-            throw CFileException(CFileException::CauseFromErrno(error), path, error);
-    }
+    return SetAsideFile(path);
 }
 
 void CreateNew(const std::string &path) {

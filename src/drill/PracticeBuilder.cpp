@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drill/Grammar.h"
 #include "drill/PairPicker.h"
 #include "platform/File.h"
 #include "platform/Text.h"
@@ -140,83 +141,35 @@ private:
     std::size_t m_used = 0; // bytes of records made
 };
 
-// Index where the Japanese part begins: the first lead byte that does not begin a full-width
-// space; for UTF-8 the first wide character that is not U+3000. The end of the text when there
-// is none.
-std::size_t JapaneseStart(std::string_view text, TextEncoding encoding) {
-    if (encoding == TextEncoding::shiftJis) {
-        for (std::size_t i = SkipAscii(text, 0); i < text.size(); i = SkipAscii(text, i + 1)) {
-            if (IsLeadByte(static_cast<unsigned char>(text[i])) && BlankLengthAt(text, i) != 2)
-                return i;
-        }
-        return text.size();
-    }
-    for (std::size_t i = SkipAscii(text, 0); i < text.size(); i = SkipAscii(text, i)) {
-        bool wide = false;
-        const std::size_t length = CharLengthAt(text, i, encoding, wide);
-        if (wide && BlankLengthAt(text, i, encoding) == 0)
-            return i;
-        i += length;
-    }
-    return text.size();
-}
-
 // Bytes of "First.kat" at most: each line gives at most two records of letter, space, text and
 // zero byte, and its text can gain one byte from the asterisk mark. The store's bytes are at
 // least those of its lines.
 std::size_t FirstPassBound(const LineStore &lines) { return lines.ByteCount() + 7 * lines.size(); }
 
 void RunFirstPass(const LineStore &lines, TextEncoding encoding, Passes &out) {
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].starts_with("~~~")) {
-            first = i + 1;
-            break;
-        }
-    }
-    enum class Last { none, word, x, y } last = Last::none;
-    for (std::size_t i = first; i < lines.size(); ++i) {
-        // A record ends at its zero byte, so a zero byte in a damaged line ends that line's text
-        // here, as it ends a list box item; otherwise the records after it would take the wrong
-        // lines.
-        const std::string_view whole = lines[i];
-        const void *zero = std::memchr(whole.data(), '\0', whole.size());
-        const std::string_view line =
-            zero ? whole.substr(0, static_cast<std::size_t>(static_cast<const char *>(zero) - whole.data()))
-                 : whole;
-        const int lineNo = static_cast<int>(i);
-        const bool example = BlankLengthAt(line, 0, encoding) != 0;
-        const std::string_view text = example ? line.substr(SkipBlanks(line, 0, encoding)) : line;
-        if (text.empty() || text[0] == '/')
-            continue;
-        if (text.starts_with("^^^"))
-            break;
-        const std::size_t split = JapaneseStart(text, encoding);
-        const std::string_view japanese = text.substr(split);
-        std::string_view foreign = text.substr(0, split);
+    drill::WalkGrammar(lines, encoding, [&](const drill::GrammarLine &g) {
+        const int lineNo = static_cast<int>(g.index);
+        const std::string_view japanese = g.text.substr(g.split);
+        std::string_view foreign = g.text.substr(0, g.split);
         std::string_view mark;
         if (!foreign.empty() && foreign[0] == '*') {
             // Any blanks after the asterisk mean the same as the one ASCII space of the mark.
             foreign = foreign.substr(SkipBlanks(foreign, 1, encoding));
             mark = "* ";
         }
-        const bool hasForeign = !mark.empty() || !foreign.empty();
-        if (!example) {
+        switch (g.role) {
+        case drill::LineRole::word:
             out.Add('A', mark, foreign, lineNo);
             out.Add('B', {}, japanese, lineNo);
-            last = Last::word;
-        } else if (hasForeign && !japanese.empty()) {
+            break;
+        case drill::LineRole::example:
             out.Add('X', mark, foreign, lineNo);
             out.Add('Y', {}, japanese, lineNo);
-            last = Last::y;
-        } else if (hasForeign) {
-            out.Add('X', mark, foreign, lineNo);
-            last = Last::x;
-        } else if (!japanese.empty() && last == Last::x) {
-            out.Add('Y', {}, japanese, lineNo);
-            last = Last::y;
+            break;
+        case drill::LineRole::exampleForeign: out.Add('X', mark, foreign, lineNo); break;
+        case drill::LineRole::exampleJapanese: out.Add('Y', {}, japanese, lineNo); break;
         }
-    }
+    });
 }
 } // namespace
 

@@ -3,6 +3,8 @@
 #include <ctime>
 #include <utility>
 
+#include <unistd.h>
+
 namespace {
 std::shared_ptr<const Clock> &InstalledClock() {
     static std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>();
@@ -16,6 +18,17 @@ LocalTime SystemClock::Now() const {
     localtime_r(&t, &tm);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
+
+std::uint32_t SystemClock::StartSeed() const {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    const auto mixed = static_cast<std::uint64_t>(ts.tv_sec) * 1000000007ULL +
+                       static_cast<std::uint64_t>(ts.tv_nsec) * 2654435761ULL +
+                       static_cast<std::uint64_t>(::getpid()) * 40503ULL;
+    return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
+}
+
+std::uint32_t StartSeed() { return InstalledClock()->StartSeed(); }
 
 LocalTime GetLocalTime() { return InstalledClock()->Now(); }
 

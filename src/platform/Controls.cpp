@@ -71,6 +71,7 @@ std::string_view CListBox::GetText(int index) const {
 }
 
 void CListBox::NotifyList(ControlChange change, int index) {
+    ++m_generation;
     if (m_redraw)
         Notify(change, index);
     else

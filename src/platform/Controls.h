@@ -158,6 +158,9 @@ public:
     // Room for a load of this many lines and bytes.
     void Reserve(std::size_t lines, std::size_t bytes) { m_items.reserve(lines, bytes); }
     const LineStore &Lines() const { return m_items; }
+    // Grows with every change of the lines, so that what is derived from them knows when to
+    // look again.
+    unsigned Generation() const { return m_generation; }
     // A copy of every line.
     std::vector<std::string> Items() const { return m_items.ToVector(); }
 
@@ -165,6 +168,7 @@ private:
     void NotifyList(ControlChange change, int index);
 
     LineStore m_items;
+    unsigned m_generation = 0;
     int m_sel = LB_ERR;
     bool m_redraw = true;
     bool m_changedWhileOff = false;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -285,3 +286,15 @@ bool FolderLock::Acquire(const std::string &folder) {
 }
 
 void SetWriteFaultHook(WriteFaultHook hook) { g_writeFaultHook = hook; }
+
+std::string SetAsideFile(const std::string &path) {
+    for (int n = 1;; ++n) {
+        const std::string target = path + ".bad-" + std::to_string(n);
+        if (MoveFileA(path, target))
+            return target;
+        const int error = errno;
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
+            throw CFileException(CFileException::CauseFromErrno(error), path, error);
+    }
+}

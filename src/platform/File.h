@@ -118,6 +118,10 @@ bool DeleteFileA(const std::string &path);
 // Renames a file; false on failure.
 bool MoveFileA(const std::string &from, const std::string &to);
 
+// Renames the file at path to "<path>.bad-<n>" with the lowest n that names nothing yet, and
+// returns that name; an earlier file set aside is never replaced. Throws CFileException on failure.
+std::string SetAsideFile(const std::string &path);
+
 // The process's current directory.
 std::string GetCurrentDirectoryA();
 // Makes the folder of the given file the process's current directory (as the Windows
