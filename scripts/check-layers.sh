@@ -1,7 +1,7 @@
 #!/bin/bash
 # Fails when a source file includes a header of a higher layer, or of another subsystem of its
 # own layer. The layers, lowest first:
-#   platform  <-  settings  <-  dictionary, drill, counter  <-  view  <-  app
+#   platform  <-  settings  <-  dictionary, drill, counter, review  <-  view  <-  app
 # Usage: scripts/check-layers.sh [source-root]   (default: the project's src/)
 set -euo pipefail
 src="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
@@ -10,7 +10,7 @@ layer() {
   case "$1" in
     platform) echo 0 ;;
     settings) echo 1 ;;
-    dictionary | drill | counter) echo 2 ;;
+    dictionary | drill | counter | review) echo 2 ;;
     view) echo 3 ;;
     app) echo 4 ;;
     *) echo -1 ;;
