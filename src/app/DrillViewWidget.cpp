@@ -89,6 +89,7 @@ void DrillViewWidget::CreateWidgets() {
         if (auto *list = dynamic_cast<CListBox *>(control)) {
             auto *listView = new QListView(this);
             m_listModel = new ListModel(*list, listView);
+            m_listModel->SetHiddenPart([this](int row) { return m_view.HiddenAnswer(row); });
             listView->setModel(m_listModel);
             listView->setItemDelegate(new WidestLineDelegate(*m_listModel, listView));
             listView->setUniformItemSizes(true);
@@ -141,6 +142,13 @@ void DrillViewWidget::CreateWidgets() {
             widget = radio;
         } else if (IsGroupBox(id)) {
             widget = new QGroupBox(this);
+        } else if (id == IDC_SCORE_LABEL) {
+            // Lies over the drill box's lower right corner: clicks go through to the box.
+            auto *label = new QLabel(this);
+            label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+            label->setTextFormat(Qt::PlainText);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget = label;
         } else {
             auto *label = new QLabel(this);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -171,6 +179,11 @@ int DrillViewWidget::ControlFor(const QWidget *widget) const {
             return id;
     }
     return 0;
+}
+
+void DrillViewWidget::RefreshList() {
+    if (QListView *list = List())
+        list->viewport()->update();
 }
 
 QListView *DrillViewWidget::List() const { return static_cast<QListView *>(WidgetFor(IDC_DICT_LIST)); }
@@ -261,6 +274,7 @@ void DrillViewWidget::MoveInGroup(int id, int step) {
 
 void DrillViewWidget::Run(void (CPocopocoView::*handler)()) {
     DispatchCommand(m_view.GetDesktop(), [&] { (m_view.*handler)(); });
+    RefreshList();
     emit commandDone();
 }
 
@@ -316,6 +330,18 @@ void DrillViewWidget::ApplyColors(CWnd &control) {
     w->setPalette(p);
     if (auto *list = qobject_cast<QListView *>(w))
         list->viewport()->update();
+    // The score over the box takes the box's colours, softened.
+    if (control.GetDlgCtrlID() == IDC_DRILL_BOX) {
+        if (QWidget *score = WidgetFor(IDC_SCORE_LABEL)) {
+            QPalette sp = score->palette();
+            const QColor text = ToQColor(control.GetTextColor());
+            const QColor back = ToQColor(control.GetBackColor());
+            sp.setColor(QPalette::WindowText,
+                        QColor((text.red() * 2 + back.red()) / 3, (text.green() * 2 + back.green()) / 3,
+                               (text.blue() * 2 + back.blue()) / 3));
+            score->setPalette(sp);
+        }
+    }
 }
 
 void DrillViewWidget::SyncSelection(const CListBox &list, bool scroll) {

@@ -27,6 +27,8 @@ public:
     int ControlFor(const QWidget *widget) const;
     QListView *List() const;
     QLineEdit *DrillBox() const;
+    // Paints the list again: what the red sheet covers follows the drill.
+    void RefreshList();
 
     // The form font of the view (9-point "ＭＳ ゴシック").
     static QFont FormFont();

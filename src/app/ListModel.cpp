@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QStyle>
 
 #include "app/QtText.h"
@@ -24,9 +25,18 @@ ListModel::ListModel(const CListBox &list, QObject *parent)
 int ListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
 
 QVariant ListModel::data(const QModelIndex &index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_list.GetCount())
+    if ((role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || !index.isValid() ||
+        index.row() >= m_list.GetCount())
         return {};
-    return ToQt(m_list.GetText(index.row()), m_list.GetTextEncoding());
+    const std::string_view line = m_list.GetText(index.row());
+    const TextEncoding encoding = m_list.GetTextEncoding();
+    if (role == Qt::AccessibleTextRole) {
+        // A screen reader says that an answer is there, not what it is.
+        if (const auto hidden = HiddenPart(index.row()))
+            return ToQt(line.substr(0, hidden->begin), encoding) + ToQt(u8"（答え）") +
+                   ToQt(line.substr(hidden->end), encoding);
+    }
+    return ToQt(line, encoding);
 }
 
 std::string_view ListModel::Line(int row) const { return m_list.GetText(row); }
@@ -225,6 +235,38 @@ int WidestLineDelegate::Estimate(std::string_view line, TextEncoding encoding) c
         width += wide ? doubleAdvance : SingleAdvance('W');
     }
     return width;
+}
+
+void WidestLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    const std::optional<drill::AnswerSpan> hidden =
+        index.isValid() ? m_model.HiddenPart(index.row()) : std::nullopt;
+    if (!hidden)
+        return;
+    // A band over the answer's glyphs, as the red sheet of a study book lies over the page: the
+    // same width, so the line keeps its shape and the learner sees where the answer is.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+    const std::string_view line = m_model.Line(index.row());
+    const TextEncoding encoding = m_model.Encoding();
+    const QFontMetrics fm(opt.font);
+    const int left =
+        textRect.left() + margin + fm.horizontalAdvance(ToQt(line.substr(0, hidden->begin), encoding));
+    const int width =
+        fm.horizontalAdvance(ToQt(line.substr(hidden->begin, hidden->end - hidden->begin), encoding));
+    const bool selected = opt.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                            : QPalette::Inactive;
+    const QColor text = opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor back = opt.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+    const QColor band((text.red() + back.red() * 3) / 4, (text.green() + back.green() * 3) / 4,
+                      (text.blue() + back.blue() * 3) / 4);
+    painter->fillRect(QRect(left, opt.rect.top() + 1, width, std::max(1, opt.rect.height() - 2)), band);
 }
 
 QSize WidestLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const {

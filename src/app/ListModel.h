@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <QFontMetrics>
 #include <QStyledItemDelegate>
 
+#include "drill/Grammar.h"
 #include "platform/Text.h"
 
 class CListBox;
@@ -29,6 +31,13 @@ public:
     void Deleted(int row);
     void Reset();
 
+    // The part of a row the red sheet covers now: [begin, end) of its bytes.
+    using HiddenPartSource = std::function<std::optional<drill::AnswerSpan>(int row)>;
+    void SetHiddenPart(HiddenPartSource source) { m_hiddenPart = std::move(source); }
+    std::optional<drill::AnswerSpan> HiddenPart(int row) const {
+        return m_hiddenPart ? m_hiddenPart(row) : std::nullopt;
+    }
+
     // The bytes of a row, in the list's encoding.
     std::string_view Line(int row) const;
     TextEncoding Encoding() const;
@@ -43,6 +52,7 @@ private:
     void ReleaseHeldDeletion();
 
     const CListBox &m_list;
+    HiddenPartSource m_hiddenPart;
     int m_rows = 0;     // rows Qt has been told about
     int m_heldRow = -1; // a deleted row Qt has not been told about yet
     unsigned m_generation = 0;
@@ -59,6 +69,9 @@ public:
     WidestLineDelegate(const ListModel &model, QObject *parent = nullptr);
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // A row whose answer is covered: its text with a band where the answer is.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
 
 private:
     // The row whose line is widest in the option's font.

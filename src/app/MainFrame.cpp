@@ -99,11 +99,18 @@ void CMainFrame::RunCommand(int command) {
         return;
     DispatchCommand(m_desktop, [&] { m_view->OnCommand(command); });
     UpdateChecks();
+    m_viewWidget->RefreshList();
 }
 
 void CMainFrame::UpdateChecks() {
-    if (QAction *action = Action(ID_SPEAK_AUTOMATICALLY); action && m_view)
+    if (!m_view)
+        return;
+    if (QAction *action = Action(ID_SPEAK_AUTOMATICALLY))
         action->setChecked(m_view->GetSpeaker().IsAutomatic());
+    if (QAction *action = Action(ID_HIDE_ANSWERS))
+        action->setChecked(m_view->IsHidingAnswers());
+    if (QAction *action = Action(ID_SELF_GRADING))
+        action->setChecked(m_view->IsSelfGrading());
 }
 
 bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {
@@ -119,6 +126,16 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {
     const int command = TranslateAccelerator(key->key(), key->modifiers());
     if (command == 0)
         return QMainWindow::eventFilter(watched, event);
+    if (command == ID_GRADE_WRONG) {
+        // Backspace and 1 are the learner's typing everywhere but on an answer waiting for its grade.
+        bool graded = false;
+        if (m_view)
+            DispatchCommand(m_desktop, [&] { graded = m_view->OnGradeWrong(); });
+        if (!graded)
+            return QMainWindow::eventFilter(watched, event);
+        m_viewWidget->RefreshList();
+        return true;
+    }
     RunCommand(command);
     return true;
 }

@@ -8,6 +8,7 @@ namespace {
 constexpr const char8_t *kFile = u8"ﾌｧｲﾙ(&F)";
 constexpr const char8_t *kDisplay = u8"表示(&D)";
 constexpr const char8_t *kAsterisk = u8"* アスタリスク(&A)";
+constexpr const char8_t *kReview = u8"復習(&R)";
 constexpr const char8_t *kHelp = u8"ﾍﾙﾌﾟ(&H)";
 
 constexpr std::array kMenu{
@@ -46,6 +47,13 @@ constexpr std::array kMenu{
     MenuEntry{nullptr, ID_FIND_MENU, u8"検索(&S)"},
     MenuEntry{nullptr, ID_SHOW_ENTER_COUNT, u8"Enter 回数の表示(&E)"},
     MenuEntry{nullptr, ID_SHOW_PRACTICE_CALENDAR, u8"練習カレンダー(&C)"},
+    MenuEntry{kReview, ID_PRACTICE_MISSES, u8"まちがえた問題を練習\tCtrl+M"},
+    MenuEntry{kReview, 0, nullptr},
+    MenuEntry{kReview, ID_GRADE_RIGHT, u8"○ 覚えていた（次へ）\tEnter"},
+    MenuEntry{kReview, ID_GRADE_WRONG, u8"× まちがえた（次へ）\tBackspace, 1"},
+    MenuEntry{kReview, 0, nullptr},
+    MenuEntry{kReview, ID_HIDE_ANSWERS, u8"答えを隠す（赤シート）", true},
+    MenuEntry{kReview, ID_SELF_GRADING, u8"自己採点する", true},
     MenuEntry{kHelp, ID_APP_ABOUT, u8"Pocopoco のﾊﾞｰｼﾞｮﾝ情報(&A)..."},
 };
 
@@ -66,6 +74,10 @@ const std::array kView{
     Accelerator{Qt::Key_Return, kNone, ID_ENTER},
     Accelerator{Qt::Key_Enter, kNone, ID_ENTER},
     Accelerator{Qt::Key_Up, kNone, ID_UP},
+    Accelerator{Qt::Key_M, Qt::ControlModifier, ID_PRACTICE_MISSES},
+    // Taken only while an answer waits for its grade; otherwise the key goes to the control.
+    Accelerator{Qt::Key_Backspace, kNone, ID_GRADE_WRONG},
+    Accelerator{Qt::Key_1, kNone, ID_GRADE_WRONG},
 };
 
 const std::array kFrame{

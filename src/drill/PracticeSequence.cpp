@@ -1,5 +1,6 @@
 #include "drill/PracticeSequence.h"
 
+#include "drill/DrillText.h"
 #include "platform/File.h"
 
 std::string_view PracticeSequence::Item(int index) const {
@@ -48,6 +49,19 @@ int PracticeSequence::ForeignItemOf(int index) const {
     // Items 2k and 2k + 1 are a pair.
     const int partner = index % 2 == 0 ? index + 1 : index - 1;
     return partner >= 0 && partner < m_practiceCount && foreign(partner) ? partner : -1;
+}
+
+std::string PracticeSequence::PairKey(int index) const {
+    const int foreign = ForeignItemOf(index);
+    if (foreign < 0)
+        return {};
+    const int japanese = foreign % 2 == 0 ? foreign + 1 : foreign - 1;
+    const std::string_view foreignText = drill::ShownText(Item(foreign));
+    std::string key(foreignText.substr(drill::MarksLength(foreignText, m_encoding)));
+    // A pair of one line is that whole line; a translation line of its own is not part of the key.
+    if (LineOf(foreign) == LineOf(japanese))
+        key += drill::ShownText(Item(japanese));
+    return key;
 }
 
 void PracticeSequence::Advance() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,9 +42,10 @@ public:
     // The position of the first item of a line marked "+" (its question when the Japanese part
     // is asked); item 0 when there is none.
     void FindStartPosition(bool japaneseFirst);
-    // The generator: state * 214013 + 2531011, yielding (state >> 16) & 0x7FFF. Its state
-    // starts at 1 with the program and is never seeded again.
+    // The generator: state * 214013 + 2531011, yielding (state >> 16) & 0x7FFF. Its state is
+    // set once at start (from the clock, so that two starts give two orders) and never again.
     int DrawRandom();
+    void SeedRandom(std::uint32_t state) { m_randomState = state; }
 
     int Count() const { return m_practiceCount; }
     // The encoding of the items: that of the lines of the last build.
@@ -61,6 +63,32 @@ public:
     // The foreign part of the pair the item at index belongs to: the item itself when it is
     // the foreign part, else its partner; -1 outside the sequence.
     int ForeignItemOf(int index) const;
+
+    // The pair's key: the text of the line its foreign part came from, without the leading marks
+    // and blanks (so a "*" or "+" put on or taken off keeps it), in the items' encoding. Empty
+    // outside the sequence.
+    std::string PairKey(int index) const;
+    // The item of the pair's answer: the second of items 2k and 2k + 1; -1 outside the sequence.
+    static int AnswerOf(int index) { return index < 0 ? -1 : index | 1; }
+    bool IsAnswer(int index) const {
+        return index >= 0 && index < m_practiceCount && Item(index).starts_with('2');
+    }
+    // Keeps only the pairs for which keep(first item of the pair) holds, in their order.
+    template <class Keep> void KeepPairs(Keep &&keep) {
+        LineStore items;
+        std::vector<int> lines;
+        for (int i = 0; i + 1 < m_practiceCount; i += 2) {
+            if (!keep(i))
+                continue;
+            for (const int j : {i, i + 1}) {
+                items.push_back(Item(j));
+                lines.push_back(m_practiceLineNo[static_cast<std::size_t>(j)]);
+            }
+        }
+        m_practiceCount = static_cast<int>(lines.size());
+        m_practiceLines = std::move(items);
+        std::copy(lines.begin(), lines.end(), m_practiceLineNo.begin());
+    }
 
     // Stepping: the position moves on or back, wrapping at both ends.
     void Advance();

@@ -44,6 +44,9 @@ inline constexpr Field markedOnly{409, 1};      // 1: asterisk lines only
 inline constexpr Field japaneseFirst{410, 1};   // 1: the Japanese part is asked
 inline constexpr Field randomOrder{411, 1};     // 1: random order
 inline constexpr Field practiceOptions{408, 4}; // the four option bytes above, written together
+// Testing oneself; 0 = on, so that every file written before these fields reads as on.
+inline constexpr Field hideAnswers{412, 1}; // 1: the list shows the answers of the practice pairs
+inline constexpr Field selfGrading{413, 1}; // 1: no ○/× is recorded
 // Reading aloud; a file written before these fields reads as off, English, normal speed.
 inline constexpr Field speakAutomatically{960, 1}; // 1: each foreign part shown by a step is spoken
 inline constexpr Field speechRate{962, 2};         // uint16: words per minute; 0 = normal speed

@@ -43,6 +43,9 @@ void CreateFormControls(CForm &form, DialogBaseUnits units) {
     radio(IDC_JAPANESE_FIRST, u8"日本語→外国語", directionGroup, 80, 326, 70, 10);
     label(IDC_DICT_CAPTION, u8"現在の辞書ファイル", 235, 40, 75, 8);
     label(IDC_LINE_LABEL, u8"Static2", 175, 40, 45, 8);
+    // The round's score, in the lower right corner of the drill box, where the learner looks;
+    // made last so that it lies over the box.
+    label(IDC_SCORE_LABEL, u8"", 8, 27, 469, 8);
 }
 
 void Layout::OnSize(CForm &form, Desktop &desktop, int cx, int cy) {
@@ -87,4 +90,5 @@ void Layout::OnSize(CForm &form, Desktop &desktop, int cx, int cy) {
     move(IDC_FILE_ORDER, W1 + 20, cy - H2 + 15, 80, 20);
     move(IDC_RANDOM_ORDER, W1 + 110, cy - H2 + 15, 130, 20);
     move(IDC_HELP_LABEL, m.helpLabelLeft, cy - H - 5, m.helpLabelWidth, H);
+    move(IDC_SCORE_LABEL, 10, 38, cx - 20, 16);
 }

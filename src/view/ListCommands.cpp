@@ -19,6 +19,7 @@ void CPocopocoView::OnChooseDictionary() {
                                   u8"Sample.txt を選択してください\n\n"));
     }
     m_dictionary.OfferDictionarySave();
+    FlushGrades();
 
     FileDialogRequest request;
     request.defaultExtension = "txt";
@@ -46,15 +47,21 @@ void CPocopocoView::OnChooseDictionary() {
         return;
     }
     m_dictionary.SetContent(ListContent::dictionary);
+    m_missesOnly = false;
     BuildPracticeSet();
     SetStatus(texts::DictionaryShown());
-    m_practice.MarkStale();
+    // Another dictionary starts at its own start, not at the position reached in the last one.
+    m_practice.RequestRestart();
 }
 
 void CPocopocoView::OnShowCurrentDictionary() {
     if (!m_dictionary.Exists())
         return;
     m_dictionary.OfferDictionarySave();
+    FlushGrades();
+    // Back to the whole dictionary from today's misses: it starts over at its start.
+    const bool leftMisses = m_missesOnly;
+    m_missesOnly = false;
     m_dictionary.SetContent(ListContent::nothing);
     LoadListFile(m_dictionary.Path());
     m_dictionary.SetContent(ListContent::dictionary);
@@ -63,10 +70,13 @@ void CPocopocoView::OnShowCurrentDictionary() {
     ShowDictionaryPath(m_dictionary.Path());
     SelectItemLine(m_practice.Position());
     m_editing = false;
+    if (leftMisses)
+        m_practice.RequestRestart();
 }
 
 void CPocopocoView::OnShowPracticeFile() {
     m_dictionary.OfferDictionarySave();
+    FlushGrades();
     m_dictList.SetRedraw(false);
     m_dictList.ResetContent();
     // The items keep the dictionary's encoding; the heading follows them.
@@ -86,6 +96,7 @@ void CPocopocoView::OnShowPracticeFile() {
 
 void CPocopocoView::OnClearList() {
     m_dictionary.OfferDictionarySave();
+    FlushGrades();
     m_dictionary.SetContent(ListContent::nothing);
     m_editing = false;
     m_dictList.ResetContent();
@@ -95,6 +106,7 @@ void CPocopocoView::OnClearList() {
 
 void CPocopocoView::OnShowManual() {
     m_dictionary.OfferDictionarySave();
+    FlushGrades();
     m_dictionary.SetContent(ListContent::nothing);
     LoadListFile("Readme.txt");
     m_dictionary.SetContent(ListContent::manual);
@@ -105,6 +117,7 @@ void CPocopocoView::OnShowManual() {
 
 void CPocopocoView::OnShowEnterCount() {
     m_dictionary.OfferDictionarySave();
+    FlushGrades();
     m_dictionary.SetContent(ListContent::countReport);
     m_counter.UpdateCountFile(m_desktop);
     SetStatus("");
@@ -116,6 +129,7 @@ void CPocopocoView::OnShowEnterCount() {
 // The practice calendar: the count file as a picture. Like the report it first adds the
 // pending steps to the file; it changes nothing else (list, what the list shows, settings).
 void CPocopocoView::OnShowPracticeCalendar() {
+    FlushGrades();
     m_counter.UpdateCountFile(m_desktop);
     m_desktop.ShowPracticeCalendar(m_counter.Summarize(), m_appearance.BackColor(Painted::list),
                                    m_appearance.TextColor(Painted::list));
@@ -130,6 +144,9 @@ void CPocopocoView::OnEditLine() {
     m_drillBox.SetTextEncoding(m_dictionary.Encoding());
     m_drillBox.SetWindowText(m_dictList.GetText(*sel));
     m_editing = true;
+    // The whole line is in the box: the list need not cover it.
+    m_gradable = -1;
+    m_uncoveredLine = *sel;
     m_drillBox.SetFocus();
     AfxMessageBox(*this, Sjis(u8"修正してください\n\n修正が終わったら Enter を押してください"));
 }
@@ -147,20 +164,33 @@ void CPocopocoView::OnFind() {
 }
 
 void CPocopocoView::OnFindMenu() {
+    const int before = m_dictList.GetCurSel();
     if (m_search.RunSearch(m_dictList, m_desktop))
         ShowLineLabel();
+    UncoverFound(before);
 }
 
 void CPocopocoView::OnFindNext() {
+    const int before = m_dictList.GetCurSel();
     m_search.SearchOnward(m_dictList, m_desktop, 1);
     ShowLineLabel();
     m_editing = false;
+    UncoverFound(before);
 }
 
 void CPocopocoView::OnFindPrevious() {
+    const int before = m_dictList.GetCurSel();
     m_search.SearchOnward(m_dictList, m_desktop, -1);
     ShowLineLabel();
     m_editing = false;
+    UncoverFound(before);
+}
+
+// Search reads hidden answers too; the line it selects shows whole, so the learner sees why.
+void CPocopocoView::UncoverFound(int selectionBefore) {
+    const int now = m_dictList.GetCurSel();
+    if (now >= 0 && now != selectionBefore)
+        m_uncoveredLine = now;
 }
 
 void CPocopocoView::OnRelocateCountFile() {

@@ -1,6 +1,11 @@
 #include "view/PocopocoView.h"
 
+#include <string_view>
+#include <unordered_set>
+
 #include "drill/DrillText.h"
+#include "platform/Clock.h"
+#include "platform/DayNumber.h"
 #include "platform/File.h"
 #include "platform/Text.h"
 #include "view/Texts.h"
@@ -23,7 +28,10 @@ CPocopocoView::CPocopocoView(ViewDesktop &desktop, DialogBaseUnits units)
     : m_desktop(desktop), m_helpLabel(ControlOf<CStatic>(Built(m_form, units), IDC_HELP_LABEL)),
       m_dictList(ControlOf<CListBox>(m_form, IDC_DICT_LIST)),
       m_drillBox(ControlOf<CEdit>(m_form, IDC_DRILL_BOX)), m_appearance(desktop, m_drillBox, m_dictList),
-      m_speaker(desktop), m_dictionary(m_dictList, desktop) {}
+      m_speaker(desktop), m_dictionary(m_dictList, desktop) {
+    // Two starts give two random orders.
+    m_practice.SeedRandom(StartSeed());
+}
 
 bool CPocopocoView::OnCommand(int id) {
     switch (id) {
@@ -65,6 +73,11 @@ bool CPocopocoView::OnCommand(int id) {
     case ID_TOGGLE_START_MARK: OnToggleStartMark(); break;
     case ID_CORRECT_COUNT: OnCorrectCount(); break;
     case ID_RELOCATE_COUNT_FILE: OnRelocateCountFile(); break;
+    case ID_GRADE_RIGHT: OnGradeRight(); break;
+    case ID_GRADE_WRONG: OnGradeWrong(); break;
+    case ID_PRACTICE_MISSES: OnPracticeMisses(); break;
+    case ID_HIDE_ANSWERS: OnToggleHideAnswers(); break;
+    case ID_SELF_GRADING: OnToggleSelfGrading(); break;
     default: return false;
     }
     return true;
@@ -93,11 +106,23 @@ void CPocopocoView::BuildPracticeSet() {
     if (!m_dictionary.IsShown())
         return;
     m_practice.BuildPracticeSet(m_dictionary.Lines(), ReadOptions(), m_desktop, m_dictionary.Encoding());
+    if (m_missesOnly) {
+        const std::vector<std::string> keys =
+            m_review.MissedOn(m_dictionary.Path(), DateToDayNumber(TodayDateNumber()));
+        const std::unordered_set<std::string_view> missed(keys.begin(), keys.end());
+        m_practice.KeepPairs([&](int item) {
+            return missed.contains(ToUtf8(m_practice.PairKey(item), m_practice.Encoding()));
+        });
+    }
 }
 
 void CPocopocoView::ShowItem(int index) {
     m_drillBox.SetTextEncoding(m_practice.Encoding());
     m_form.SetDlgItemText(IDC_DRILL_BOX, drill::ShownText(m_practice.Item(index)));
+    // Only a forward step makes an answer gradable; the red sheet is lifted from the line of the
+    // answer shown, and laid back when a question shows.
+    m_gradable = -1;
+    m_uncoveredLine = m_practice.IsAnswer(index) ? m_practice.LineOf(index) : -1;
     // Every step ends the speech of the one before; the automatic option speaks foreign parts.
     if (m_speaker.IsAutomatic() && m_practice.ForeignItemOf(index) == index)
         m_speaker.Speak(drill::ShownText(m_practice.Item(index)), m_practice.Encoding());

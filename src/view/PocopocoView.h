@@ -1,13 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "counter/StepCounter.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/Search.h"
+#include "drill/Grammar.h"
 #include "drill/PracticeSequence.h"
 #include "platform/Controls.h"
 #include "platform/File.h"
+#include "review/ReviewLog.h"
 #include "settings/Settings.h"
 #include "view/Appearance.h"
 #include "view/Layout.h"
@@ -94,6 +98,25 @@ public:
     void OnToggleSpeakAutomatically();
     void OnSpeechSettings();
 
+    // ---- testing oneself ----
+    // Backspace or 1 while an answer a step revealed shows: × for its pair, then on as Enter
+    // goes. False (and nothing done) otherwise, so that the key goes to the control as typed.
+    bool OnGradeWrong();
+    // The menu's ○: as Enter while such an answer shows; nothing otherwise.
+    void OnGradeRight();
+    // Ctrl+M: a sequence of the pairs graded × today in this dictionary.
+    void OnPracticeMisses();
+    void OnToggleHideAnswers();
+    void OnToggleSelfGrading();
+    bool IsHidingAnswers() const { return m_hideAnswers; }
+    bool IsSelfGrading() const { return m_selfGrading; }
+    // True while the sequence holds only today's misses.
+    bool IsPractisingMisses() const { return m_missesOnly; }
+    const RoundScore &Round() const { return m_round; }
+    // The part of a list row the red sheet covers now: the answer of a practice pair while the
+    // list shows the dictionary, unless the row's answer is being shown.
+    std::optional<drill::AnswerSpan> HiddenAnswer(int row) const;
+
     // ---- the end ----
     // The save offer of the close (a failed save throws, and the window stays open).
     void OfferDictionarySave() { m_dictionary.OfferDictionarySave(); }
@@ -120,6 +143,7 @@ public:
     const Appearance &GetAppearance() const { return m_appearance; }
     const Speaker &GetSpeaker() const { return m_speaker; }
     const SettingsFile &Settings() const { return m_settings; }
+    const ReviewLog &Review() const { return m_review; }
     const Layout &GetLayout() const { return m_layout; }
 
 private:
@@ -148,6 +172,18 @@ private:
     bool MoveListSelection(int delta);
     void CommitLineEdit();
     void SetStatus(std::string_view text);
+    // Testing oneself: the answer a forward step revealed, still in the drill box (-1: none).
+    int GradableAnswer() const;
+    // Records ○ or × for the pair of that answer.
+    void Grade(int answer, bool right);
+    // Says the round's score, or that the round ended, beside where the learner looks.
+    void ShowScore();
+    void EndRound();
+    void ShowHelpText();
+    // Writes the grades not yet written (every command that replaces the list does).
+    void FlushGrades();
+    // The line a search selected shows whole.
+    void UncoverFound(int selectionBefore);
 
     // Declared first: the control references below refer into the form.
     ViewDesktop &m_desktop;
@@ -164,6 +200,7 @@ private:
     Search m_search;
     PracticeSequence m_practice;
     StepCounter m_counter;
+    ReviewLog m_review;
 
     std::string m_startDirectory;
     // One program per start folder: two would count steps into one file and save over each
@@ -171,6 +208,21 @@ private:
     FolderLock m_startFolderLock;
     bool m_startRefused = false;
     bool m_editing = false;
+
+    bool m_hideAnswers = true;
+    bool m_selfGrading = true;
+    bool m_missesOnly = false;
+    // The answer item a forward step showed, which the next key may grade; -1 when the box shows
+    // anything else.
+    int m_gradable = -1;
+    // The list line whose answer the box shows, uncovered; -1 for none.
+    int m_uncoveredLine = -1;
+    RoundScore m_round;
+    // The answer spans of the list's lines, for the list's lines and direction they were made for.
+    mutable std::vector<drill::AnswerSpan> m_answerSpans;
+    mutable unsigned m_spansGeneration = 0;
+    mutable bool m_spansJapaneseFirst = false;
+    mutable bool m_spansMade = false;
 };
 
 // Message box of the program (caption "Pocopoco", exclamation icon, OK unless told otherwise).

@@ -17,18 +17,13 @@ void CPocopocoView::OnInitialUpdate() {
     }
     m_practice.SetWorkingFolder(m_startDirectory);
     m_form.SetDlgItemText(IDC_LINE_LABEL, "");
-    m_helpLabel.SetWindowText(Sjis(u8"Enter, ↓: 通常の練習\n"
-                                   u8"↑: 逆方向に表示\n"
-                                   u8"Ctrl+F: 文字列の検索\n"
-                                   u8"F2: リストの指定行の内容修正\n"
-                                   u8"F3: 検索の次候補(下), Shift+F3: 次候補(上)\n"
-                                   u8"F5: リスト指定行の * のオンオフ\n"
-                                   u8"F6: リスト指定行の + のオンオフ\n"
-                                   u8"ダブルクリックするとその行から練習開始\n"));
 
     // A settings file that cannot be made or read is reported; the run then goes on with the
     // start values and leaves the file alone.
     DispatchCommand(m_desktop, [this] { m_settings.Open(JoinPath(m_startDirectory, "Pocopoco.dat")); });
+    m_hideAnswers = m_settings.StoredByte(settings::hideAnswers) == 0;
+    m_selfGrading = m_settings.StoredByte(settings::selfGrading) == 0;
+    ShowHelpText();
 
     SetStatus("");
     const std::string storedDict = m_settings.StoredPath(settings::dictionaryPath);
@@ -39,6 +34,9 @@ void CPocopocoView::OnInitialUpdate() {
         m_counter.CreateCountFile(m_settings.StoredPath(settings::countFilePath), m_startDirectory,
                                   m_settings, m_desktop);
     });
+
+    DispatchCommand(m_desktop,
+                    [this] { m_review.Open(JoinPath(m_startDirectory, "Pocopoco.rev"), m_desktop); });
 
     m_appearance.Load(m_settings);
     m_speaker.Load(m_settings);
@@ -97,6 +95,8 @@ void CPocopocoView::OnDestroy() {
             m_settings.Write(settings::practiceOptions, std::string_view(options, sizeof options));
     });
 
+    // Grades first: a count file that cannot be written ends this handler.
+    m_review.Flush(m_desktop, true);
     m_counter.UpdateCountFile(m_desktop);
 
     // The builder keeps its working files in the start directory, whatever the current

@@ -19,8 +19,15 @@ void CPocopocoView::Rebuild() {
     }
     BuildPracticeSet();
     if (m_practice.IsRestartPending()) {
-        m_practice.FindStartPosition(ReadOptions().japaneseFirst);
+        // Today's misses are drilled from the first; the whole dictionary from its "+" line.
+        if (m_missesOnly)
+            m_practice.SetPosition(0);
+        else
+            m_practice.FindStartPosition(ReadOptions().japaneseFirst);
         m_practice.RestartDone();
+        // A sequence started over is a new round.
+        m_round = {};
+        ShowScore();
     }
 }
 
@@ -73,6 +80,8 @@ void CPocopocoView::FollowUpForwardStep() {
 
 void CPocopocoView::StepForward() {
     m_editing = false;
+    const bool moves = !m_practice.IsStale();
+    const int before = m_practice.Position();
     if (!MoveInSequence(&PracticeSequence::Advance))
         return;
     if (m_practice.Position() < 0 || m_practice.Position() >= m_practice.Count()) {
@@ -82,6 +91,11 @@ void CPocopocoView::StepForward() {
     }
     ShowItem(m_practice.Position());
     m_counter.CountStep();
+    if (m_practice.IsAnswer(m_practice.Position()))
+        m_gradable = m_practice.Position();
+    // Back at the first item: the round is over.
+    if (moves && m_practice.Position() < before && m_selfGrading)
+        EndRound();
 }
 
 void CPocopocoView::OnEnter() {
@@ -89,6 +103,8 @@ void CPocopocoView::OnEnter() {
         CommitLineEdit();
         return;
     }
+    if (const int answer = GradableAnswer(); answer >= 0)
+        Grade(answer, true);
     StepForward();
     FollowUpForwardStep();
 }
@@ -98,6 +114,8 @@ void CPocopocoView::OnDown() {
         MoveListSelection(+1);
         return;
     }
+    if (const int answer = GradableAnswer(); answer >= 0)
+        Grade(answer, true);
     StepForward();
     FollowUpForwardStep();
 }
@@ -120,7 +138,8 @@ void CPocopocoView::OnUp() {
 }
 
 void CPocopocoView::OnOptionClicked() {
-    // The new options take effect at the next step, which starts over.
+    // The new options take effect at the next step, which starts over with the whole dictionary.
+    m_missesOnly = false;
     m_practice.RequestRestart();
 }
 

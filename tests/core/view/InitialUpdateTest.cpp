@@ -41,11 +41,23 @@ TEST_F(InitialUpdate, FirstStartInAnEmptyFolder) {
 }
 
 TEST_F(InitialUpdate, HelpLabelHoldsEightLines) {
-    CPocopocoView &v = Start();
-    const std::string text = v.HelpLabel().GetWindowText();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
-    EXPECT_EQ(text.substr(0, text.find('\n')), SJ("Enter, ↓: 通常の練習"));
-    EXPECT_NE(text.find(SJ("ダブルクリックするとその行から練習開始\n")), std::string::npos);
+    // Self-grading (on unless the settings file turns it off) adds its keys to the first lines.
+    for (const bool grading : {true, false}) {
+        TempDir fresh;
+        settings::Create(fresh.File("Pocopoco.dat"));
+        settings::WriteField(fresh.File("Pocopoco.dat"), settings::selfGrading,
+                             std::string(1, grading ? '\0' : '\1'));
+        view = std::make_unique<CPocopocoView>(desktop);
+        view->OnInitialUpdate();
+        const std::string text = view->HelpLabel().GetWindowText();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
+        EXPECT_EQ(text.substr(0, text.find('\n')),
+                  grading ? SJ("Enter, ↓: 通常の練習 (答えのとき ○)") : SJ("Enter, ↓: 通常の練習"));
+        EXPECT_NE(text.find(grading ? SJ("↑: 逆方向に表示   BS, 1: × で次へ\n") : SJ("\n↑: 逆方向に表示\n")),
+                  std::string::npos);
+        EXPECT_NE(text.find(SJ("ダブルクリックするとその行から練習開始\n")), std::string::npos);
+        view.reset();
+    }
 }
 
 TEST_F(InitialUpdate, StoredDictionaryAndOptionsAreRestored) {
