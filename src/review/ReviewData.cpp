@@ -69,10 +69,10 @@ ReviewData::Pair ReviewData::Pack(const PairState &state, Pair pair) {
     pair.box = static_cast<std::uint8_t>(std::clamp(state.box, 0, kTopBox));
     pair.due = Saturated<std::uint16_t>(static_cast<std::uint64_t>(std::max(state.due, 0)));
     pair.last = Saturated<std::uint16_t>(static_cast<std::uint64_t>(std::max(state.last, 0)));
-    pair.right = state.right;
-    pair.wrong = state.wrong;
-    pair.lastRight = Saturated<std::uint16_t>(state.lastRight);
-    pair.lastWrong = Saturated<std::uint16_t>(state.lastWrong);
+    pair.right = Saturated<std::uint16_t>(state.right);
+    pair.wrong = Saturated<std::uint16_t>(state.wrong);
+    pair.lastRight = Saturated<std::uint8_t>(state.lastRight);
+    pair.lastWrong = Saturated<std::uint8_t>(state.lastWrong);
     return pair;
 }
 
@@ -111,9 +111,10 @@ void ReviewData::AddToDay(int day, std::uint32_t right, std::uint32_t wrong) {
     it->wrong = Saturated<std::uint32_t>(std::uint64_t{it->wrong} + wrong);
 }
 
-void ReviewData::Reserve(std::size_t pairs, std::size_t keyBytes) {
+void ReviewData::Reserve(std::size_t pairs, std::size_t keyBytes, std::size_t days) {
     m_pairs.reserve(pairs);
     m_keys.reserve(keyBytes);
+    m_days.reserve(days);
 }
 
 } // namespace review

@@ -62,21 +62,22 @@ public:
     // Adds ○ or × counts to a day.
     void AddToDay(int day, std::uint32_t right, std::uint32_t wrong);
 
-    // Room for the pairs and key bytes of a file about to be read.
-    void Reserve(std::size_t pairs, std::size_t keyBytes);
+    // Room for the pairs, key bytes and days of a file about to be read.
+    void Reserve(std::size_t pairs, std::size_t keyBytes, std::size_t days);
 
 private:
-    // 28 bytes a pair; counts past their width stay at the largest value.
+    // 20 bytes a pair; a count past its width stays at the largest value (65,535 grades of one
+    // pair, 255 in one day: only whether a day had a × matters for that).
     struct Pair {
         std::uint32_t keyOffset;
         std::uint16_t keyLength;
         std::uint16_t dictionary;
         std::uint16_t due;
         std::uint16_t last;
-        std::uint16_t lastRight;
-        std::uint16_t lastWrong;
-        std::uint32_t right;
-        std::uint32_t wrong;
+        std::uint16_t right;
+        std::uint16_t wrong;
+        std::uint8_t lastRight;
+        std::uint8_t lastWrong;
         std::uint8_t box;
     };
     static Pair Pack(const PairState &state, Pair pair);

@@ -257,6 +257,29 @@ void Reader::Line(std::string_view line) {
     m_fault = Fault::damaged;
 }
 
+void Sizer::Feed(std::string_view block) {
+    // A pair line holds at least 33 bytes besides its key.
+    constexpr std::size_t kPairFields = 33;
+    for (const char c : block) {
+        if (m_lineStart) {
+            m_kind = c;
+            m_lineStart = false;
+            m_lineBytes = 0;
+        }
+        if (c != '\n') {
+            ++m_lineBytes;
+            continue;
+        }
+        m_lineStart = true;
+        if (m_kind == 'p') {
+            ++m_pairs;
+            m_keyBytes += m_lineBytes > kPairFields ? m_lineBytes - kPairFields : 0;
+        } else if (m_kind == 'd') {
+            ++m_days;
+        }
+    }
+}
+
 std::string Write(const ReviewData &data) {
     std::string out;
     out.reserve(64 + data.PairCount() * 64 + data.Days().size() * 24);

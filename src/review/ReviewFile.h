@@ -58,6 +58,24 @@ private:
     Fault m_fault = Fault::none;
 };
 
+// Counts a file's lines by kind, block by block, so that a reader can make room for them at once:
+// growing by doubling would keep up to twice the memory the pairs need.
+class Sizer {
+public:
+    void Feed(std::string_view block);
+    std::size_t Pairs() const { return m_pairs; }
+    std::size_t KeyBytes() const { return m_keyBytes; }
+    std::size_t Days() const { return m_days; }
+
+private:
+    bool m_lineStart = true;
+    char m_kind = 0;
+    std::size_t m_lineBytes = 0;
+    std::size_t m_pairs = 0;
+    std::size_t m_keyBytes = 0;
+    std::size_t m_days = 0;
+};
+
 // The whole file's bytes for the data.
 std::string Write(const ReviewData &data);
 

@@ -52,6 +52,12 @@ void ReviewLog::Open(const std::string &path, Desktop &desktop) {
             fault = review::Fault::tooLarge;
         } else {
             std::string block(1 << 16, '\0');
+            // A first look makes room for every pair at once.
+            review::Sizer sizer;
+            for (std::size_t got = 0; (got = file.Read(block.data(), block.size())) > 0;)
+                sizer.Feed(std::string_view(block).substr(0, got));
+            m_data.Reserve(sizer.Pairs(), sizer.KeyBytes(), sizer.Days());
+            file.Seek(0);
             while (reader.CurrentFault() == review::Fault::none) {
                 const std::size_t got = file.Read(block.data(), block.size());
                 if (got == 0)
