@@ -29,7 +29,7 @@ std::string Line(int i) {
 std::string MakeReviewFile(const std::string &dictionary) {
     review::ReviewData data;
     const int d = data.DictionaryIndex(dictionary);
-    const int today = DateToDayNumber(TodayDateNumber());
+    const int today = TodayDayNumber();
     for (int i = 0; i < kPairs; ++i) {
         const bool missed = i % 300 == 0;
         data.AddPair(d, ToUtf8(Line(i), TextEncoding::shiftJis),

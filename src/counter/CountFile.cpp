@@ -22,8 +22,6 @@ void ReadExactly(CFile &file, void *buffer, std::size_t count) {
         throw CFileException(CFileException::endOfFile, file.GetFilePath());
 }
 
-int TodayDateNumber() { return ::TodayDateNumber(); }
-
 void RefuseOversized(const CFile &file) {
     if (file.GetLength() > kHeaderSize + 2 * kMaxRecords + 1)
         throw CFileException(CFileException::invalidFile, file.GetFilePath());

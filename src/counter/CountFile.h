@@ -21,9 +21,6 @@ std::int32_t Int32At(const unsigned char *p);
 // Reads exactly count bytes or reports the file as ending too early.
 void ReadExactly(CFile &file, void *buffer, std::size_t count);
 
-// Today's date number from the local clock.
-int TodayDateNumber();
-
 // A count file as read in one go. An odd last byte is no record.
 struct Content {
     std::int32_t firstDate = 0;

@@ -146,7 +146,7 @@ void StepCounter::SettleCountFile(const std::string &storedPath, const std::stri
 }
 
 void StepCounter::UpdateCountFile(Desktop &desktop) {
-    const long long today = DateToDayNumber(countfile::TodayDateNumber());
+    const long long today = TodayDayNumber();
     countfile::RefuseIrregular(m_countPath);
     CFile file(m_countPath, CFile::Mode::readWrite);
     countfile::RefuseOversized(file);
@@ -182,5 +182,5 @@ void StepCounter::UpdateCountFile(Desktop &desktop) {
 
 history::Summary StepCounter::Summarize() const {
     const countfile::Content content = countfile::Read(m_countPath);
-    return history::Summarize(content, DateToDayNumber(countfile::TodayDateNumber()));
+    return history::Summarize(content, TodayDayNumber());
 }

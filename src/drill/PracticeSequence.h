@@ -68,8 +68,6 @@ public:
     // and blanks (so a "*" or "+" put on or taken off keeps it), in the items' encoding. Empty
     // outside the sequence.
     std::string PairKey(int index) const;
-    // The item of the pair's answer: the second of items 2k and 2k + 1; -1 outside the sequence.
-    static int AnswerOf(int index) { return index < 0 ? -1 : index | 1; }
     bool IsAnswer(int index) const {
         return index >= 0 && index < m_practiceCount && Item(index).starts_with('2');
     }

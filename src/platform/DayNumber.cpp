@@ -46,6 +46,8 @@ int DayNumberToDate(int dayNumber) {
     return year * 10000 + month * 100 + day;
 }
 
+int TodayDayNumber() { return DateToDayNumber(TodayDateNumber()); }
+
 int TodayDateNumber() {
     const LocalTime now = GetLocalTime();
     return now.year * 10000 + now.month * 100 + now.day;

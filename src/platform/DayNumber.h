@@ -11,3 +11,5 @@ int DateToDayNumber(int date);
 int DayNumberToDate(int dayNumber);
 // Today's date number from the local clock.
 int TodayDateNumber();
+// Today's day number from the local clock.
+int TodayDayNumber();

@@ -6,45 +6,13 @@
 #include <vector>
 
 #include "platform/DayNumber.h"
+#include "platform/Text.h"
 
 namespace review {
 
 namespace {
 constexpr std::string_view kHeader = "Pocopoco review file\t";
 constexpr char kHex[] = "0123456789ABCDEF";
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0.
-std::size_t Utf8SequenceAt(std::string_view s, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = b(i);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > s.size() || b(i + 1) < low || b(i + 1) > high)
-        return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if (b(i + k) < 0x80 || b(i + k) > 0xBF)
-            return 0;
-    }
-    return length;
-}
 
 // Splits a line at its TABs into exactly N fields (the last may not hold a TAB).
 template <std::size_t N> bool SplitFields(std::string_view line, std::array<std::string_view, N> &fields) {
@@ -94,8 +62,9 @@ void AppendDate(std::string &out, int day) {
 void AppendEscaped(std::string &out, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
+        // A well-formed sequence is kept; a byte that is no character is written escaped.
         if (c >= 0x80) {
-            if (const std::size_t length = Utf8SequenceAt(text, i)) {
+            if (const std::size_t length = CharLengthAt(text, i, TextEncoding::utf8); length > 1) {
                 out.append(text.substr(i, length));
                 i += length;
                 continue;

@@ -25,8 +25,6 @@ std::string UnrecordedText(const char8_t *why, const std::string &path) {
     return Format(Sjis(why).c_str(), PathForDisplay(path).c_str()) +
            Sjis(u8"このファイルはそのままにしました\n\n今回の採点（○×）は記録できません");
 }
-
-int Today() { return DateToDayNumber(TodayDateNumber()); }
 } // namespace
 
 void ReviewLog::Open(const std::string &path, Desktop &desktop) {
@@ -93,7 +91,7 @@ void ReviewLog::Open(const std::string &path, Desktop &desktop) {
 }
 
 void ReviewLog::Record(std::string_view dictionary, std::string_view key, bool right, Desktop &desktop) {
-    const int today = Today();
+    const int today = TodayDayNumber();
     if (!m_recordable || today == 0 || key.empty()) {
         if (!m_recordable && !m_unrecordedSaid) {
             m_unrecordedSaid = true;

@@ -5,10 +5,6 @@
 #include "platform/Text.h"
 #include "view/Texts.h"
 
-namespace {
-int Today() { return DateToDayNumber(TodayDateNumber()); }
-} // namespace
-
 int CPocopocoView::GradableAnswer() const {
     if (m_editing || !m_selfGrading || m_gradable < 0 || m_gradable != m_practice.Position() ||
         !m_practice.IsAnswer(m_gradable))
@@ -19,12 +15,16 @@ int CPocopocoView::GradableAnswer() const {
     return m_gradable;
 }
 
-void CPocopocoView::Grade(int answer, bool right) {
+bool CPocopocoView::GradeShownAnswer(bool right) {
+    const int answer = GradableAnswer();
+    if (answer < 0)
+        return false;
     m_gradable = -1;
     m_review.Record(m_dictionary.Path(), ToUtf8(m_practice.PairKey(answer), m_practice.Encoding()), right,
                     m_desktop);
     ++(right ? m_round.right : m_round.wrong);
     ShowScore();
+    return true;
 }
 
 void CPocopocoView::ShowScore() {
@@ -38,7 +38,7 @@ void CPocopocoView::EndRound() {
     if (m_round.Asked() > 0) {
         std::string text = Format(Sjis(u8"一巡しました %d問 ○%d ×%d").c_str(), m_round.Asked(), m_round.right,
                                   m_round.wrong);
-        const std::size_t missed = m_review.MissedOn(m_dictionary.Path(), Today()).size();
+        const std::size_t missed = m_review.MissedOn(m_dictionary.Path(), TodayDayNumber()).size();
         if (missed > 0)
             text += Format(Sjis(u8" ― まちがえた %zu問は Ctrl+M で練習できます").c_str(), missed);
         m_form.SetDlgItemText(IDC_SCORE_LABEL, text);
@@ -64,10 +64,8 @@ void CPocopocoView::ShowHelpText() {
 void CPocopocoView::FlushGrades() { m_review.Flush(m_desktop); }
 
 bool CPocopocoView::OnGradeWrong() {
-    const int answer = GradableAnswer();
-    if (answer < 0)
+    if (!GradeShownAnswer(false))
         return false;
-    Grade(answer, false);
     StepForward();
     FollowUpForwardStep();
     return true;
@@ -85,7 +83,7 @@ void CPocopocoView::OnPracticeMisses() {
         return;
     }
     const std::string &none = Sjis(u8"今日まちがえた問題はありません");
-    if (m_review.MissedOn(m_dictionary.Path(), Today()).empty()) {
+    if (m_review.MissedOn(m_dictionary.Path(), TodayDayNumber()).empty()) {
         AfxMessageBox(*this, none);
         return;
     }

@@ -107,8 +107,7 @@ void CPocopocoView::BuildPracticeSet() {
         return;
     m_practice.BuildPracticeSet(m_dictionary.Lines(), ReadOptions(), m_desktop, m_dictionary.Encoding());
     if (m_missesOnly) {
-        const std::vector<std::string> keys =
-            m_review.MissedOn(m_dictionary.Path(), DateToDayNumber(TodayDateNumber()));
+        const std::vector<std::string> keys = m_review.MissedOn(m_dictionary.Path(), TodayDayNumber());
         const std::unordered_set<std::string_view> missed(keys.begin(), keys.end());
         m_practice.KeepPairs([&](int item) {
             return missed.contains(ToUtf8(m_practice.PairKey(item), m_practice.Encoding()));

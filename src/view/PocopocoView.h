@@ -174,8 +174,8 @@ private:
     void SetStatus(std::string_view text);
     // Testing oneself: the answer a forward step revealed, still in the drill box (-1: none).
     int GradableAnswer() const;
-    // Records ○ or × for the pair of that answer.
-    void Grade(int answer, bool right);
+    // Records ○ or × for the pair of that answer; false when there is none.
+    bool GradeShownAnswer(bool right);
     // Says the round's score, or that the round ended, beside where the learner looks.
     void ShowScore();
     void EndRound();

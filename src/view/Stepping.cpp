@@ -103,8 +103,7 @@ void CPocopocoView::OnEnter() {
         CommitLineEdit();
         return;
     }
-    if (const int answer = GradableAnswer(); answer >= 0)
-        Grade(answer, true);
+    GradeShownAnswer(true);
     StepForward();
     FollowUpForwardStep();
 }
@@ -114,8 +113,7 @@ void CPocopocoView::OnDown() {
         MoveListSelection(+1);
         return;
     }
-    if (const int answer = GradableAnswer(); answer >= 0)
-        Grade(answer, true);
+    GradeShownAnswer(true);
     StepForward();
     FollowUpForwardStep();
 }
