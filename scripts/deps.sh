@@ -9,7 +9,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data libpcaudio-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-noto-cjk
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian
   clang-format
   file # cpack's Debian generator runs it on every installed program
 )

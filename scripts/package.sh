@@ -1,5 +1,7 @@
 #!/bin/bash
-# Builds the Debian package from a release build and checks what it holds.
+# Builds the Debian package from a release build and checks what it holds: its fields and
+# files, lintian (any error or warning fails; information tags are shown), and the desktop
+# entry and AppStream metadata as packaged.
 # Usage: scripts/package.sh   (the package lands in build-release/pocopoco_<version>_<arch>.deb)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -45,4 +47,31 @@ for f in usr/bin/pocopoco usr/libexec/pocopoco/pocopoco usr/share/pocopoco/Readm
     usr/share/doc/pocopoco/changelog.gz usr/share/doc/pocopoco/copyright; do
     expect_file "$f"
 done
+
+# The desktop entry and the metadata as the package installs them.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+dpkg-deb -x "$deb" "$tmp"
+for f in "$tmp"/usr/share/applications/*.desktop; do
+    # desktop-file-validate exits 0 on hints; any output at all is a finding.
+    out=$(desktop-file-validate "$f" 2>&1) || true
+    if [ -n "$out" ]; then
+        echo "FAIL: desktop-file-validate $(basename "$f"):" >&2
+        echo "$out" >&2
+        failed=1
+    fi
+done
+for f in "$tmp"/usr/share/metainfo/*.metainfo.xml; do
+    if ! appstreamcli validate --no-net "$f"; then
+        echo "FAIL: appstreamcli validate $(basename "$f")" >&2
+        failed=1
+    fi
+done
+
+lintian_options=(--display-info --fail-on error,warning)
+[ "$(id -u)" -eq 0 ] && lintian_options+=(--allow-root)
+if ! lintian "${lintian_options[@]}" "$deb"; then
+    echo "FAIL: lintian reports an error or a warning" >&2
+    failed=1
+fi
 exit "$failed"

@@ -25,12 +25,8 @@ bool LineStore::Holds(std::string_view part) const {
 }
 
 LineStore::Span LineStore::Append(std::string_view head, std::string_view tail) {
-    // A part taken from this store would move while the block grows.
-    if (Holds(head) || Holds(tail)) {
-        std::string whole(head);
-        whole += tail;
-        return Append(whole, {});
-    }
+    if (Holds(head) || Holds(tail))
+        return AppendCopy(head, tail);
     if (m_bytes.size() + head.size() + tail.size() > UINT32_MAX)
         throw std::length_error("LineStore");
     const Span span{static_cast<std::uint32_t>(m_bytes.size()),
@@ -38,6 +34,12 @@ LineStore::Span LineStore::Append(std::string_view head, std::string_view tail) 
     m_bytes += head;
     m_bytes += tail;
     return span;
+}
+
+LineStore::Span LineStore::AppendCopy(std::string_view head, std::string_view tail) {
+    std::string whole(head);
+    whole += tail;
+    return Append(whole, {});
 }
 
 void LineStore::push_back(std::string_view line) { m_spans.push_back(Append(line, {})); }

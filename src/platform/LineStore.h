@@ -95,6 +95,9 @@ private:
     // Appends a line of the two parts end to end (either may lie in this store) and says where
     // it is.
     Span Append(std::string_view head, std::string_view tail);
+    // Append for parts that lie in this store, through a copy: they would move while the block
+    // grows. Kept out of Append so that its usual path needs no stack guard.
+    Span AppendCopy(std::string_view head, std::string_view tail);
     // Drops the bytes of replaced and erased lines once they outweigh the lines kept.
     void CompactIfWasteful();
 
