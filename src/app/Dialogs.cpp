@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 #include "dictionary/Search.h"
 #include "platform/Desktop.h"
 #include "platform/Text.h"
+#include "review/ReviewPlan.h"
 
 bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out, TextEncoding encoding) {
     const auto text = FromQt(field->text(), encoding);
@@ -115,6 +117,26 @@ void EnterConfirmsDialog::keyPressEvent(QKeyEvent *event) {
     else
         QDialog::keyPressEvent(event);
 }
+
+NewPerDayDialog::NewPerDayDialog(int current, QWidget *parent) : QDialog(parent), m_number(new QSpinBox(this)) {
+    setObjectName(QStringLiteral("newPerDayDialog"));
+    setWindowTitle(ToQt(u8"1日に新しく覚える数"));
+    m_number->setObjectName(QStringLiteral("newPerDay"));
+    m_number->setRange(0, review::kMaxNewPerDay);
+    m_number->setValue(current);
+    m_number->selectAll();
+    auto *row = new QHBoxLayout;
+    row->addWidget(PlainLabel(ToQt(u8"今日の復習で1日に新しく出す問題の数:"), this));
+    row->addWidget(m_number);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+}
+
+int NewPerDayDialog::Value() const { return m_number->value(); }
 
 SpeechDialog::SpeechDialog(const std::vector<SpeechVoice> &voices, const SpeechChoice &choice,
                            QWidget *parent)

@@ -67,6 +67,17 @@ bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out,
                    TextEncoding encoding = TextEncoding::shiftJis);
 
 // The dialog of the voice's language and the speed of speech; OK leaves the choice in `choice`.
+// How many new pairs a day today's review takes.
+class NewPerDayDialog : public QDialog {
+    Q_OBJECT
+public:
+    NewPerDayDialog(int current, QWidget *parent);
+    int Value() const;
+
+private:
+    QSpinBox *m_number;
+};
+
 class SpeechDialog : public QDialog {
     Q_OBJECT
 public:

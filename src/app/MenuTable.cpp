@@ -47,7 +47,9 @@ constexpr std::array kMenu{
     MenuEntry{nullptr, ID_FIND_MENU, u8"検索(&S)"},
     MenuEntry{nullptr, ID_SHOW_ENTER_COUNT, u8"Enter 回数の表示(&E)"},
     MenuEntry{nullptr, ID_SHOW_PRACTICE_CALENDAR, u8"練習カレンダー(&C)"},
+    MenuEntry{kReview, ID_TODAYS_REVIEW, u8"今日の復習\tCtrl+R"},
     MenuEntry{kReview, ID_PRACTICE_MISSES, u8"まちがえた問題を練習\tCtrl+M"},
+    MenuEntry{kReview, ID_NEW_PER_DAY, u8"1日に新しく覚える数..."},
     MenuEntry{kReview, 0, nullptr},
     MenuEntry{kReview, ID_GRADE_RIGHT, u8"○ 覚えていた（次へ）\tEnter"},
     MenuEntry{kReview, ID_GRADE_WRONG, u8"× まちがえた（次へ）\tBackspace, 1"},
@@ -75,6 +77,7 @@ const std::array kView{
     Accelerator{Qt::Key_Enter, kNone, ID_ENTER},
     Accelerator{Qt::Key_Up, kNone, ID_UP},
     Accelerator{Qt::Key_M, Qt::ControlModifier, ID_PRACTICE_MISSES},
+    Accelerator{Qt::Key_R, Qt::ControlModifier, ID_TODAYS_REVIEW},
     // Taken only while an answer waits for its grade; otherwise the key goes to the control.
     Accelerator{Qt::Key_Backspace, kNone, ID_GRADE_WRONG},
     Accelerator{Qt::Key_1, kNone, ID_GRADE_WRONG},

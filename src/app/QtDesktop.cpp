@@ -203,10 +203,20 @@ void QtDesktop::PostClose() {
         QMetaObject::invokeMethod(m_mainWindow.data(), "close", Qt::QueuedConnection);
 }
 
-void QtDesktop::ShowPracticeCalendar(const history::Summary &summary, COLORREF back, COLORREF text) {
-    PracticeCalendarWindow window(summary, back, text, Owner());
+bool QtDesktop::ShowPracticeCalendar(const PracticePictures &pictures, COLORREF back, COLORREF text) {
+    PracticeCalendarWindow window(pictures, back, text, Owner());
     window.exec();
     AfterModal();
+    return window.ShowsAnswers();
+}
+
+std::optional<int> QtDesktop::ChooseNewPerDay(int current) {
+    NewPerDayDialog dialog(current, Owner());
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    AfterModal();
+    if (!ok)
+        return std::nullopt;
+    return dialog.Value();
 }
 
 Speech &QtDesktop::GetSpeech() { return *m_speech; }

@@ -32,7 +32,8 @@ public:
     CRect GetMainWindowRect() override;
     CRect GetViewScreenRect() override;
     void PostClose() override;
-    void ShowPracticeCalendar(const history::Summary &summary, COLORREF back, COLORREF text) override;
+    bool ShowPracticeCalendar(const PracticePictures &pictures, COLORREF back, COLORREF text) override;
+    std::optional<int> ChooseNewPerDay(int current) override;
     // Speech with espeak-ng.
     Speech &GetSpeech() override;
     bool ChooseSpeech(const std::vector<SpeechVoice> &voices, SpeechChoice &choice) override;

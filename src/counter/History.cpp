@@ -25,15 +25,31 @@ int ShadeScale::Shade(unsigned count) const {
     return count <= lower ? 1 : count <= median ? 2 : 3;
 }
 
+unsigned DayCounts::On(int dayNumber) const {
+    const long k = static_cast<long>(dayNumber) - firstDay;
+    return firstDay > 0 && k >= 0 && k < static_cast<long>(counts.size()) ? counts[static_cast<std::size_t>(k)] : 0;
+}
+
+DayCounts StepsOf(const countfile::Content &content) {
+    DayCounts steps;
+    steps.firstDay = DateToDayNumber(content.firstDate);
+    if (steps.firstDay <= 0)
+        return steps;
+    const int records = content.RecordCount();
+    steps.counts.reserve(static_cast<std::size_t>(records));
+    for (int k = 0; k < records; ++k)
+        steps.counts.push_back(content.Record(k));
+    return steps;
+}
+
 Summary Summarize(const countfile::Content &content, int todayDayNumber) {
+    const DayCounts steps = StepsOf(content);
+    return Summarize(steps, steps, todayDayNumber);
+}
+
+Summary Summarize(const DayCounts &shown, const DayCounts &active, int todayDayNumber) {
     Summary s;
     s.todayDayNumber = todayDayNumber;
-    const int firstDay = DateToDayNumber(content.firstDate);
-    const int records = content.RecordCount();
-    auto countOn = [&](int day) -> unsigned {
-        const int k = day - firstDay;
-        return firstDay > 0 && k >= 0 && k < records ? content.Record(k) : 0;
-    };
 
     // The grid starts on the Sunday of the week 52 weeks before today's week.
     const int start = todayDayNumber - WeekdayRow(todayDayNumber) - 7 * (kWeeks - 1);
@@ -42,13 +58,13 @@ Summary Summarize(const countfile::Content &content, int todayDayNumber) {
     for (int i = 0; i < kWeeks * 7; ++i) {
         DayCell &c = s.cells[static_cast<std::size_t>(i)];
         c.dayNumber = start + i;
-        c.count = c.dayNumber <= todayDayNumber ? countOn(c.dayNumber) : 0;
+        c.count = c.dayNumber <= todayDayNumber ? shown.On(c.dayNumber) : 0;
         counts.push_back(c.count);
     }
     s.scale = ShadeScale::Of(std::move(counts));
     for (DayCell &c : s.cells)
         c.shade = c.dayNumber > todayDayNumber ? -1 : s.scale.Shade(c.count);
-    s.todayCount = countOn(todayDayNumber);
+    s.todayCount = shown.On(todayDayNumber);
 
     // Month totals: the current month and the eleven before it.
     const int today = DayNumberToDate(todayDayNumber);
@@ -60,30 +76,29 @@ Summary Summarize(const countfile::Content &content, int todayDayNumber) {
             --year;
         }
     }
-    if (firstDay > 0) {
-        for (int k = 0; k < records; ++k) {
-            const int day = firstDay + k;
-            if (day > todayDayNumber)
-                break;
-            const int date = DayNumberToDate(day);
-            for (MonthTotal &t : s.months) {
-                if (t.year == date / 10000 && t.month == date / 100 % 100)
-                    t.total += content.Record(k);
-            }
+    const int oldest = DateToDayNumber(s.months[0].year * 10000 + s.months[0].month * 100 + 1);
+    for (int day = std::max(oldest, shown.firstDay); shown.firstDay > 0 && day <= todayDayNumber; ++day) {
+        const unsigned count = shown.On(day);
+        if (count == 0)
+            continue;
+        const int date = DayNumberToDate(day);
+        for (MonthTotal &t : s.months) {
+            if (t.year == date / 10000 && t.month == date / 100 % 100)
+                t.total += count;
         }
     }
 
-    // Streaks of days with at least one step.
+    // Streaks of active days.
     int run = 0;
-    if (firstDay > 0) {
-        for (int k = 0; k < records && firstDay + k <= todayDayNumber; ++k) {
-            run = content.Record(k) > 0 ? run + 1 : 0;
-            s.longestStreak = std::max(s.longestStreak, run);
-        }
+    for (std::size_t k = 0; active.firstDay > 0 && k < active.counts.size(); ++k) {
+        if (active.firstDay + static_cast<long>(k) > todayDayNumber)
+            break;
+        run = active.counts[k] > 0 ? run + 1 : 0;
+        s.longestStreak = std::max(s.longestStreak, run);
     }
-    // Today without steps yet does not break the streak that ended yesterday.
-    int day = s.todayCount > 0 ? todayDayNumber : todayDayNumber - 1;
-    while (countOn(day) > 0) {
+    // Today without activity yet does not break the streak that ended yesterday.
+    int day = active.On(todayDayNumber) > 0 ? todayDayNumber : todayDayNumber - 1;
+    while (active.On(day) > 0) {
         ++s.currentStreak;
         --day;
     }

@@ -52,6 +52,18 @@ struct Summary {
 // Row of a day number in a week column: 0 for Sunday ... 6 for Saturday.
 int WeekdayRow(int dayNumber);
 
+// A count for each day from firstDay on (0 for no days).
+struct DayCounts {
+    int firstDay = 0;
+    std::vector<unsigned> counts;
+    unsigned On(int dayNumber) const;
+};
+
+// The count file's day records.
+DayCounts StepsOf(const countfile::Content &content);
+
+// The picture of the `shown` counts; streaks count the days on which `active` is above zero.
+Summary Summarize(const DayCounts &shown, const DayCounts &active, int todayDayNumber);
 Summary Summarize(const countfile::Content &content, int todayDayNumber);
 
 } // namespace history

@@ -180,7 +180,4 @@ void StepCounter::UpdateCountFile(Desktop &desktop) {
     m_pendingSteps = 0;
 }
 
-history::Summary StepCounter::Summarize() const {
-    const countfile::Content content = countfile::Read(m_countPath);
-    return history::Summarize(content, TodayDayNumber());
-}
+history::DayCounts StepCounter::StepsPerDay() const { return history::StepsOf(countfile::Read(m_countPath)); }

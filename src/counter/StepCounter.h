@@ -37,7 +37,8 @@ public:
     void RefreshCountReport(CListBox &list) const;
 
     // The count file as the practice calendar shows it.
-    history::Summary Summarize() const;
+    // The count file's steps of each day.
+    history::DayCounts StepsPerDay() const;
 
 private:
     void SettleCountFile(const std::string &storedPath, const std::string &startDirectory,

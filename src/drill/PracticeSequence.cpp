@@ -64,6 +64,33 @@ std::string PracticeSequence::PairKey(int index) const {
     return key;
 }
 
+void PracticeSequence::ArrangePairs(const std::vector<int> &firstItems) {
+    LineStore items;
+    std::vector<int> lines;
+    for (const int first : firstItems) {
+        for (const int j : {first, first + 1}) {
+            items.push_back(Item(j));
+            lines.push_back(LineOf(j));
+        }
+    }
+    GrowLineTable(lines.size());
+    m_practiceCount = static_cast<int>(lines.size());
+    m_practiceLines = std::move(items);
+    std::copy(lines.begin(), lines.end(), m_practiceLineNo.begin());
+}
+
+bool PracticeSequence::RepeatPair(int firstItem) {
+    if (firstItem < 0 || firstItem + 1 >= m_practiceCount || m_practiceCount + 2 > kMaxPracticeItems)
+        return false;
+    std::vector<int> firsts;
+    firsts.reserve(static_cast<std::size_t>(m_practiceCount / 2 + 1));
+    for (int i = 0; i + 1 < m_practiceCount; i += 2)
+        firsts.push_back(i);
+    firsts.push_back(firstItem);
+    ArrangePairs(firsts);
+    return true;
+}
+
 void PracticeSequence::Advance() {
     ++m_practicePos;
     if (m_practicePos >= m_practiceCount)

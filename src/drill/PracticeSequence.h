@@ -73,20 +73,18 @@ public:
     }
     // Keeps only the pairs for which keep(first item of the pair) holds, in their order.
     template <class Keep> void KeepPairs(Keep &&keep) {
-        LineStore items;
-        std::vector<int> lines;
+        std::vector<int> kept;
         for (int i = 0; i + 1 < m_practiceCount; i += 2) {
-            if (!keep(i))
-                continue;
-            for (const int j : {i, i + 1}) {
-                items.push_back(Item(j));
-                lines.push_back(m_practiceLineNo[static_cast<std::size_t>(j)]);
-            }
+            if (keep(i))
+                kept.push_back(i);
         }
-        m_practiceCount = static_cast<int>(lines.size());
-        m_practiceLines = std::move(items);
-        std::copy(lines.begin(), lines.end(), m_practiceLineNo.begin());
+        ArrangePairs(kept);
     }
+    // The sequence becomes the pairs whose first items are given, in that order; a pair may be
+    // given twice.
+    void ArrangePairs(const std::vector<int> &firstItems);
+    // The pair whose first item this is comes once more at the end; false when the table is full.
+    bool RepeatPair(int firstItem);
 
     // Stepping: the position moves on or back, wrapping at both ends.
     void Advance();

@@ -47,6 +47,9 @@ inline constexpr Field practiceOptions{408, 4}; // the four option bytes above, 
 // Testing oneself; 0 = on, so that every file written before these fields reads as on.
 inline constexpr Field hideAnswers{412, 1}; // 1: the list shows the answers of the practice pairs
 inline constexpr Field selfGrading{413, 1}; // 1: no ○/× is recorded
+// Today's review: uint16, the number of new pairs a day plus one; 0 = the default (20).
+inline constexpr Field newPerDay{414, 2};
+inline constexpr Field calendarView{416, 1}; // 1: the practice calendar opens on the ○× view
 // Reading aloud; a file written before these fields reads as off, English, normal speed.
 inline constexpr Field speakAutomatically{960, 1}; // 1: each foreign part shown by a step is spoken
 inline constexpr Field speechRate{962, 2};         // uint16: words per minute; 0 = normal speed

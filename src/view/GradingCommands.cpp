@@ -1,5 +1,7 @@
 #include "view/PocopocoView.h"
 
+#include <algorithm>
+
 #include "drill/DrillText.h"
 #include "platform/DayNumber.h"
 #include "platform/Text.h"
@@ -23,6 +25,8 @@ bool CPocopocoView::GradeShownAnswer(bool right) {
     m_review.Record(m_dictionary.Path(), ToUtf8(m_practice.PairKey(answer), m_practice.Encoding()), right,
                     m_desktop);
     ++(right ? m_round.right : m_round.wrong);
+    if (!right && m_selection == Selection::todaysReview)
+        RepeatMissedPair(answer);
     ShowScore();
     return true;
 }
@@ -35,7 +39,13 @@ void CPocopocoView::ShowScore() {
 }
 
 void CPocopocoView::EndRound() {
-    if (m_round.Asked() > 0) {
+    if (m_round.Asked() > 0 && m_selection == Selection::todaysReview) {
+        const review::ReviewPlan after = review::PlanReview(m_review.Data(), m_dictionary.Path(), m_reviewAllKeys,
+                                                            TodayDayNumber(), m_newPerDay);
+        m_form.SetDlgItemText(IDC_SCORE_LABEL, Format(Sjis(u8"今日の復習は終わりました %d問 ○%d ×%d").c_str(),
+                                                      m_round.Asked(), m_round.right, m_round.wrong) +
+                                                   NextReviewText(after));
+    } else if (m_round.Asked() > 0) {
         std::string text = Format(Sjis(u8"一巡しました %d問 ○%d ×%d").c_str(), m_round.Asked(), m_round.right,
                                   m_round.wrong);
         const std::size_t missed = m_review.MissedOn(m_dictionary.Path(), TodayDayNumber()).size();
@@ -87,13 +97,12 @@ void CPocopocoView::OnPracticeMisses() {
         AfxMessageBox(*this, none);
         return;
     }
-    m_missesOnly = true;
+    m_selection = Selection::todaysMisses;
     m_practice.RequestRestart();
     Rebuild();
     if (m_practice.Count() <= 0) {
         // Their lines were edited or removed since.
-        m_missesOnly = false;
-        m_practice.RequestRestart();
+        PractiseWholeDictionary();
         AfxMessageBox(*this, none);
         return;
     }
@@ -102,6 +111,107 @@ void CPocopocoView::OnPracticeMisses() {
     FocusPathBox();
     m_form.SetDlgItemText(IDC_SCORE_LABEL,
                           Format(Sjis(u8"今日まちがえた %d問を練習します").c_str(), m_practice.Count() / 2));
+}
+
+void CPocopocoView::PractiseWholeDictionary() {
+    m_selection = Selection::wholeDictionary;
+    m_reviewPlanned = false;
+    m_reviewKeys.clear();
+    m_reviewAllKeys.clear();
+    m_practice.RequestRestart();
+}
+
+std::vector<std::string> CPocopocoView::PairKeys() const {
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(m_practice.Count() / 2));
+    for (int i = 0; i + 1 < m_practice.Count(); i += 2)
+        keys.push_back(ToUtf8(m_practice.PairKey(i), m_practice.Encoding()));
+    return keys;
+}
+
+void CPocopocoView::PlanTodaysReview(const std::vector<std::string> &keys) {
+    m_reviewPlan = review::PlanReview(m_review.Data(), m_dictionary.Path(), keys, TodayDayNumber(), m_newPerDay);
+    // The order option shuffles what is due and, apart from it, what is new: the new pairs are
+    // still the first ones of the dictionary that were never asked.
+    if (ReadOptions().randomOrder) {
+        for (std::vector<int> *part : {&m_reviewPlan.due, &m_reviewPlan.fresh}) {
+            for (std::size_t i = part->size(); i > 1; --i)
+                std::swap((*part)[i - 1], (*part)[static_cast<std::size_t>(m_practice.DrawRandom()) % i]);
+        }
+    }
+    m_reviewKeys.clear();
+    for (const std::vector<int> *part : {&m_reviewPlan.due, &m_reviewPlan.fresh}) {
+        for (const int k : *part)
+            m_reviewKeys.push_back(keys[static_cast<std::size_t>(k)]);
+    }
+    m_reviewAllKeys = keys;
+    m_reviewPlanned = true;
+}
+
+std::string CPocopocoView::NextReviewText(const review::ReviewPlan &plan) {
+    if (plan.nextDay <= 0)
+        return {};
+    const int date = DayNumberToDate(plan.nextDay);
+    return Format(Sjis(u8"（次は %d月%d日 に %d問）").c_str(), date / 100 % 100, date % 100, plan.nextCount);
+}
+
+namespace {
+std::string DueText(const review::ReviewPlan &plan) {
+    if (plan.due.empty() && plan.fresh.empty())
+        return Sjis(u8"今日の復習は終わりました");
+    return Format(Sjis(u8"今日の復習 %zu問・新しい問題 %zu問").c_str(), plan.due.size(), plan.fresh.size());
+}
+} // namespace
+
+void CPocopocoView::ShowDueCount() {
+    if (!m_selfGrading || m_dictionary.Content() != ListContent::dictionary || m_practice.IsStale())
+        return;
+    const review::ReviewPlan plan =
+        review::PlanReview(m_review.Data(), m_dictionary.Path(), PairKeys(), TodayDayNumber(), m_newPerDay);
+    m_form.SetDlgItemText(IDC_SCORE_LABEL, DueText(plan) + NextReviewText(plan));
+}
+
+void CPocopocoView::RepeatMissedPair(int answer) {
+    const int first = answer - answer % 2;
+    const std::string key = m_practice.PairKey(first);
+    for (int i = first + 2; i + 1 < m_practice.Count(); i += 2) {
+        if (m_practice.PairKey(i) == key)
+            return;
+    }
+    if (m_practice.RepeatPair(first))
+        m_reviewKeys.push_back(ToUtf8(key, m_practice.Encoding()));
+}
+
+void CPocopocoView::OnTodaysReview() {
+    m_editing = false;
+    if (!m_dictionary.Exists()) {
+        AfxMessageBox(*this, texts::NoDictionaryYet());
+        return;
+    }
+    PractiseWholeDictionary();
+    m_selection = Selection::todaysReview;
+    Rebuild();
+    if (m_practice.Count() <= 0) {
+        const review::ReviewPlan plan = m_reviewPlan;
+        PractiseWholeDictionary();
+        AfxMessageBox(*this, Sjis(u8"今日の復習は終わりました") + NextReviewText(plan));
+        return;
+    }
+    ShowItem(m_practice.Position());
+    FollowInList();
+    FocusPathBox();
+    m_form.SetDlgItemText(IDC_SCORE_LABEL, DueText(m_reviewPlan));
+}
+
+void CPocopocoView::OnNewPerDay() {
+    const std::optional<int> chosen = m_desktop.ChooseNewPerDay(m_newPerDay);
+    if (!chosen)
+        return;
+    m_newPerDay = std::clamp(*chosen, 0, review::kMaxNewPerDay);
+    // Stored one above the number, so that a file written before (a zero) reads as the default.
+    const int stored = m_newPerDay + 1;
+    m_settings.Write(settings::newPerDay, std::string{static_cast<char>(stored & 0xFF), static_cast<char>(stored >> 8)});
+    ShowDueCount();
 }
 
 void CPocopocoView::OnToggleHideAnswers() {

@@ -1,7 +1,9 @@
 #include "view/PocopocoView.h"
 
+#include <algorithm>
 #include <string>
 
+#include "platform/DayNumber.h"
 #include "platform/File.h"
 #include "platform/Text.h"
 #include "view/Texts.h"
@@ -47,11 +49,12 @@ void CPocopocoView::OnChooseDictionary() {
         return;
     }
     m_dictionary.SetContent(ListContent::dictionary);
-    m_missesOnly = false;
+    m_selection = Selection::wholeDictionary;
     BuildPracticeSet();
     SetStatus(texts::DictionaryShown());
     // Another dictionary starts at its own start, not at the position reached in the last one.
     m_practice.RequestRestart();
+    ShowDueCount();
 }
 
 void CPocopocoView::OnShowCurrentDictionary() {
@@ -59,9 +62,9 @@ void CPocopocoView::OnShowCurrentDictionary() {
         return;
     m_dictionary.OfferDictionarySave();
     FlushGrades();
-    // Back to the whole dictionary from today's misses: it starts over at its start.
-    const bool leftMisses = m_missesOnly;
-    m_missesOnly = false;
+    // Back to the whole dictionary from today's misses or review: it starts over at its start.
+    const bool leftSelection = m_selection != Selection::wholeDictionary;
+    m_selection = Selection::wholeDictionary;
     m_dictionary.SetContent(ListContent::nothing);
     LoadListFile(m_dictionary.Path());
     m_dictionary.SetContent(ListContent::dictionary);
@@ -70,7 +73,7 @@ void CPocopocoView::OnShowCurrentDictionary() {
     ShowDictionaryPath(m_dictionary.Path());
     SelectItemLine(m_practice.Position());
     m_editing = false;
-    if (leftMisses)
+    if (leftSelection)
         m_practice.RequestRestart();
 }
 
@@ -131,8 +134,37 @@ void CPocopocoView::OnShowEnterCount() {
 void CPocopocoView::OnShowPracticeCalendar() {
     FlushGrades();
     m_counter.UpdateCountFile(m_desktop);
-    m_desktop.ShowPracticeCalendar(m_counter.Summarize(), m_appearance.BackColor(Painted::list),
-                                   m_appearance.TextColor(Painted::list));
+    const int today = TodayDayNumber();
+    PracticePictures pictures;
+    pictures.steps = m_counter.StepsPerDay();
+    pictures.stepSummary = history::Summarize(pictures.steps, pictures.steps, today);
+    // The review file's day totals, one count a day from its first day.
+    const std::vector<review::DayTotal> &days = m_review.Data().Days();
+    if (!days.empty() && days.front().day > 0) {
+        const int first = days.front().day;
+        const auto span = static_cast<std::size_t>(std::max(days.back().day, today) - first + 1);
+        history::DayCounts any{first, std::vector<unsigned>(span)};
+        pictures.right = pictures.wrong = any;
+        for (const review::DayTotal &d : days) {
+            const auto k = static_cast<std::size_t>(d.day - first);
+            pictures.right.counts[k] = d.right;
+            pictures.wrong.counts[k] = d.wrong;
+            any.counts[k] = d.right + d.wrong;
+        }
+        pictures.answerSummary = history::Summarize(pictures.right, any, today);
+    } else {
+        pictures.answerSummary = history::Summarize(history::DayCounts{}, history::DayCounts{}, today);
+    }
+    pictures.hasDictionary = m_dictionary.Exists();
+    if (pictures.hasDictionary)
+        pictures.boxes = review::BoxCounts(m_review.Data(), m_dictionary.Path());
+    pictures.showAnswers = m_calendarShowsAnswers;
+    const bool answers = m_desktop.ShowPracticeCalendar(pictures, m_appearance.BackColor(Painted::list),
+                                                        m_appearance.TextColor(Painted::list));
+    if (answers != m_calendarShowsAnswers) {
+        m_calendarShowsAnswers = answers;
+        m_settings.Write(settings::calendarView, std::string(1, answers ? '\1' : '\0'));
+    }
 }
 
 void CPocopocoView::OnEditLine() {

@@ -1,6 +1,7 @@
 #include "view/PocopocoView.h"
 
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "drill/DrillText.h"
@@ -78,6 +79,8 @@ bool CPocopocoView::OnCommand(int id) {
     case ID_PRACTICE_MISSES: OnPracticeMisses(); break;
     case ID_HIDE_ANSWERS: OnToggleHideAnswers(); break;
     case ID_SELF_GRADING: OnToggleSelfGrading(); break;
+    case ID_TODAYS_REVIEW: OnTodaysReview(); break;
+    case ID_NEW_PER_DAY: OnNewPerDay(); break;
     default: return false;
     }
     return true;
@@ -105,8 +108,28 @@ PracticeOptions CPocopocoView::ReadOptions() const {
 void CPocopocoView::BuildPracticeSet() {
     if (!m_dictionary.IsShown())
         return;
-    m_practice.BuildPracticeSet(m_dictionary.Lines(), ReadOptions(), m_desktop, m_dictionary.Encoding());
-    if (m_missesOnly) {
+    PracticeOptions options = ReadOptions();
+    // Today's review puts its pairs in an order of its own.
+    if (m_selection == Selection::todaysReview)
+        options.randomOrder = false;
+    m_practice.BuildPracticeSet(m_dictionary.Lines(), options, m_desktop, m_dictionary.Encoding());
+    if (m_selection == Selection::todaysReview) {
+        const std::vector<std::string> keys = PairKeys();
+        if (!m_reviewPlanned)
+            PlanTodaysReview(keys);
+        std::unordered_map<std::string_view, int> firstItems;
+        firstItems.reserve(keys.size());
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            firstItems.emplace(keys[k], static_cast<int>(2 * k));
+        std::vector<int> chosen;
+        chosen.reserve(m_reviewKeys.size());
+        for (const std::string &key : m_reviewKeys) {
+            const auto found = firstItems.find(key);
+            if (found != firstItems.end())
+                chosen.push_back(found->second);
+        }
+        m_practice.ArrangePairs(chosen);
+    } else if (m_selection == Selection::todaysMisses) {
         const std::vector<std::string> keys = m_review.MissedOn(m_dictionary.Path(), TodayDayNumber());
         const std::unordered_set<std::string_view> missed(keys.begin(), keys.end());
         m_practice.KeepPairs([&](int item) {

@@ -12,6 +12,7 @@
 #include "platform/Controls.h"
 #include "platform/File.h"
 #include "review/ReviewLog.h"
+#include "review/ReviewPlan.h"
 #include "settings/Settings.h"
 #include "view/Appearance.h"
 #include "view/Layout.h"
@@ -106,12 +107,18 @@ public:
     void OnGradeRight();
     // Ctrl+M: a sequence of the pairs graded × today in this dictionary.
     void OnPracticeMisses();
+    // Ctrl+R: today's review, the pairs due today or earlier, then the day's new pairs.
+    void OnTodaysReview();
+    // The dialog of how many new pairs a day today's review takes.
+    void OnNewPerDay();
+    int NewPerDay() const { return m_newPerDay; }
     void OnToggleHideAnswers();
     void OnToggleSelfGrading();
     bool IsHidingAnswers() const { return m_hideAnswers; }
     bool IsSelfGrading() const { return m_selfGrading; }
-    // True while the sequence holds only today's misses.
-    bool IsPractisingMisses() const { return m_missesOnly; }
+    // True while the sequence holds only today's misses, or today's review.
+    bool IsPractisingMisses() const { return m_selection == Selection::todaysMisses; }
+    bool IsReviewing() const { return m_selection == Selection::todaysReview; }
     const RoundScore &Round() const { return m_round; }
     // The part of a list row the red sheet covers now: the answer of a practice pair while the
     // list shows the dictionary, unless the row's answer is being shown.
@@ -184,6 +191,19 @@ private:
     void FlushGrades();
     // The line a search selected shows whole.
     void UncoverFound(int selectionBefore);
+    // Back to the sequence of the whole dictionary, from its start.
+    void PractiseWholeDictionary();
+    // The keys (UTF-8) of the pairs of the sequence, in its order.
+    std::vector<std::string> PairKeys() const;
+    // Plans today's review over the keys of the sequence just built: the keys of its pairs, in
+    // the order they are asked, go to m_reviewKeys.
+    void PlanTodaysReview(const std::vector<std::string> &keys);
+    // Says in the score label what today's review holds (nothing while grading is off).
+    void ShowDueCount();
+    // A × in today's review: the pair comes once more at the end, unless it is still to come.
+    void RepeatMissedPair(int answer);
+    // 「（次は 12月16日 に 8問）」, or nothing when nothing falls due.
+    static std::string NextReviewText(const review::ReviewPlan &plan);
 
     // Declared first: the control references below refer into the form.
     ViewDesktop &m_desktop;
@@ -211,7 +231,17 @@ private:
 
     bool m_hideAnswers = true;
     bool m_selfGrading = true;
-    bool m_missesOnly = false;
+    // Which pairs of the dictionary the sequence holds.
+    enum class Selection { wholeDictionary, todaysMisses, todaysReview };
+    Selection m_selection = Selection::wholeDictionary;
+    // Today's review: the keys of its pairs in their order (a missed pair again at the end), made
+    // when it begins so that a rebuild after a mark or an edit keeps them; empty until then.
+    std::vector<std::string> m_reviewKeys;
+    bool m_reviewPlanned = false;
+    review::ReviewPlan m_reviewPlan;         // as it was planned
+    std::vector<std::string> m_reviewAllKeys; // the keys of every pair it was planned over
+    int m_newPerDay = review::kDefaultNewPerDay;
+    bool m_calendarShowsAnswers = false;
     // The answer item a forward step showed, which the next key may grade; -1 when the box shows
     // anything else.
     int m_gradable = -1;

@@ -23,6 +23,9 @@ void CPocopocoView::OnInitialUpdate() {
     DispatchCommand(m_desktop, [this] { m_settings.Open(JoinPath(m_startDirectory, "Pocopoco.dat")); });
     m_hideAnswers = m_settings.StoredByte(settings::hideAnswers) == 0;
     m_selfGrading = m_settings.StoredByte(settings::selfGrading) == 0;
+    m_calendarShowsAnswers = m_settings.StoredByte(settings::calendarView) == 1;
+    if (const std::uint32_t stored = m_settings.StoredNumber(settings::newPerDay); stored > 0)
+        m_newPerDay = std::min(static_cast<int>(stored) - 1, review::kMaxNewPerDay);
     ShowHelpText();
 
     SetStatus("");
@@ -68,6 +71,7 @@ void CPocopocoView::OnInitialUpdate() {
             DispatchCommand(m_desktop, [this] { BuildPracticeSet(); });
             SetStatus(texts::DictionaryShown());
             ShowDictionaryPath(m_dictionary.Path());
+            ShowDueCount();
         }
     }
 

@@ -19,8 +19,9 @@ void CPocopocoView::Rebuild() {
     }
     BuildPracticeSet();
     if (m_practice.IsRestartPending()) {
-        // Today's misses are drilled from the first; the whole dictionary from its "+" line.
-        if (m_missesOnly)
+        // Today's misses and review are drilled from the first; the whole dictionary from its "+"
+        // line.
+        if (m_selection != Selection::wholeDictionary)
             m_practice.SetPosition(0);
         else
             m_practice.FindStartPosition(ReadOptions().japaneseFirst);
@@ -137,8 +138,7 @@ void CPocopocoView::OnUp() {
 
 void CPocopocoView::OnOptionClicked() {
     // The new options take effect at the next step, which starts over with the whole dictionary.
-    m_missesOnly = false;
-    m_practice.RequestRestart();
+    PractiseWholeDictionary();
 }
 
 void CPocopocoView::OnListDblClk() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "counter/History.h"
@@ -7,12 +9,26 @@
 #include "platform/Gdi.h"
 #include "platform/Speech.h"
 
+// What the practice calendar shows: the steps of each day, and the ○ and × of each day with the
+// current dictionary's pairs in each box.
+struct PracticePictures {
+    history::DayCounts steps, right, wrong;
+    history::Summary stepSummary;   // shaded by steps
+    history::Summary answerSummary; // shaded by ○; its streaks count the days with any answer
+    std::array<int, 6> boxes{};     // pairs in box 1 ... 6
+    bool hasDictionary = false;
+    bool showAnswers = false; // the view it opens on
+};
+
 // The desktop as the drill view needs it: the platform's boxes and dialogs, the window of the
 // practice calendar, and speech.
 class ViewDesktop : public Desktop {
 public:
-    // The practice calendar window, drawn in the given colours (the list's).
-    virtual void ShowPracticeCalendar(const history::Summary &summary, COLORREF back, COLORREF text) = 0;
+    // The practice calendar window, drawn in the given colours (the list's). True when the
+    // learner left it on the view of answers.
+    virtual bool ShowPracticeCalendar(const PracticePictures &pictures, COLORREF back, COLORREF text) = 0;
+    // The dialog of the number of new pairs a day, opening on `current`; nullopt for Cancel.
+    virtual std::optional<int> ChooseNewPerDay(int current) = 0;
 
     // The desktop's speech output.
     virtual Speech &GetSpeech() = 0;

@@ -35,6 +35,10 @@ public:
         return realDialogs ? QtDesktop::ChooseSpeech(voices, choice) : script.ChooseSpeech(voices, choice);
     }
 
+    std::optional<int> ChooseNewPerDay(int current) override {
+        return realDialogs ? QtDesktop::ChooseNewPerDay(current) : script.ChooseNewPerDay(current);
+    }
+
     ScriptedDesktop script;
     bool realDialogs = false;      // every box and dialog is a real window
     bool realInputBox = false;     // only the input box is

@@ -102,8 +102,18 @@ std::vector<std::string> ScriptedDesktop::Texts() const {
     return out;
 }
 
-void ScriptedDesktop::ShowPracticeCalendar(const history::Summary &summary, COLORREF, COLORREF) {
-    calendars.push_back(summary);
+bool ScriptedDesktop::ShowPracticeCalendar(const PracticePictures &pictures, COLORREF, COLORREF) {
+    calendars.push_back(pictures);
+    return calendarLeftOnAnswers.value_or(pictures.showAnswers);
+}
+
+std::optional<int> ScriptedDesktop::ChooseNewPerDay(int current) {
+    newPerDayInitial.push_back(current);
+    if (newPerDayAnswers.empty())
+        return std::nullopt;
+    const std::optional<int> answer = newPerDayAnswers.front();
+    newPerDayAnswers.pop_front();
+    return answer;
 }
 
 bool ScriptedDesktop::ChooseSpeech(const std::vector<SpeechVoice> &voices, SpeechChoice &choice) {

@@ -42,7 +42,10 @@ public:
     CRect GetMainWindowRect() override { return mainWindow; }
     CRect GetViewScreenRect() override { return viewOnScreen; }
     void PostClose() override { ++closeRequests; }
-    void ShowPracticeCalendar(const history::Summary &summary, COLORREF back, COLORREF text) override;
+    // Records the calendar; it is left on the view calendarLeftOnAnswers names (nullopt: as opened).
+    bool ShowPracticeCalendar(const PracticePictures &pictures, COLORREF back, COLORREF text) override;
+    // Answers from newPerDayAnswers and records the number each dialog opened on.
+    std::optional<int> ChooseNewPerDay(int current) override;
     Speech &GetSpeech() override { return speech; }
     // Answers the voice dialog from speechAnswers and records what it offered.
     bool ChooseSpeech(const std::vector<SpeechVoice> &voices, SpeechChoice &choice) override;
@@ -73,7 +76,10 @@ public:
     CRect mainWindow{0, 0, 770, 530};
     CRect viewOnScreen{4, 50, 766, 526};
     int closeRequests = 0;
-    std::vector<history::Summary> calendars; // every practice calendar shown
+    std::vector<PracticePictures> calendars; // every practice calendar shown
+    std::optional<bool> calendarLeftOnAnswers;
+    std::deque<std::optional<int>> newPerDayAnswers; // nullopt = Cancel; empty = Cancel
+    std::vector<int> newPerDayInitial;
     RecordingSpeech speech;
     std::deque<std::optional<SpeechChoice>> speechAnswers; // nullopt = Cancel; empty = Cancel
     std::vector<SpeechChoice> speechDialogInitial;         // the choice each voice dialog opened on

@@ -101,8 +101,8 @@ TEST_F(PracticeCalendar, FlushesPendingStepsAndChangesNothingElse) {
     const std::string settingsBefore = ReadBytes(dir.File("Pocopoco.dat"));
     Command(ID_SHOW_PRACTICE_CALENDAR);
     ASSERT_EQ(desktop.calendars.size(), 1u);
-    EXPECT_EQ(desktop.calendars[0].todayCount, 2u);
-    EXPECT_EQ(desktop.calendars[0].currentStreak, 1);
+    EXPECT_EQ(desktop.calendars[0].stepSummary.todayCount, 2u);
+    EXPECT_EQ(desktop.calendars[0].stepSummary.currentStreak, 1);
     EXPECT_EQ(v.Counter().PendingSteps(), 0);
     EXPECT_EQ(v.DictList().Items(), listBefore);
     EXPECT_EQ(v.GetDictionary().Content(), contentBefore);
