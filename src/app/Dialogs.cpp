@@ -118,7 +118,8 @@ void EnterConfirmsDialog::keyPressEvent(QKeyEvent *event) {
         QDialog::keyPressEvent(event);
 }
 
-NewPerDayDialog::NewPerDayDialog(int current, QWidget *parent) : QDialog(parent), m_number(new QSpinBox(this)) {
+NewPerDayDialog::NewPerDayDialog(int current, QWidget *parent)
+    : QDialog(parent), m_number(new QSpinBox(this)) {
     setObjectName(QStringLiteral("newPerDayDialog"));
     setWindowTitle(ToQt(u8"1日に新しく覚える数"));
     m_number->setObjectName(QStringLiteral("newPerDay"));

@@ -122,7 +122,8 @@ bool CalendarHeatmap::event(QEvent *event) {
     return QWidget::event(event);
 }
 
-MonthBars::MonthBars(const PracticePictures &pictures, QColor back, QColor text, QColor accent, QWidget *parent)
+MonthBars::MonthBars(const PracticePictures &pictures, QColor back, QColor text, QColor accent,
+                     QWidget *parent)
     : QWidget(parent), m_pictures(pictures), m_back(back), m_text(text), m_accent(accent) {
     setObjectName(QStringLiteral("monthBars"));
 }

@@ -15,7 +15,8 @@ class QRadioButton;
 class CalendarHeatmap : public QWidget {
     Q_OBJECT
 public:
-    CalendarHeatmap(const PracticePictures &pictures, QColor back, QColor text, QColor accent, QWidget *parent);
+    CalendarHeatmap(const PracticePictures &pictures, QColor back, QColor text, QColor accent,
+                    QWidget *parent);
 
     void SetAnswersView(bool answers);
     // The summary of the view shown.

@@ -27,7 +27,9 @@ int ShadeScale::Shade(unsigned count) const {
 
 unsigned DayCounts::On(int dayNumber) const {
     const long k = static_cast<long>(dayNumber) - firstDay;
-    return firstDay > 0 && k >= 0 && k < static_cast<long>(counts.size()) ? counts[static_cast<std::size_t>(k)] : 0;
+    return firstDay > 0 && k >= 0 && k < static_cast<long>(counts.size())
+               ? counts[static_cast<std::size_t>(k)]
+               : 0;
 }
 
 DayCounts StepsOf(const countfile::Content &content) {

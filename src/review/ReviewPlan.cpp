@@ -25,8 +25,8 @@ int NewPairsOn(const ReviewData &data, std::string_view dictionary, int day) {
     return count;
 }
 
-ReviewPlan PlanReview(const ReviewData &data, std::string_view dictionary, const std::vector<std::string> &keys,
-                      int today, int newPerDay) {
+ReviewPlan PlanReview(const ReviewData &data, std::string_view dictionary,
+                      const std::vector<std::string> &keys, int today, int newPerDay) {
     ReviewPlan plan;
     const int d = data.FindDictionary(dictionary);
     // One pass over the file's pairs instead of a search a key: the dictionary's pairs by key.

@@ -28,8 +28,8 @@ struct ReviewPlan {
 // Plans today's review of the dictionary `dictionary` (its path) over the keys (UTF-8) of the
 // pairs a build gave, in the build's order. A key that comes twice is taken once. New pairs the
 // dictionary already took today (graded for the first time today) count against `newPerDay`.
-ReviewPlan PlanReview(const ReviewData &data, std::string_view dictionary, const std::vector<std::string> &keys,
-                      int today, int newPerDay);
+ReviewPlan PlanReview(const ReviewData &data, std::string_view dictionary,
+                      const std::vector<std::string> &keys, int today, int newPerDay);
 
 // The dictionary's pairs graded for the first time on the day.
 int NewPairsOn(const ReviewData &data, std::string_view dictionary, int day);

@@ -40,8 +40,8 @@ void CPocopocoView::ShowScore() {
 
 void CPocopocoView::EndRound() {
     if (m_round.Asked() > 0 && m_selection == Selection::todaysReview) {
-        const review::ReviewPlan after = review::PlanReview(m_review.Data(), m_dictionary.Path(), m_reviewAllKeys,
-                                                            TodayDayNumber(), m_newPerDay);
+        const review::ReviewPlan after = review::PlanReview(m_review.Data(), m_dictionary.Path(),
+                                                            m_reviewAllKeys, TodayDayNumber(), m_newPerDay);
         m_form.SetDlgItemText(IDC_SCORE_LABEL, Format(Sjis(u8"今日の復習は終わりました %d問 ○%d ×%d").c_str(),
                                                       m_round.Asked(), m_round.right, m_round.wrong) +
                                                    NextReviewText(after));
@@ -130,7 +130,8 @@ std::vector<std::string> CPocopocoView::PairKeys() const {
 }
 
 void CPocopocoView::PlanTodaysReview(const std::vector<std::string> &keys) {
-    m_reviewPlan = review::PlanReview(m_review.Data(), m_dictionary.Path(), keys, TodayDayNumber(), m_newPerDay);
+    m_reviewPlan =
+        review::PlanReview(m_review.Data(), m_dictionary.Path(), keys, TodayDayNumber(), m_newPerDay);
     // The order option shuffles what is due and, apart from it, what is new: the new pairs are
     // still the first ones of the dictionary that were never asked.
     if (ReadOptions().randomOrder) {
@@ -164,11 +165,15 @@ std::string DueText(const review::ReviewPlan &plan) {
 } // namespace
 
 void CPocopocoView::ShowDueCount() {
-    if (!m_selfGrading || m_dictionary.Content() != ListContent::dictionary || m_practice.IsStale())
+    // Counted over the whole dictionary's sequence as last built (a restart pending does not
+    // change its pairs).
+    if (!m_selfGrading || m_dictionary.Content() != ListContent::dictionary ||
+        m_selection != Selection::wholeDictionary)
         return;
     const review::ReviewPlan plan =
         review::PlanReview(m_review.Data(), m_dictionary.Path(), PairKeys(), TodayDayNumber(), m_newPerDay);
-    m_form.SetDlgItemText(IDC_SCORE_LABEL, DueText(plan) + NextReviewText(plan));
+    const bool nothing = plan.due.empty() && plan.fresh.empty();
+    m_form.SetDlgItemText(IDC_SCORE_LABEL, DueText(plan) + (nothing ? NextReviewText(plan) : std::string()));
 }
 
 void CPocopocoView::RepeatMissedPair(int answer) {
@@ -210,7 +215,8 @@ void CPocopocoView::OnNewPerDay() {
     m_newPerDay = std::clamp(*chosen, 0, review::kMaxNewPerDay);
     // Stored one above the number, so that a file written before (a zero) reads as the default.
     const int stored = m_newPerDay + 1;
-    m_settings.Write(settings::newPerDay, std::string{static_cast<char>(stored & 0xFF), static_cast<char>(stored >> 8)});
+    m_settings.Write(settings::newPerDay,
+                     std::string{static_cast<char>(stored & 0xFF), static_cast<char>(stored >> 8)});
     ShowDueCount();
 }
 

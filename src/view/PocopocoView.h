@@ -238,7 +238,7 @@ private:
     // when it begins so that a rebuild after a mark or an edit keeps them; empty until then.
     std::vector<std::string> m_reviewKeys;
     bool m_reviewPlanned = false;
-    review::ReviewPlan m_reviewPlan;         // as it was planned
+    review::ReviewPlan m_reviewPlan;          // as it was planned
     std::vector<std::string> m_reviewAllKeys; // the keys of every pair it was planned over
     int m_newPerDay = review::kDefaultNewPerDay;
     bool m_calendarShowsAnswers = false;
