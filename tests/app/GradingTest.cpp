@@ -65,6 +65,10 @@ private slots:
         QCOMPARE(score->text(), ToQt(u8"一巡しました 2問 ○0 ×2 ― まちがえた 2問は Ctrl+M で練習できます"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::ControlModifier);
         QVERIFY(run.view().IsPractisingMisses());
+        // Ctrl+R: both are due tomorrow, so today's review has nothing left.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(run.desktop->script.LastText(), SJ("今日の復習は終わりました（次は 1月6日 に 2問）"));
+        QVERIFY(!run.view().IsReviewing());
         // An open F2 edit keeps Backspace and 1 for the text.
         Key(Qt::Key_Return);
         run.view().DictList().SetCurSel(0);

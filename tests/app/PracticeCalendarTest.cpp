@@ -1,10 +1,12 @@
 #include <QLabel>
+#include <QRadioButton>
 #include <QTest>
 
 #include "AppFixture.h"
 #include "app/PracticeCalendarWindow.h"
 #include "app/QtText.h"
 #include "counter/Calendar.h"
+#include "review/ReviewFile.h"
 #include "settings/Settings.h"
 
 class PracticeCalendarTest : public QObject {
@@ -82,6 +84,62 @@ private slots:
         // The list and what it shows stay as they were.
         QCOMPARE(run.view().GetDictionary().Content(), ListContent::dictionary);
         QCOMPARE(run.view().DictList().Items(), listBefore);
+        run.Close();
+    }
+
+    // The switch to the answers: ○ shades the days, the tooltip and the labels give ○, × and the
+    // Enter presses, the boxes line names the current dictionary's pairs; the view chosen is kept.
+    void switchesToTheAnswers() {
+        TempDir dir;
+        ClockScope clock({2024, 12, 14, 10, 0, 0});
+        const int today = DateToDayNumber(20241214);
+        const std::string dict = PrepareStartDirectory(dir, {"one " + SJ("一"), "two " + SJ("二")});
+        review::ReviewData data;
+        const int d = data.DictionaryIndex(dict);
+        review::PairState s;
+        s.box = 2;
+        s.due = today + 1;
+        s.right = 3;
+        s.last = today - 1;
+        data.AddPair(d, "one 一", s);
+        data.AddToDay(today - 1, 33, 7);
+        data.AddToDay(today - 2, 0, 4);
+        WriteBytes(dir.File("Pocopoco.rev"), review::Write(data));
+        AppRun run(dir);
+
+        ModalCheck check([&](QWidget *modal) {
+            auto *window = qobject_cast<PracticeCalendarWindow *>(modal);
+            QVERIFY(window);
+            auto *answers = window->findChild<QRadioButton *>(QStringLiteral("answersView"));
+            auto *boxes = window->findChild<QLabel *>(QStringLiteral("boxes"));
+            QVERIFY(answers && boxes);
+            QVERIFY(!window->ShowsAnswers());
+            QVERIFY(boxes->isHidden());
+            CalendarHeatmap *map = window->Heatmap();
+            const int origin = window->Summary().Cell(0, 0).dayNumber;
+            auto cell = [&](int day) {
+                return map->CellRect((day - origin) / 7, (day - origin) % 7).center();
+            };
+            QCOMPARE(map->grab().toImage().pixelColor(cell(today - 1)).rgb(), map->ShadeColor(0).rgb());
+
+            QTest::mouseClick(answers, Qt::LeftButton, {}, QPoint(4, answers->height() / 2));
+            QVERIFY(window->ShowsAnswers());
+            QCOMPARE(window->findChild<QLabel *>(QStringLiteral("todayCount"))->text(),
+                     ToQt(u8"今日の答え: ○0 ×0"));
+            QVERIFY(window->findChild<QLabel *>(QStringLiteral("streaks"))
+                        ->text()
+                        .startsWith(ToQt(u8"連続して答えた日数: 2 日")));
+            QVERIFY(!boxes->isHidden());
+            QCOMPARE(boxes->text(), ToQt(u8"覚えた度合い: 1:0 2:1 3:0 4:0 5:0 6:0"));
+            QCOMPARE(map->CellText(cell(today - 1)), ToQt(u8"12月13日 ○33 ×7 (Enter 0回)"));
+            QCOMPARE(map->grab().toImage().pixelColor(cell(today - 1)).rgb(), map->ShadeColor(4).rgb());
+            // A day of × alone has no ○ to shade.
+            QCOMPARE(map->grab().toImage().pixelColor(cell(today - 2)).rgb(), map->ShadeColor(0).rgb());
+            window->accept();
+        });
+        run.frame().Action(ID_SHOW_PRACTICE_CALENDAR)->trigger();
+        QVERIFY(check.Passed());
+        QCOMPARE(int(settings::ReadAll(dir.File("Pocopoco.dat"))[settings::calendarView.offset]), 1);
         run.Close();
     }
 };
