@@ -1,5 +1,7 @@
 // Testing oneself on a full dictionary with a full review file: reading the review file at
-// start, the time a grade adds to a step, and building the sequence of today's misses (Ctrl+M).
+// start, the time a grade adds to a step, building the sequences of today's misses (Ctrl+M) and
+// of today's review (Ctrl+R), what the due count adds to the start, and the practice calendar's
+// pictures of sixty years of answers.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -25,16 +27,17 @@ std::string Line(int i) {
     return "word" + std::to_string(i) + " " + SJ("単語の意味 その") + std::to_string(i);
 }
 
-// A review file of kPairs pairs of the dictionary at `dictionary`, every 300th missed today.
+// A review file of kPairs pairs of the dictionary at `dictionary`, every 300th missed today and
+// every 7th else due today.
 std::string MakeReviewFile(const std::string &dictionary) {
     review::ReviewData data;
     const int d = data.DictionaryIndex(dictionary);
     const int today = TodayDayNumber();
     for (int i = 0; i < kPairs; ++i) {
         const bool missed = i % 300 == 0;
+        const int due = missed ? today + 1 : i % 7 == 0 ? today : today + 4;
         data.AddPair(d, ToUtf8(Line(i), TextEncoding::shiftJis),
-                     {missed ? 1 : 3, today + (missed ? 1 : 4), 3, missed ? 1u : 0u, today - (missed ? 0 : 5),
-                      0, missed ? 1u : 0u});
+                     {missed ? 1 : 3, due, 3, missed ? 1u : 0u, missed ? today : due - 4, 0, missed ? 1u : 0u});
     }
     for (int day = today - 21900; day <= today; ++day) // sixty years of days
         data.AddToDay(day, 30, 5);
@@ -100,4 +103,34 @@ void BM_PracticeMisses(benchmark::State &state) {
     state.counters["items"] = scene.view->Practice().Count();
 }
 BENCHMARK(BM_PracticeMisses)->Unit(benchmark::kMillisecond);
+
+// Ctrl+R: the whole dictionary's sequence, the plan over its 30,001 pairs, the review's order.
+void BM_TodaysReview(benchmark::State &state) {
+    Scene scene(true);
+    for (auto _ : state)
+        scene.view->OnTodaysReview();
+    state.counters["items"] = scene.view->Practice().Count();
+}
+BENCHMARK(BM_TodaysReview)->Unit(benchmark::kMillisecond);
+
+// What the due count adds to the start and to the choice of a dictionary: the keys of the
+// built sequence's 30,001 pairs, planned against the 30,000 of the review file.
+void BM_DueCount(benchmark::State &state) {
+    Scene scene(true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.view->DueToday().due.size());
+}
+BENCHMARK(BM_DueCount)->Unit(benchmark::kMillisecond);
+
+// The practice calendar's pictures: steps and sixty years of answers, and the dictionary's boxes.
+void BM_CalendarPictures(benchmark::State &state) {
+    Scene scene(true);
+    for (auto _ : state) {
+        scene.view->OnShowPracticeCalendar();
+        state.PauseTiming();
+        scene.desktop.calendars.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CalendarPictures)->Unit(benchmark::kMillisecond);
 } // namespace

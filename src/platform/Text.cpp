@@ -1,12 +1,14 @@
 #include "platform/Text.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 #include <iconv.h>
 
@@ -159,6 +161,42 @@ Converter &FromUnicode() {
     return c;
 }
 
+// The UTF-8 bytes of each CP932 unit met so far, packed into a word (0: not yet asked, all
+// ones: rejected). Converting a key or a line then costs table lookups instead of three iconv
+// calls a character. Guarded by g_convertMutex.
+bool ConvertToUnicodeCached(std::string_view unit, std::string &out) {
+    constexpr std::uint32_t kUnknown = 0, kRejected = 0xFFFFFFFF;
+    static std::vector<std::uint32_t> table;
+    const auto lead = static_cast<unsigned char>(unit[0]);
+    std::size_t index = lead;
+    if (unit.size() == 2)
+        index = 256 + (static_cast<std::size_t>(lead & 0x7F) << 8 | static_cast<unsigned char>(unit[1]));
+    else if (unit.size() != 1 || lead < 0x80)
+        return ToUnicode().Convert(unit, out);
+    // Two-byte units always start with a lead byte (0x81 and up): 128 rows of trail bytes.
+    if (table.empty())
+        table.assign(256 + 128 * 256, kUnknown);
+    std::uint32_t &entry = table[index];
+    if (entry == kUnknown) {
+        std::string utf8;
+        if (!ToUnicode().Convert(unit, utf8) || utf8.empty() || utf8.size() > 4) {
+            entry = kRejected;
+        } else {
+            std::uint32_t packed = 0;
+            for (std::size_t k = 0; k < utf8.size(); ++k)
+                packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[k])) << (8 * k);
+            entry = packed;
+        }
+    }
+    if (entry == kRejected)
+        return false;
+    // A UTF-8 sequence's first byte says its length; the packed word never holds a zero byte
+    // inside one, since CP932 maps no unit of one or two bytes to U+0000.
+    for (std::uint32_t rest = entry; rest != 0; rest >>= 8)
+        out += static_cast<char>(rest & 0xFF);
+    return true;
+}
+
 } // namespace
 
 std::size_t SkipBlanks(std::string_view s, std::size_t i) {
@@ -224,12 +262,16 @@ std::string Cp932ToUtf8(std::string_view sjis) {
     for (std::size_t i = 0; i < sjis.size();) {
         const auto b = static_cast<unsigned char>(sjis[i]);
         if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
+            // A run of ASCII goes over whole.
+            std::size_t end = i + 1;
+            while (end < sjis.size() && static_cast<unsigned char>(sjis[end]) < 0x80)
+                ++end;
+            out.append(sjis.substr(i, end - i));
+            i = end;
             continue;
         }
         std::size_t len = CharLengthAt(sjis, i);
-        if (ToUnicode().Convert(sjis.substr(i, len), out)) {
+        if (ConvertToUnicodeCached(sjis.substr(i, len), out)) {
             i += len;
             continue;
         }

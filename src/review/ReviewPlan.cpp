@@ -1,12 +1,55 @@
 #include "review/ReviewPlan.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
 #include <unordered_set>
 
 namespace review {
 
 namespace {
+// The pairs of one dictionary by key, in one block probed from the key's hash: a plan looks up
+// every pair of a dictionary, and a node a key would cost a cache miss each.
+class DictionaryPairs {
+public:
+    DictionaryPairs(const ReviewData &data, int dictionary) : m_data(data) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; dictionary >= 0 && i < data.PairCount(); ++i)
+            count += data.DictionaryOf(static_cast<int>(i)) == dictionary;
+        std::size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        m_slots.assign(size, Slot{});
+        for (std::size_t i = 0; count > 0 && i < data.PairCount(); ++i) {
+            const int pair = static_cast<int>(i);
+            if (data.DictionaryOf(pair) != dictionary)
+                continue;
+            const std::size_t hash = std::hash<std::string_view>{}(data.Key(pair));
+            std::size_t at = hash & (size - 1);
+            while (m_slots[at].pair >= 0)
+                at = (at + 1) & (size - 1);
+            m_slots[at] = {hash, pair};
+        }
+    }
+    // The pair with the key, or -1; the first one entered when a file holds a key twice.
+    int Find(std::string_view key) const {
+        const std::size_t hash = std::hash<std::string_view>{}(key);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t at = hash & mask; m_slots[at].pair >= 0; at = (at + 1) & mask) {
+            if (m_slots[at].hash == hash && m_data.Key(m_slots[at].pair) == key)
+                return m_slots[at].pair;
+        }
+        return -1;
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        int pair = -1;
+    };
+    const ReviewData &m_data;
+    std::vector<Slot> m_slots;
+};
+
 bool FirstGradedOn(const PairState &s, int day) {
     return s.last == day && s.right + s.wrong == s.lastRight + s.lastWrong;
 }
@@ -25,31 +68,24 @@ int NewPairsOn(const ReviewData &data, std::string_view dictionary, int day) {
     return count;
 }
 
-ReviewPlan PlanReview(const ReviewData &data, std::string_view dictionary,
-                      const std::vector<std::string> &keys, int today, int newPerDay) {
+ReviewPlan PlanReview(const ReviewData &data, std::string_view dictionary, const std::vector<std::string> &keys,
+                      int today, int newPerDay) {
     ReviewPlan plan;
-    const int d = data.FindDictionary(dictionary);
-    // One pass over the file's pairs instead of a search a key: the dictionary's pairs by key.
-    std::unordered_map<std::string_view, int> pairs;
-    if (d >= 0) {
-        pairs.reserve(data.PairCount());
-        for (std::size_t i = 0; i < data.PairCount(); ++i) {
-            const int pair = static_cast<int>(i);
-            if (data.DictionaryOf(pair) == d)
-                pairs.emplace(data.Key(pair), pair);
-        }
-    }
+    const DictionaryPairs pairs(data, data.FindDictionary(dictionary));
+    std::vector<bool> taken(data.PairCount()); // a key that comes twice is planned once
+    std::unordered_set<std::string_view> freshKeys;
     int newLeft = std::max(0, newPerDay - NewPairsOn(data, dictionary, today));
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(keys.size());
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (!seen.insert(keys[k]).second)
-            continue;
-        const auto found = pairs.find(keys[k]);
         const int position = static_cast<int>(k);
-        const PairState s = found == pairs.end() ? PairState{} : data.State(found->second);
+        const int pair = pairs.Find(keys[k]);
+        const PairState s = pair < 0 ? PairState{} : data.State(pair);
+        if (pair >= 0) {
+            if (taken[static_cast<std::size_t>(pair)])
+                continue;
+            taken[static_cast<std::size_t>(pair)] = true;
+        }
         if (s.box == 0) {
-            if (newLeft > 0) {
+            if (newLeft > 0 && freshKeys.insert(keys[k]).second) {
                 plan.fresh.push_back(position);
                 --newLeft;
             }

@@ -40,8 +40,16 @@ void CPocopocoView::ShowScore() {
 
 void CPocopocoView::EndRound() {
     if (m_round.Asked() > 0 && m_selection == Selection::todaysReview) {
-        const review::ReviewPlan after = review::PlanReview(m_review.Data(), m_dictionary.Path(),
-                                                            m_reviewAllKeys, TodayDayNumber(), m_newPerDay);
+        // The review's pairs fall due again from tomorrow; the others of the dictionary as planned.
+        review::ReviewPlan after =
+            review::PlanReview(m_review.Data(), m_dictionary.Path(), m_reviewKeys, TodayDayNumber(), 0);
+        const review::ReviewPlan &others = m_reviewPlan;
+        if (others.nextDay > 0 && (after.nextDay == 0 || others.nextDay < after.nextDay))
+            after.nextCount = 0;
+        if (others.nextDay > 0 && (after.nextDay == 0 || others.nextDay <= after.nextDay)) {
+            after.nextDay = others.nextDay;
+            after.nextCount += others.nextCount;
+        }
         m_form.SetDlgItemText(IDC_SCORE_LABEL, Format(Sjis(u8"今日の復習は終わりました %d問 ○%d ×%d").c_str(),
                                                       m_round.Asked(), m_round.right, m_round.wrong) +
                                                    NextReviewText(after));
@@ -117,7 +125,6 @@ void CPocopocoView::PractiseWholeDictionary() {
     m_selection = Selection::wholeDictionary;
     m_reviewPlanned = false;
     m_reviewKeys.clear();
-    m_reviewAllKeys.clear();
     m_practice.RequestRestart();
 }
 
@@ -145,7 +152,6 @@ void CPocopocoView::PlanTodaysReview(const std::vector<std::string> &keys) {
         for (const int k : *part)
             m_reviewKeys.push_back(keys[static_cast<std::size_t>(k)]);
     }
-    m_reviewAllKeys = keys;
     m_reviewPlanned = true;
 }
 
@@ -164,14 +170,17 @@ std::string DueText(const review::ReviewPlan &plan) {
 }
 } // namespace
 
+review::ReviewPlan CPocopocoView::DueToday() const {
+    return review::PlanReview(m_review.Data(), m_dictionary.Path(), PairKeys(), TodayDayNumber(), m_newPerDay);
+}
+
 void CPocopocoView::ShowDueCount() {
     // Counted over the whole dictionary's sequence as last built (a restart pending does not
     // change its pairs).
     if (!m_selfGrading || m_dictionary.Content() != ListContent::dictionary ||
         m_selection != Selection::wholeDictionary)
         return;
-    const review::ReviewPlan plan =
-        review::PlanReview(m_review.Data(), m_dictionary.Path(), PairKeys(), TodayDayNumber(), m_newPerDay);
+    const review::ReviewPlan plan = DueToday();
     const bool nothing = plan.due.empty() && plan.fresh.empty();
     m_form.SetDlgItemText(IDC_SCORE_LABEL, DueText(plan) + (nothing ? NextReviewText(plan) : std::string()));
 }

@@ -112,6 +112,8 @@ public:
     // The dialog of how many new pairs a day today's review takes.
     void OnNewPerDay();
     int NewPerDay() const { return m_newPerDay; }
+    // What today's review would take from the sequence as last built.
+    review::ReviewPlan DueToday() const;
     void OnToggleHideAnswers();
     void OnToggleSelfGrading();
     bool IsHidingAnswers() const { return m_hideAnswers; }
@@ -238,8 +240,7 @@ private:
     // when it begins so that a rebuild after a mark or an edit keeps them; empty until then.
     std::vector<std::string> m_reviewKeys;
     bool m_reviewPlanned = false;
-    review::ReviewPlan m_reviewPlan;          // as it was planned
-    std::vector<std::string> m_reviewAllKeys; // the keys of every pair it was planned over
+    review::ReviewPlan m_reviewPlan; // as it was planned
     int m_newPerDay = review::kDefaultNewPerDay;
     bool m_calendarShowsAnswers = false;
     // The answer item a forward step showed, which the next key may grade; -1 when the box shows
