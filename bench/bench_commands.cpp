@@ -17,6 +17,7 @@
 
 #include "AppFixture.h"
 #include "counter/Calendar.h"
+#include "review/ReviewFile.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
 
@@ -46,6 +47,15 @@ std::vector<std::string> DictionaryLines() {
     return lines;
 }
 
+// Sixty years of answers, a day for each day of the count file.
+std::string ReviewFileBytes() {
+    review::ReviewData data;
+    const int first = DateToDayNumber(kFirstCountDate);
+    for (int k = 0; k < kCountDays; ++k)
+        data.AddToDay(first + k, static_cast<unsigned>(k % 40), static_cast<unsigned>(k % 7));
+    return review::Write(data);
+}
+
 std::string CountFileBytes() {
     std::string bytes = settings::Int32Bytes(kFirstCountDate);
     unsigned seed = 1;
@@ -64,6 +74,7 @@ struct Started {
     Started() : clock(LastCountDay()) {
         PrepareStartDirectory(dir, DictionaryLines());
         WriteBytes(dir.File("Pocopoco.cnt"), CountFileBytes());
+        WriteBytes(dir.File("Pocopoco.rev"), ReviewFileBytes());
         run = std::make_unique<AppRun>(dir);
         Settle();
         run->desktop->script.ClearBoxes();
@@ -163,6 +174,9 @@ void RegisterAll() {
     Register("Ctrl+D", [](benchmark::State &st) {
         Measure(st, [](Started &s) { s.Key(Qt::Key_D, Qt::ControlModifier); });
     });
+    Register("Ctrl+R (today's review)", [](benchmark::State &st) {
+        Measure(st, [](Started &s) { s.Key(Qt::Key_R, Qt::ControlModifier); });
+    });
     Register("practice-file view", [](benchmark::State &st) {
         Measure(
             st, [](Started &s) { s.Menu(ID_SHOW_PRACTICE_FILE); },
@@ -198,6 +212,34 @@ void RegisterAll() {
             });
             s.Menu(ID_SHOW_PRACTICE_CALENDAR);
         });
+    });
+    // The same on the view of answers, which the window opens on once it was left there.
+    Register("practice calendar, answers (60 years)", [](benchmark::State &st) {
+        bool switched = false;
+        Measure(
+            st,
+            [](Started &s) {
+                QTimer::singleShot(0, [] {
+                    if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                        modal->repaint();
+                        modal->reject();
+                    }
+                });
+                s.Menu(ID_SHOW_PRACTICE_CALENDAR);
+            },
+            [&switched](Started &s) {
+                if (switched)
+                    return;
+                switched = true;
+                QTimer::singleShot(0, [] {
+                    auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                    if (auto *answers = modal ? modal->findChild<QAbstractButton *>("answersView") : nullptr)
+                        answers->click();
+                    if (modal)
+                        modal->reject();
+                });
+                s.Menu(ID_SHOW_PRACTICE_CALENDAR);
+            });
     });
     const std::vector<std::pair<const char *, int>> marks = {
         {"mark words", ID_MARK_WORDS},       {"unmark words", ID_UNMARK_WORDS},

@@ -36,8 +36,9 @@ std::string MakeReviewFile(const std::string &dictionary) {
     for (int i = 0; i < kPairs; ++i) {
         const bool missed = i % 300 == 0;
         const int due = missed ? today + 1 : i % 7 == 0 ? today : today + 4;
-        data.AddPair(d, ToUtf8(Line(i), TextEncoding::shiftJis),
-                     {missed ? 1 : 3, due, 3, missed ? 1u : 0u, missed ? today : due - 4, 0, missed ? 1u : 0u});
+        data.AddPair(
+            d, ToUtf8(Line(i), TextEncoding::shiftJis),
+            {missed ? 1 : 3, due, 3, missed ? 1u : 0u, missed ? today : due - 4, 0, missed ? 1u : 0u});
     }
     for (int day = today - 21900; day <= today; ++day) // sixty years of days
         data.AddToDay(day, 30, 5);

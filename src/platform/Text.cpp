@@ -1,8 +1,8 @@
 #include "platform/Text.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <mutex>

@@ -68,8 +68,8 @@ int NewPairsOn(const ReviewData &data, std::string_view dictionary, int day) {
     return count;
 }
 
-ReviewPlan PlanReview(const ReviewData &data, std::string_view dictionary, const std::vector<std::string> &keys,
-                      int today, int newPerDay) {
+ReviewPlan PlanReview(const ReviewData &data, std::string_view dictionary,
+                      const std::vector<std::string> &keys, int today, int newPerDay) {
     ReviewPlan plan;
     const DictionaryPairs pairs(data, data.FindDictionary(dictionary));
     std::vector<bool> taken(data.PairCount()); // a key that comes twice is planned once

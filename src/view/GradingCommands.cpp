@@ -171,7 +171,8 @@ std::string DueText(const review::ReviewPlan &plan) {
 } // namespace
 
 review::ReviewPlan CPocopocoView::DueToday() const {
-    return review::PlanReview(m_review.Data(), m_dictionary.Path(), PairKeys(), TodayDayNumber(), m_newPerDay);
+    return review::PlanReview(m_review.Data(), m_dictionary.Path(), PairKeys(), TodayDayNumber(),
+                              m_newPerDay);
 }
 
 void CPocopocoView::ShowDueCount() {
