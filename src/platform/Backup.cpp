@@ -116,7 +116,7 @@ StagedFile::StagedFile(const std::string &target, std::string_view content)
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
-            throw CFileException(CFileException::accessDenied, target, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+            throw NotRegularFileError(target, S_ISDIR(st.st_mode));
         m_links = st.st_nlink;
     }
     RemoveLeftoverStaged(target);
