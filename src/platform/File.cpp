@@ -263,6 +263,16 @@ CFileException NotRegularFileError(const std::string &path, bool directory) {
                      : CFileException(CFileException::notRegularFile, path, EINVAL);
 }
 
+void RequireRegularFile(const std::string &path) {
+    struct stat st {};
+    if (path.empty())
+        throw CFileException(CFileException::fileNotFound, path, ENOENT);
+    if (::stat(path.c_str(), &st) != 0)
+        throw CFileException(CFileException::CauseFromErrno(errno), path, errno);
+    if (!S_ISREG(st.st_mode))
+        throw NotRegularFileError(path, S_ISDIR(st.st_mode));
+}
+
 std::optional<FileIdentity> IdentityOf(const std::string &path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0)

@@ -136,6 +136,10 @@ std::string FolderOf(const std::string &path);
 // Joins a folder and a file name with the path separator.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
+// Throws CFileException naming the path unless it names an existing regular file: fileNotFound,
+// isDirectory, notRegularFile, or the cause of a failed look (a folder on the way that may not
+// be searched).
+void RequireRegularFile(const std::string &path);
 // The exception for what is at a path that is not a regular file (a folder or anything else).
 CFileException NotRegularFileError(const std::string &path, bool directory);
 

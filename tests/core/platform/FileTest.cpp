@@ -109,6 +109,31 @@ TEST(File, EachCauseOfTheSystemIsReportedAsWhatHappened) {
               name + SJ(" は通常のファイルではないので使えませんでした。"));
 }
 
+TEST(File, OnlyARegularFileIsRequired) {
+    TempDir dir;
+    WriteBytes(dir.File("a.txt"), "x");
+    std::filesystem::create_directory(dir.File("folder.txt"));
+    EXPECT_NO_THROW(RequireRegularFile(dir.File("a.txt")));
+    const struct {
+        std::string path;
+        CFileException::Cause cause;
+    } cases[] = {{dir.File("none.txt"), CFileException::fileNotFound},
+                 {"", CFileException::fileNotFound},
+                 {dir.File("folder.txt"), CFileException::isDirectory},
+                 {"/dev/null", CFileException::notRegularFile},
+                 {dir.File("a.txt/b.txt"), CFileException::badPath}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            RequireRegularFile(c.path);
+            ADD_FAILURE() << "accepted";
+        } catch (const CFileException &e) {
+            EXPECT_EQ(e.m_cause, c.cause);
+            EXPECT_EQ(e.m_fileName, c.path);
+        }
+    }
+}
+
 TEST(File, OnlyRegularFilesAreOpened) {
     TempDir dir;
     const std::string fifo = dir.File("pipe.txt");
