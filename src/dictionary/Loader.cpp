@@ -117,16 +117,20 @@ void Dictionary::LoadListFile(const std::string &path) {
     file.Close();
 }
 
-// The whole file decides (a byte that is no UTF-8 may come last), so it is read once for this;
-// a Shift-JIS file usually shows itself in its first Japanese character.
+// The bytes the loader can take decide, and no more: a file that is still being written (or a
+// huge one) never holds up the start. Within them a Shift-JIS file usually shows itself in its
+// first Japanese character.
 void Dictionary::DetectFileEncoding(CFile &file) {
     EncodingDetector detector;
     char block[65536];
-    while (!detector.Decided()) {
-        const std::size_t n = file.Read(block, sizeof block);
+    std::uint64_t left = kEncodingReach;
+    while (!detector.Decided() && left > 0) {
+        const std::size_t n =
+            file.Read(block, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block, left)));
         if (n == 0)
             break;
         detector.Feed(std::string_view(block, n));
+        left -= n;
     }
     m_encoding = detector.Result();
     file.Seek(0);
