@@ -104,8 +104,8 @@ public:
     // dictionary or no line is selected.
     std::optional<int> LineToEdit();
     // Puts the edited text in place of the selected line; false (after a message) without one.
-    // Characters before and after the edited stretch keep the line's own bytes, even where the
-    // text brings another code of the same character.
+    // Every character the learner left as it was keeps the line's own bytes, wherever the edits
+    // are, even where the text brings another code of the same character.
     bool CommitLineEdit(const std::string &text);
 
 private:

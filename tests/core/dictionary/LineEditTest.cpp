@@ -85,6 +85,7 @@ TEST_F(LineEdit, UnchangedCommitStillCountsAsAChange) {
 TEST_F(LineEdit, CharactersTheLearnerDidNotChangeKeepTheirBytes) {
     // Three characters with two Shift-JIS codes each; the drill box gives back the other code.
     const std::string kanji("\xED\x40", 2), nearlyEqual("\x87\x90", 2), one("\xFA\x4A", 2);
+    const std::string notSign("\xEE\xF9", 2), hon("\x96\x7B", 2); // EEF9 comes back as 81CA
     // What the drill box hands back: the text as Unicode, turned into Shift-JIS again.
     auto throughTheBox = [](const std::string &sjis) { return *Utf8ToCp932(Cp932ToUtf8(sjis)); };
     ASSERT_EQ(throughTheBox(kanji + nearlyEqual + one), "\xFA\x5C\x81\xE0\x87\x54");
@@ -106,6 +107,14 @@ TEST_F(LineEdit, CharactersTheLearnerDidNotChangeKeepTheirBytes) {
          "a" + nearlyEqual + "\x81\xE0" + "b"},
         {"replaced", nearlyEqual + "a" + nearlyEqual, nearlyEqual + one + nearlyEqual,
          nearlyEqual + "\x87\x54" + nearlyEqual},
+        // Edits on both sides of an untouched character.
+        {"both ends edited", "Xnec " + kanji + " both " + hon + " Y", "Znec " + kanji + " both " + hon + " W",
+         "Znec " + kanji + " both " + hon + " W"},
+        {"edits between every two", kanji + "a" + nearlyEqual + "b" + notSign + "c" + one,
+         kanji + "1" + nearlyEqual + "22" + notSign + one + "3",
+         kanji + "1" + nearlyEqual + "22" + notSign + one + "3"},
+        {"a word moved", "dog " + notSign + " cat", "cat " + notSign + " dog", "cat " + notSign + " dog"},
+        {"all around", nearlyEqual, "<" + nearlyEqual + ">", "<" + nearlyEqual + ">"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
