@@ -103,9 +103,11 @@ public:
     // The selected line for an F2 edit; nullopt (after a message) when the list shows no
     // dictionary or no line is selected.
     std::optional<int> LineToEdit();
-    // Puts the edited text in place of the selected line; false (after a message) without one.
-    // Every character the learner left as it was keeps the line's own bytes, wherever the edits
-    // are, even where the text brings another code of the same character.
+    // Puts the edited text in place of the selected line; false (after a message) without one,
+    // or when the text brings in a line break, a control character other than TAB, U+2028,
+    // U+2029 or U+FEFF (the message names it, and nothing changes). Every character the learner
+    // left as it was keeps the line's own bytes, wherever the edits are, even where the text
+    // brings another code of the same character.
     bool CommitLineEdit(const std::string &text);
 
 private:

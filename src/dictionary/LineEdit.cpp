@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,8 +111,23 @@ bool Dictionary::CommitLineEdit(const std::string &text) {
         AfxMessageBox(m_desktop, SelectFirstText());
         return false;
     }
+    // A line break would split the line in the file, and a control character or a mark would
+    // change it unseen. Only what the learner brought in is refused: a line that already holds a
+    // stray control byte can still be edited.
     const std::vector<Character> before = Characters(m_list.GetText(sel), m_encoding);
     const std::vector<Character> after = Characters(text, m_encoding);
+    // How many more of each such character the text holds than the line did.
+    std::map<std::string, int> broughtIn;
+    for (const Character &c : before)
+        --broughtIn[c.unicode];
+    for (const Character &c : after) {
+        if (++broughtIn[c.unicode] <= 0)
+            continue;
+        if (const std::optional<std::string> refused = FindRefusedLineCharacter(c.bytes, m_encoding)) {
+            AfxMessageBox(m_desktop, Format(Sjis(u8"%s は入力できません").c_str(), refused->c_str()));
+            return false;
+        }
+    }
     // The drill box hands its text back in the preferred code of each character: every character
     // the learner left as it was keeps the line's own bytes.
     const std::vector<int> match = Align(before, after);

@@ -128,6 +128,65 @@ TEST_F(LineEdit, CharactersTheLearnerDidNotChangeKeepTheirBytes) {
     }
 }
 
+TEST_F(LineEdit, LineBreaksAndControlCharactersAreRefusedByName) {
+    const std::string shiftJisLine = SJ("book 本");
+    const std::string utf8Line = "caf\xC3\xA9 \xE5\x96\xAB";
+    struct Case {
+        std::string line;
+        std::string inserted;
+        std::string refused; // the character named, or none: the commit goes through
+    } cases[] = {
+        {shiftJisLine, "\r\n", SJ("改行 (CR)")},
+        {shiftJisLine, "\n", SJ("改行 (LF)")},
+        {shiftJisLine, "\r", SJ("改行 (CR)")},
+        {shiftJisLine, "\x01", SJ("制御文字 (U+0001)")},
+        {shiftJisLine, "\x1B", SJ("制御文字 (U+001B)")},
+        {shiftJisLine, "\x7F", SJ("制御文字 (U+007F)")},
+        {shiftJisLine, std::string(1, '\0'), SJ("制御文字 (U+0000)")},
+        {shiftJisLine, "\t", ""},
+        {shiftJisLine, SJ("ソ表"), ""}, // a trail byte is no character of its own
+        {utf8Line, "\r\n", SJ("改行 (CR)")},
+        {utf8Line, "\x01", SJ("制御文字 (U+0001)")},
+        {utf8Line, "\x7F", SJ("制御文字 (U+007F)")},
+        {utf8Line, "\xC2\x85", SJ("制御文字 (U+0085)")},
+        {utf8Line, "\xE2\x80\xA8", SJ("行区切り (U+2028)")},
+        {utf8Line, "\xE2\x80\xA9", SJ("段落区切り (U+2029)")},
+        {utf8Line, "\xEF\xBB\xBF", SJ("バイト順マーク (U+FEFF)")},
+        {utf8Line, "\t", ""},
+        {utf8Line, "\xE2\x80\x8B", ""}, // a zero-width space is a character like any other
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.inserted));
+        StartWith({"first", c.line});
+        OpenEdit(1);
+        const std::string edited = c.line.substr(0, 3) + c.inserted + c.line.substr(3);
+        view->DrillBox().SetWindowText(edited);
+        Commit();
+        if (c.refused.empty()) {
+            EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
+            EXPECT_EQ(Items(), (std::vector<std::string>{"first", edited}));
+            continue;
+        }
+        EXPECT_EQ(desktop.Texts(), std::vector<std::string>{c.refused + SJ(" は入力できません")});
+        EXPECT_EQ(Items(), (std::vector<std::string>{"first", c.line}));
+        EXPECT_FALSE(Dict().IsModified());
+        EXPECT_TRUE(view->IsEditing()) << "the learner can take the character out";
+        EXPECT_EQ(view->DrillBox().GetWindowText(), edited);
+    }
+}
+
+TEST_F(LineEdit, AControlByteTheLineAlreadyHeldStaysWhenAnotherPartIsEdited) {
+    // A stray LF inside a CR LF line and a control byte, as the file held them.
+    path = PrepareDictionary("first\r\nab\ncd\x01 x\r\n");
+    Start();
+    ASSERT_EQ(Items(), (std::vector<std::string>{"first", "ab\ncd\x01 x"}));
+    OpenEdit(1);
+    view->DrillBox().SetWindowText("ab\ncd\x01 xyz");
+    Commit();
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
+    EXPECT_EQ(Items(), (std::vector<std::string>{"first", "ab\ncd\x01 xyz"}));
+}
+
 TEST_F(LineEdit, Refusals) {
     struct Case {
         const char *what;
