@@ -76,7 +76,8 @@ public:
     // lines: loading stops there with a message. The file is read as UTF-8 when it starts with
     // the byte-order mark, or when all its bytes are valid UTF-8 and one is above 0x7F; as
     // Shift-JIS otherwise; only the first kEncodingReach bytes are looked at. The mark is not a
-    // part of the first line.
+    // part of the first line. A save of this file that was killed while it rewrote the file in
+    // place is first undone (or completed) from its journal, and the learner told which.
     void LoadListFile(const std::string &path);
 
     // Saves a changed dictionary the list shows, after asking (the save offer of every command
@@ -111,6 +112,7 @@ public:
     bool CommitLineEdit(const std::string &text);
 
 private:
+    void RecoverInterruptedSave(const std::string &path);
     void DetectFileEncoding(CFile &file);
     // Which question a save begins with: the usual one, or the one for a file that is gone.
     enum class Offer { changed, movedAway };
