@@ -3,7 +3,8 @@
 // characters), byte 1 how many characters it removes, byte 2 where the inserted text begins in
 // the rest, then the line's bytes followed by the inserted bytes. The box shows the line as
 // Unicode and hands the edited text back as Shift-JIS; the commit must keep the bytes of every
-// character the learner left, and show the text the learner typed.
+// character the learner left, and show the text the learner typed, unless the typed text brings
+// in a line break or a control character, which is refused by name with the line unchanged.
 #include "FuzzSupport.h"
 
 #include "dictionary/Dictionary.h"
@@ -96,7 +97,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Dictionary dictionary(lone.list, scene.desktop);
     lone.list.AddString(line);
     lone.list.SetCurSel(0);
-    Require(dictionary.CommitLineEdit(*edited), "the commit of a selected line");
+    // A line break or a control character brought in is refused, and the line stays; one the line
+    // already held may be found again among the characters left.
+    scene.TakeBoxes();
+    if (!dictionary.CommitLineEdit(*edited)) {
+        Require(FindRefusedLineCharacter(inserted, TextEncoding::shiftJis).has_value(),
+                "only a text that brings in a line break or a control character is refused");
+        Require(lone.list.GetText(0) == line, "a refused commit leaves the line as it was");
+        const std::vector<std::string> said = scene.TakeBoxes();
+        Require(said.size() == 1 && said[0].ends_with(Sjis(u8" は入力できません")),
+                "a refusal names the character");
+        return 0;
+    }
     const std::string result(lone.list.GetText(0));
     Require(result.size() <= static_cast<std::size_t>(kMaxLineBytes),
             "a committed line holds at most 199 bytes");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ class CFile;
 // character counts 2), which for Shift-JIS is 199 bytes.
 constexpr int kMaxLineBytes = 199;
 constexpr int kMaxListLines = 30001;
+// Bytes of a file the encoding is told from: the most the loader can take in either encoding
+// (the byte-order mark, then 30,001 UTF-8 lines of 199 narrow characters of 4 bytes each with
+// their CR LF). What lies beyond is never loaded, so it does not decide.
+constexpr std::uint64_t kEncodingReach = 3 + std::uint64_t{kMaxListLines} * (4 * kMaxLineBytes + 2);
 
 // What the list shows. Only a dictionary may be edited, marked, built from or saved.
 enum class ListContent { nothing, dictionary, practiceFile, countReport, manual };
@@ -70,7 +75,9 @@ public:
     // its end. A last line without an end is loaded too. At most 199 columns a line and 30,001
     // lines: loading stops there with a message. The file is read as UTF-8 when it starts with
     // the byte-order mark, or when all its bytes are valid UTF-8 and one is above 0x7F; as
-    // Shift-JIS otherwise. The mark is not a part of the first line.
+    // Shift-JIS otherwise; only the first kEncodingReach bytes are looked at. The mark is not a
+    // part of the first line. A save of this file that was killed while it rewrote the file in
+    // place is first undone (or completed) from its journal, and the learner told which.
     void LoadListFile(const std::string &path);
 
     // Saves a changed dictionary the list shows, after asking (the save offer of every command
@@ -97,12 +104,15 @@ public:
     // The selected line for an F2 edit; nullopt (after a message) when the list shows no
     // dictionary or no line is selected.
     std::optional<int> LineToEdit();
-    // Puts the edited text in place of the selected line; false (after a message) without one.
-    // Characters before and after the edited stretch keep the line's own bytes, even where the
-    // text brings another code of the same character.
+    // Puts the edited text in place of the selected line; false (after a message) without one,
+    // or when the text brings in a line break, a control character other than TAB, U+2028,
+    // U+2029 or U+FEFF (the message names it, and nothing changes). Every character the learner
+    // left as it was keeps the line's own bytes, wherever the edits are, even where the text
+    // brings another code of the same character.
     bool CommitLineEdit(const std::string &text);
 
 private:
+    void RecoverInterruptedSave(const std::string &path);
     void DetectFileEncoding(CFile &file);
     // Which question a save begins with: the usual one, or the one for a file that is gone.
     enum class Offer { changed, movedAway };

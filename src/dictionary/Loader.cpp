@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/File.h"
+#include "platform/Journal.h"
 #include "platform/Text.h"
 
 namespace {
@@ -45,6 +46,7 @@ void Dictionary::LoadListFile(const std::string &path) {
     m_list.ResetContent();
     m_loadIncomplete = false;
     m_loadedIdentity.reset();
+    RecoverInterruptedSave(path);
     CFile file(path, CFile::Mode::read);
     DetectFileEncoding(file);
     m_list.SetRedraw(false);
@@ -117,16 +119,49 @@ void Dictionary::LoadListFile(const std::string &path) {
     file.Close();
 }
 
-// The whole file decides (a byte that is no UTF-8 may come last), so it is read once for this;
-// a Shift-JIS file usually shows itself in its first Japanese character.
+// A save that rewrote the file in place and was killed left a journal: the file gets back its
+// whole old content, or keeps the new one when that was complete, before anything is read.
+void Dictionary::RecoverInterruptedSave(const std::string &path) {
+    const JournalRecovery recovery = RecoverFromJournal(path);
+    const std::string shown = PathForDisplay(path);
+    switch (recovery.outcome) {
+    case JournalOutcome::none: break;
+    case JournalOutcome::restoredOld:
+        AfxMessageBox(m_desktop, Format(Sjis(u8"辞書ファイル %s の保存は途中で止まっていたので\n\n"
+                                             u8"保存する前の内容に戻しました")
+                                            .c_str(),
+                                        shown.c_str()));
+        break;
+    case JournalOutcome::keptNew:
+        AfxMessageBox(m_desktop, Format(Sjis(u8"辞書ファイル %s の保存は途中で止まっていましたが\n\n"
+                                             u8"新しい内容はすべて書きこまれていたのでそのまま使います")
+                                            .c_str(),
+                                        shown.c_str()));
+        break;
+    case JournalOutcome::setAside:
+        AfxMessageBox(m_desktop,
+                      Format(Sjis(u8"辞書ファイル %s の保存の記録が壊れていたので使いませんでした\n\n"
+                                  u8"辞書ファイルはそのままにして\n\n記録は %s として残してあります")
+                                 .c_str(),
+                             shown.c_str(), PathForDisplay(recovery.setAsidePath).c_str()));
+        break;
+    }
+}
+
+// The bytes the loader can take decide, and no more: a file that is still being written (or a
+// huge one) never holds up the start. Within them a Shift-JIS file usually shows itself in its
+// first Japanese character.
 void Dictionary::DetectFileEncoding(CFile &file) {
     EncodingDetector detector;
     char block[65536];
-    while (!detector.Decided()) {
-        const std::size_t n = file.Read(block, sizeof block);
+    std::uint64_t left = kEncodingReach;
+    while (!detector.Decided() && left > 0) {
+        const std::size_t n =
+            file.Read(block, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block, left)));
         if (n == 0)
             break;
         detector.Feed(std::string_view(block, n));
+        left -= n;
     }
     m_encoding = detector.Result();
     file.Seek(0);

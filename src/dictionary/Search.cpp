@@ -102,6 +102,14 @@ bool CSearchDlg::OnOK() {
         m_edit.SetFocus();
         return false;
     }
+    // The text is looked for within one line: a line break or a control character can never be
+    // found, and would only make the search fail in silence.
+    if (const std::optional<std::string> refused = FindRefusedLineCharacter(text, m_edit.GetTextEncoding())) {
+        AfxMessageBox(GetDesktop(), Format(Sjis(u8"%s が含まれています\n\nその文字を除いてください").c_str(),
+                                           refused->c_str()));
+        m_edit.SetFocus();
+        return false;
+    }
     m_text = text;
     return true;
 }

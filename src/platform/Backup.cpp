@@ -116,7 +116,7 @@ StagedFile::StagedFile(const std::string &target, std::string_view content)
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
-            throw CFileException(CFileException::accessDenied, target, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+            throw NotRegularFileError(target, S_ISDIR(st.st_mode));
         m_links = st.st_nlink;
     }
     RemoveLeftoverStaged(target);
@@ -132,6 +132,8 @@ StagedFile::StagedFile(const std::string &target, std::string_view content)
         } catch (const CFileException &) {
             throw refused;
         }
+        // The old content is safe in the journal before anything of the file changes.
+        m_journal = std::make_unique<JournaledRewrite>(target, m_content);
         m_inPlace->Reserve(m_content.size());
         m_refusal.emplace(std::move(refused));
         return;
@@ -163,7 +165,7 @@ StagedFile::~StagedFile() {
 
 void StagedFile::Commit() {
     if (m_inPlace) {
-        RewriteInPlace(*m_inPlace, *m_refusal);
+        RewriteInPlace(*m_inPlace, *m_journal, *m_refusal);
         m_committed = true;
         return;
     }
@@ -182,23 +184,22 @@ void StagedFile::Commit() {
     } catch (const CFileException &) {
         throw refused;
     }
+    JournaledRewrite journal(m_target, m_content);
     file->Reserve(m_content.size());
-    RewriteInPlace(*file, refused);
+    RewriteInPlace(*file, journal, refused);
 }
 
-// Room for the content was reserved when the file was opened, so the writing cannot run out
-// of space halfway.
-void StagedFile::RewriteInPlace(CFile &file, const CFileException &refused) {
+// Room for the content was reserved when the file was opened (and again before the rewrite), so
+// the writing cannot run out of space halfway.
+void StagedFile::RewriteInPlace(CFile &file, JournaledRewrite &journal, const CFileException &refused) {
     // A name the file gained since the save began is the backup just linked to it: writing in
     // place would overwrite the old content under that name too.
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0 && st.st_nlink > m_links)
         throw refused;
-    file.Seek(0);
-    file.Write(m_content);
-    file.SetLength(m_content.size());
-    file.Sync();
-    file.Close();
+    // The old content went to a journal first, so that a kill halfway can be undone at the next
+    // load; no byte of the file changes before the journal is safe on the disk.
+    journal.Rewrite(file);
 }
 
 BackupResult MakeBackup(const std::string &original, const std::string &backup) {

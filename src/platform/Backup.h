@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/File.h"
+#include "platform/Journal.h"
 
 // Replacing a file while its previous content stays on disk: at every moment each name holds
 // one complete version, never a half-written one.
@@ -32,9 +33,9 @@ public:
     void Commit();
 
 private:
-    // Writes the content over the open target; throws `refused` instead when that would also
-    // change another name of the file.
-    void RewriteInPlace(CFile &file, const CFileException &refused);
+    // Writes the content over the open target with its journal; throws `refused` instead when that
+    // would also change another name of the file.
+    void RewriteInPlace(CFile &file, JournaledRewrite &journal, const CFileException &refused);
 
     std::string m_target;
     std::string m_content;
@@ -42,6 +43,7 @@ private:
     std::uintmax_t m_links = 1; // names the target had when the save began
     // The target, open for the rewrite, when the folder took no staged file, and why it did not.
     std::unique_ptr<CFile> m_inPlace;
+    std::unique_ptr<JournaledRewrite> m_journal; // made before the room is reserved
     std::optional<CFileException> m_refusal;
     bool m_committed = false;
     int m_lockFd = -1; // holds the lock that marks the staged copy as in use

@@ -1,5 +1,7 @@
 #include "platform/Desktop.h"
 
+#include <cerrno>
+
 #include "platform/Dialog.h"
 #include "platform/File.h"
 #include "platform/Text.h"
@@ -16,8 +18,25 @@ std::string FileErrorText(const CFileException &e) {
     case CFileException::tooManyOpenFiles:
         pattern = u8"開いているファイルが多すぎるため %s を開けませんでした。";
         break;
-    case CFileException::accessDenied: pattern = u8"%s にアクセスできませんでした。"; break;
-    case CFileException::diskFull: pattern = u8"%s の書き込み中にディスクがいっぱいになりました。"; break;
+    case CFileException::accessDenied:
+        // What stood in the way, where the system said it.
+        if (e.m_osError == EACCES || e.m_osError == EPERM)
+            pattern = u8"%s にアクセスする権限がありませんでした。";
+        else if (e.m_osError == EROFS)
+            pattern = u8"%s は読み取り専用の場所にあるので書き込めませんでした。";
+        else
+            pattern = u8"%s にアクセスできませんでした。";
+        break;
+    case CFileException::diskFull:
+        pattern = e.m_osError == EDQUOT ? u8"%s の書き込み中にディスクの使用量が上限に達しました。"
+                                        : u8"%s の書き込み中にディスクがいっぱいになりました。";
+        break;
+    case CFileException::notRegularFile:
+        pattern = u8"%s は通常のファイルではないので使えませんでした。";
+        break;
+    case CFileException::isDirectory:
+        pattern = u8"%s はフォルダなのでファイルとして使えませんでした。";
+        break;
     case CFileException::hardIO:
         pattern = u8"%s へのアクセス中にハードウェア I/O エラーが発生しました。";
         break;

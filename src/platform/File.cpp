@@ -37,8 +37,8 @@ CFileException::Cause CFileException::CauseFromErrno(int error) {
     switch (error) {
     case ENOENT: return fileNotFound;
     case ENOTDIR:
-    case ENAMETOOLONG:
-    case EISDIR: return badPath;
+    case ENAMETOOLONG: return badPath;
+    case EISDIR: return isDirectory;
     case EMFILE:
     case ENFILE: return tooManyOpenFiles;
     case EACCES:
@@ -68,7 +68,7 @@ CFile::CFile(const std::string &path, Mode mode) : m_path(path) {
     if (path.empty())
         throw CFileException(CFileException::fileNotFound, path, ENOENT);
     const auto refuse = [&path](const struct stat &st) {
-        throw CFileException(CFileException::accessDenied, path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        throw NotRegularFileError(path, S_ISDIR(st.st_mode));
     };
     struct stat st {};
     if (mode == Mode::createFresh) {
@@ -256,6 +256,21 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
         out += '/';
     out += name;
     return out;
+}
+
+CFileException NotRegularFileError(const std::string &path, bool directory) {
+    return directory ? CFileException(CFileException::isDirectory, path, EISDIR)
+                     : CFileException(CFileException::notRegularFile, path, EINVAL);
+}
+
+void RequireRegularFile(const std::string &path) {
+    struct stat st {};
+    if (path.empty())
+        throw CFileException(CFileException::fileNotFound, path, ENOENT);
+    if (::stat(path.c_str(), &st) != 0)
+        throw CFileException(CFileException::CauseFromErrno(errno), path, errno);
+    if (!S_ISREG(st.st_mode))
+        throw NotRegularFileError(path, S_ISDIR(st.st_mode));
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string &path) {

@@ -24,11 +24,15 @@ public:
         sharingViolation,
         diskFull,
         endOfFile,
+        notRegularFile, // a FIFO, a device or a socket where a file is expected
+        isDirectory,    // a folder where a file is expected
     };
 
     CFileException(Cause cause, std::string fileName, int osError = 0);
 
-    // Maps an errno value to a cause.
+    // Maps an errno value to a cause: ENOENT to fileNotFound, ENOSPC and EDQUOT to diskFull,
+    // EACCES, EPERM and EROFS to accessDenied, EISDIR to isDirectory. The value itself stays in
+    // m_osError, where the report tells a missing permission from a read-only file system.
     static Cause CauseFromErrno(int error);
 
     const char *what() const noexcept override { return "file error"; }
@@ -52,8 +56,8 @@ struct FileIdentity {
 };
 
 // An open file. Closed on destruction; every failure throws CFileException. Only a regular file is ever
-// opened: a FIFO, a device or a folder is refused as accessDenied naming it (opening a FIFO
-// would wait for a writer, opening a device may act on it).
+// opened: a FIFO or a device is refused as notRegularFile, a folder as isDirectory, naming it
+// (opening a FIFO would wait for a writer, opening a device may act on it).
 //
 // Every path of the program is the file system's own name for the file (bytes, UTF-8 on an
 // ordinary Linux system), whatever characters it holds: a path becomes Shift-JIS text only to
@@ -131,6 +135,13 @@ bool SetCurrentDirectoryToFolderOf(const std::string &filePath);
 std::string FolderOf(const std::string &path);
 // Joins a folder and a file name with the path separator.
 std::string JoinPath(std::string_view folder, std::string_view name);
+
+// Throws CFileException naming the path unless it names an existing regular file: fileNotFound,
+// isDirectory, notRegularFile, or the cause of a failed look (a folder on the way that may not
+// be searched).
+void RequireRegularFile(const std::string &path);
+// The exception for what is at a path that is not a regular file (a folder or anything else).
+CFileException NotRegularFileError(const std::string &path, bool directory);
 
 // The identity of the file a path names now; nullopt when it names nothing (or cannot be
 // examined).

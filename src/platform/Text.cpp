@@ -571,6 +571,37 @@ std::string ToUtf8(std::string_view text, TextEncoding encoding) {
     return out;
 }
 
+std::optional<std::string> FindRefusedLineCharacter(std::string_view text, TextEncoding encoding) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = static_cast<unsigned char>(text[i]);
+        std::size_t len = 1;
+        if (encoding == TextEncoding::shiftJis) {
+            // Only a single byte below 0x80 can be a control; a trail byte is never one.
+            len = CharLengthAt(text, i);
+            if (len > 1 || c >= 0x80)
+                c = U'x';
+        } else if (c >= 0x80) {
+            len = DecodeStrict(text, i, c);
+            if (len == 0) {
+                len = 1;
+                c = U'x'; // a byte that is no character is the file's own, shown as a stand-in
+            }
+        }
+        i += len;
+        switch (c) {
+        case U'\r': return Sjis(u8"改行 (CR)");
+        case U'\n': return Sjis(u8"改行 (LF)");
+        case 0x2028: return Sjis(u8"行区切り (U+2028)");
+        case 0x2029: return Sjis(u8"段落区切り (U+2029)");
+        case 0xFEFF: return Sjis(u8"バイト順マーク (U+FEFF)");
+        default: break;
+        }
+        if (c != U'\t' && (c < 0x20 || (c >= 0x7F && c <= 0x9F)))
+            return Format(Sjis(u8"制御文字 (U+%04X)").c_str(), static_cast<unsigned>(c));
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> FromUtf8(std::string_view utf8, TextEncoding encoding) {
     if (encoding == TextEncoding::shiftJis)
         return Utf8ToCp932(utf8);

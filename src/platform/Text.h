@@ -134,6 +134,12 @@ std::string ToUtf8(std::string_view text, TextEncoding encoding);
 std::optional<std::string> FromUtf8(std::string_view utf8, TextEncoding encoding);
 // Shift-JIS text (a message, a header the program writes) into the given encoding.
 std::string FromSjis(std::string_view sjis, TextEncoding encoding);
+// The name, for a Shift-JIS message, of the first character of `text` that a list line or a search
+// text may not take: a line break (CR, LF, U+2028, U+2029), any other control character but TAB
+// (C0, DEL, C1), or the byte-order mark U+FEFF. A line holding one would be split or changed on
+// its way to the file. nullopt when there is none.
+std::optional<std::string> FindRefusedLineCharacter(std::string_view text, TextEncoding encoding);
+
 // Text of the given encoding for a Shift-JIS message: a character Shift-JIS cannot hold shows as
 // "?".
 std::string ToSjisForMessage(std::string_view text, TextEncoding encoding);

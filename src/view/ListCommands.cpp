@@ -26,10 +26,14 @@ void CPocopocoView::OnChooseDictionary() {
     FileDialogRequest request;
     request.defaultExtension = "txt";
     request.filter = Sjis(u8"テキストファイル(*.txt) | *.txt");
+    request.mustExist = true;
     const std::optional<std::string> chosen = m_desktop.OpenFileDialog(request);
     if (!chosen)
         return;
     const std::string path = *chosen;
+    // A name that holds no file is never stored: the next start would show an empty list
+    // without a word. The report names what is there instead.
+    RequireRegularFile(path);
     if (settings::StoredPathForm(path).size() > kMaxChosenPathBytes) {
         AfxMessageBox(*this, Sjis(u8"ファイル名はパスも含め 90字以内にしてください"));
         return;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -104,6 +105,22 @@ private slots:
         QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(cancel.Passed());
         QCOMPARE(run.view().GetSearch().Text(), SJ("犬"));
+        run.Close();
+    }
+
+    // Ctrl+O's dialog offers only files that exist: a typed name of nothing is not taken.
+    void ctrlOTakesOnlyAnExistingFile() {
+        AppRun run(*m_dir);
+        run.desktop->realDialogs = true;
+        ModalCheck open([](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+        });
+        run.frame().Action(ID_FILE_OPEN)->trigger();
+        QVERIFY(open.Passed());
+        run.desktop->realDialogs = false;
+        QCOMPARE(run.view().DictList().GetCount(), 4);
         run.Close();
     }
 

@@ -1,5 +1,7 @@
 #include "FaultSupport.h"
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -50,3 +52,40 @@ void SmallFileSystem::Fill() {
 }
 
 void SmallFileSystem::Free() { std::filesystem::remove(m_at / "filler"); }
+
+LockedFolder::LockedFolder(const std::filesystem::path &folder, const std::filesystem::path &file,
+                           const std::filesystem::path &writableSource, bool folderReadOnly)
+    : m_folder(folder), m_file(file) {
+    if (!PrivateMounts())
+        return;
+    if (folderReadOnly) {
+        if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return;
+        m_folderMounted = true;
+        if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return;
+    }
+    m_fileMounted = ::mount(writableSource.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+LockedFolder::~LockedFolder() {
+    if (m_fileMounted)
+        ::umount2(m_file.c_str(), MNT_DETACH);
+    if (m_folderMounted)
+        ::umount2(m_folder.c_str(), MNT_DETACH);
+}
+
+StateFolderScope::StateFolderScope(const std::filesystem::path &folder) {
+    if (const char *previous = std::getenv("XDG_STATE_HOME")) {
+        m_had = true;
+        m_previous = previous;
+    }
+    ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+}
+
+StateFolderScope::~StateFolderScope() {
+    if (m_had)
+        ::setenv("XDG_STATE_HOME", m_previous.c_str(), 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
+}

@@ -45,3 +45,36 @@ private:
     std::filesystem::path m_at;
     bool m_ok = false;
 };
+
+// The dictionary's bytes, kept in a file elsewhere, bind-mounted writable over the dictionary:
+// no other file can take its name. With `folderReadOnly` its folder is first bind-mounted
+// read-only over itself, so that it takes no new file either.
+class LockedFolder {
+public:
+    LockedFolder(const std::filesystem::path &folder, const std::filesystem::path &file,
+                 const std::filesystem::path &writableSource, bool folderReadOnly = true);
+    ~LockedFolder();
+    LockedFolder(const LockedFolder &) = delete;
+    LockedFolder &operator=(const LockedFolder &) = delete;
+
+    bool Ok() const { return m_fileMounted; }
+
+private:
+    std::filesystem::path m_folder;
+    std::filesystem::path m_file;
+    bool m_folderMounted = false;
+    bool m_fileMounted = false;
+};
+
+// Points the journals of in-place rewrites at a folder of the test while it lives.
+class StateFolderScope {
+public:
+    explicit StateFolderScope(const std::filesystem::path &folder);
+    ~StateFolderScope();
+    StateFolderScope(const StateFolderScope &) = delete;
+    StateFolderScope &operator=(const StateFolderScope &) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_previous;
+};

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-
 #include "FaultSupport.h"
+#include "platform/Journal.h"
 #include "platform/Text.h"
 #include "support/ViewFixture.h"
 #include "view/Frame.h"
@@ -20,45 +19,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The dictionary's bytes, kept in a file elsewhere, bind-mounted writable over the dictionary:
-// no other file can take its name. With `folderReadOnly` its folder is first bind-mounted
-// read-only over itself, so that it takes no new file either.
-class LockedFolder {
-public:
-    LockedFolder(const fs::path &folder, const fs::path &file, const fs::path &writableSource,
-                 bool folderReadOnly = true)
-        : m_folder(folder), m_file(file) {
-        if (!PrivateMounts())
-            return;
-        if (folderReadOnly) {
-            if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
-                return;
-            m_folderMounted = true;
-            if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-                return;
-        }
-        m_fileMounted = ::mount(writableSource.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0;
-    }
-    ~LockedFolder() {
-        if (m_fileMounted)
-            ::umount2(m_file.c_str(), MNT_DETACH);
-        if (m_folderMounted)
-            ::umount2(m_folder.c_str(), MNT_DETACH);
-    }
-    LockedFolder(const LockedFolder &) = delete;
-    LockedFolder &operator=(const LockedFolder &) = delete;
-
-    bool Ok() const { return m_fileMounted; }
-
-private:
-    fs::path m_folder;
-    fs::path m_file;
-    bool m_folderMounted = false;
-    bool m_fileMounted = false;
-};
-
 class LockedFolderSave : public ViewFixture {
 protected:
+    // The journals of the in-place rewrites stay inside the test's folder.
+    StateFolderScope state{dir.Path() / "state"};
     // Starts on the dictionary `locked/dict.txt`, whose bytes live in `store/dict.txt`.
     void StartOn(const std::string &bytes) {
         fs::create_directories(dir.Path() / "locked");
@@ -102,6 +66,37 @@ TEST_F(LockedFolderSave, RenameErrorThenTheDictionaryIsRewrittenInPlaceAndTheClo
     EXPECT_EQ(ReadBytes(dictPath), "* apple x\r\ndog y\r\n");
     EXPECT_FALSE(view->GetDictionary().IsModified());
     EXPECT_EQ(Names(dir.Path() / "locked"), std::vector<std::string>{"dict.txt"});
+    EXPECT_TRUE(fs::is_empty(JournalFolder())) << "the journal goes once the new content is safe";
+}
+
+TEST_F(LockedFolderSave, NoRoomForTheJournalLeavesTheDictionaryUntouchedAndSaysWhy) {
+    StartOn("apple x\r\ndog y\r\n");
+    SmallFileSystem stateDisk(dir.Path() / "state", "64k");
+    if (!stateDisk.Ok())
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root and a mount namespace)";
+    LockedFolder locked(dir.Path() / "locked", dictPath, dir.Path() / "store" / "dict.txt");
+    if (!locked.Ok())
+        GTEST_SKIP() << "cannot bind-mount here (needs root and a mount namespace)";
+    ASSERT_NO_FATAL_FAILURE(ReloadAndMark());
+    fs::create_directories(JournalFolder());
+    stateDisk.Fill();
+
+    EXPECT_FALSE(Close());
+    // Refused before the backup step: nothing of the save was done.
+    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{
+                                   question, JournalPathFor(dictPath) +
+                                                 SJ(" の書き込み中にディスクがいっぱいになりました。")}));
+    EXPECT_EQ(desktop.boxes[1].icon, MbIcon::stop);
+    EXPECT_EQ(ReadBytes(dictPath), "apple x\r\ndog y\r\n");
+    EXPECT_TRUE(view->GetDictionary().IsModified());
+
+    // With room again, the next close saves, and no journal stays.
+    stateDisk.Free();
+    desktop.ClearBoxes();
+    EXPECT_TRUE(Close());
+    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{question, "rename error"}));
+    EXPECT_EQ(ReadBytes(dictPath), "* apple x\r\ndog y\r\n");
+    EXPECT_TRUE(fs::is_empty(JournalFolder()));
 }
 
 TEST_F(LockedFolderSave, InPlaceRewriteWithoutRoomLeavesTheDictionaryWhole) {

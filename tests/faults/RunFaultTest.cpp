@@ -96,9 +96,9 @@ TEST_F(RunFault, CountFileMadeReadOnlyDuringTheRunIsReportedAndItsStepsWait) {
     desktop.ClearBoxes();
 
     Command(ID_SHOW_ENTER_COUNT);
-    ExpectReport(countPath + SJ(" にアクセスできませんでした。"));
+    ExpectReport(countPath + SJ(" は読み取り専用の場所にあるので書き込めませんでした。"));
     Enter();
-    ExpectReport(countPath + SJ(" にアクセスできませんでした。"));
+    ExpectReport(countPath + SJ(" は読み取り専用の場所にあるので書き込めませんでした。"));
     EXPECT_EQ(Box(), SJ("犬"));
     EXPECT_EQ(ReadBytes(countPath), Header(20240105));
     EXPECT_EQ(view->Counter().PendingSteps(), 4);
@@ -123,7 +123,7 @@ TEST_F(RunFault, ReadOnlySettingsFileAtCloseStillCountsTheStepsAndCleansUp) {
     desktop.ClearBoxes();
 
     Run([&] { view->OnDestroy(); });
-    ExpectReport(settingsPath + SJ(" にアクセスできませんでした。"));
+    ExpectReport(settingsPath + SJ(" は読み取り専用の場所にあるので書き込めませんでした。"));
     EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(2))
         << "the run's steps are counted all the same";
@@ -144,7 +144,7 @@ TEST_F(RunFault, ReadOnlySettingsFileAtStartStillGivesACountFile) {
 
     Start();
     // The default count path cannot be recorded; the count file is made all the same.
-    ExpectReport(settingsPath + SJ(" にアクセスできませんでした。"));
+    ExpectReport(settingsPath + SJ(" は読み取り専用の場所にあるので書き込めませんでした。"));
     EXPECT_EQ(view->Counter().Path(), countPath);
     EXPECT_EQ(ReadBytes(countPath), Header(20240105));
     Enter(2);

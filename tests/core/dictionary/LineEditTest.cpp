@@ -85,6 +85,7 @@ TEST_F(LineEdit, UnchangedCommitStillCountsAsAChange) {
 TEST_F(LineEdit, CharactersTheLearnerDidNotChangeKeepTheirBytes) {
     // Three characters with two Shift-JIS codes each; the drill box gives back the other code.
     const std::string kanji("\xED\x40", 2), nearlyEqual("\x87\x90", 2), one("\xFA\x4A", 2);
+    const std::string notSign("\xEE\xF9", 2), hon("\x96\x7B", 2); // EEF9 comes back as 81CA
     // What the drill box hands back: the text as Unicode, turned into Shift-JIS again.
     auto throughTheBox = [](const std::string &sjis) { return *Utf8ToCp932(Cp932ToUtf8(sjis)); };
     ASSERT_EQ(throughTheBox(kanji + nearlyEqual + one), "\xFA\x5C\x81\xE0\x87\x54");
@@ -106,6 +107,14 @@ TEST_F(LineEdit, CharactersTheLearnerDidNotChangeKeepTheirBytes) {
          "a" + nearlyEqual + "\x81\xE0" + "b"},
         {"replaced", nearlyEqual + "a" + nearlyEqual, nearlyEqual + one + nearlyEqual,
          nearlyEqual + "\x87\x54" + nearlyEqual},
+        // Edits on both sides of an untouched character.
+        {"both ends edited", "Xnec " + kanji + " both " + hon + " Y", "Znec " + kanji + " both " + hon + " W",
+         "Znec " + kanji + " both " + hon + " W"},
+        {"edits between every two", kanji + "a" + nearlyEqual + "b" + notSign + "c" + one,
+         kanji + "1" + nearlyEqual + "22" + notSign + one + "3",
+         kanji + "1" + nearlyEqual + "22" + notSign + one + "3"},
+        {"a word moved", "dog " + notSign + " cat", "cat " + notSign + " dog", "cat " + notSign + " dog"},
+        {"all around", nearlyEqual, "<" + nearlyEqual + ">", "<" + nearlyEqual + ">"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,6 +126,65 @@ TEST_F(LineEdit, CharactersTheLearnerDidNotChangeKeepTheirBytes) {
         EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
         EXPECT_EQ(Items(), (std::vector<std::string>{"first", c.stored}));
     }
+}
+
+TEST_F(LineEdit, LineBreaksAndControlCharactersAreRefusedByName) {
+    const std::string shiftJisLine = SJ("book 本");
+    const std::string utf8Line = "caf\xC3\xA9 \xE5\x96\xAB";
+    struct Case {
+        std::string line;
+        std::string inserted;
+        std::string refused; // the character named, or none: the commit goes through
+    } cases[] = {
+        {shiftJisLine, "\r\n", SJ("改行 (CR)")},
+        {shiftJisLine, "\n", SJ("改行 (LF)")},
+        {shiftJisLine, "\r", SJ("改行 (CR)")},
+        {shiftJisLine, "\x01", SJ("制御文字 (U+0001)")},
+        {shiftJisLine, "\x1B", SJ("制御文字 (U+001B)")},
+        {shiftJisLine, "\x7F", SJ("制御文字 (U+007F)")},
+        {shiftJisLine, std::string(1, '\0'), SJ("制御文字 (U+0000)")},
+        {shiftJisLine, "\t", ""},
+        {shiftJisLine, SJ("ソ表"), ""}, // a trail byte is no character of its own
+        {utf8Line, "\r\n", SJ("改行 (CR)")},
+        {utf8Line, "\x01", SJ("制御文字 (U+0001)")},
+        {utf8Line, "\x7F", SJ("制御文字 (U+007F)")},
+        {utf8Line, "\xC2\x85", SJ("制御文字 (U+0085)")},
+        {utf8Line, "\xE2\x80\xA8", SJ("行区切り (U+2028)")},
+        {utf8Line, "\xE2\x80\xA9", SJ("段落区切り (U+2029)")},
+        {utf8Line, "\xEF\xBB\xBF", SJ("バイト順マーク (U+FEFF)")},
+        {utf8Line, "\t", ""},
+        {utf8Line, "\xE2\x80\x8B", ""}, // a zero-width space is a character like any other
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.inserted));
+        StartWith({"first", c.line});
+        OpenEdit(1);
+        const std::string edited = c.line.substr(0, 3) + c.inserted + c.line.substr(3);
+        view->DrillBox().SetWindowText(edited);
+        Commit();
+        if (c.refused.empty()) {
+            EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
+            EXPECT_EQ(Items(), (std::vector<std::string>{"first", edited}));
+            continue;
+        }
+        EXPECT_EQ(desktop.Texts(), std::vector<std::string>{c.refused + SJ(" は入力できません")});
+        EXPECT_EQ(Items(), (std::vector<std::string>{"first", c.line}));
+        EXPECT_FALSE(Dict().IsModified());
+        EXPECT_TRUE(view->IsEditing()) << "the learner can take the character out";
+        EXPECT_EQ(view->DrillBox().GetWindowText(), edited);
+    }
+}
+
+TEST_F(LineEdit, AControlByteTheLineAlreadyHeldStaysWhenAnotherPartIsEdited) {
+    // A stray LF inside a CR LF line and a control byte, as the file held them.
+    path = PrepareDictionary("first\r\nab\ncd\x01 x\r\n");
+    Start();
+    ASSERT_EQ(Items(), (std::vector<std::string>{"first", "ab\ncd\x01 x"}));
+    OpenEdit(1);
+    view->DrillBox().SetWindowText("ab\ncd\x01 xyz");
+    Commit();
+    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
+    EXPECT_EQ(Items(), (std::vector<std::string>{"first", "ab\ncd\x01 xyz"}));
 }
 
 TEST_F(LineEdit, Refusals) {

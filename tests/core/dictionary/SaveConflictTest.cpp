@@ -191,7 +191,8 @@ TEST_F(SaveConflict, FifoInPlaceOfTheDictionaryIsReportedByName) {
     ASSERT_TRUE(fifo.Ok());
     Run([&] { dictionary.LoadListFile(dir.File("pipe.txt")); });
     EXPECT_EQ(desktop.Texts(),
-              std::vector<std::string>{dir.File("pipe.txt") + SJ(" にアクセスできませんでした。")});
+              std::vector<std::string>{dir.File("pipe.txt") +
+                                       SJ(" は通常のファイルではないので使えませんでした。")});
     EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
     EXPECT_TRUE(list.Items().empty());
     EXPECT_TRUE(fifo.StillThere());

@@ -143,7 +143,7 @@ TEST_F(SaveFault, ReadOnlyFolderLeavesTheDictionaryAsItWas) {
         GTEST_SKIP() << "cannot remount read-only here";
     Mark(0);
     Save();
-    ExpectReportedAndKept(path + SJ(" にアクセスできませんでした。"));
+    ExpectReportedAndKept(path + SJ(" は読み取り専用の場所にあるので書き込めませんでした。"));
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_EQ(Names(dir.Path() / "small"), std::vector<std::string>{"dict.txt"});
 }
@@ -207,9 +207,12 @@ TEST_F(SaveFaultOfDictionary, SomethingOtherThanAFileInTheDictionarysPlaceIsRepo
     struct Case {
         const char *what;
         void (*replace)(const std::filesystem::path &);
+        const char8_t *report;
     } cases[] = {
-        {"folder", [](const std::filesystem::path &p) { std::filesystem::create_directories(p / "inside"); }},
-        {"FIFO", [](const std::filesystem::path &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"folder", [](const std::filesystem::path &p) { std::filesystem::create_directories(p / "inside"); },
+         u8" はフォルダなのでファイルとして使えませんでした。"},
+        {"FIFO", [](const std::filesystem::path &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         u8" は通常のファイルではないので使えませんでした。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,7 +226,7 @@ TEST_F(SaveFaultOfDictionary, SomethingOtherThanAFileInTheDictionarysPlaceIsRepo
         Run([&] { dictionary.SaveDictionary(); });
         ASSERT_EQ(desktop.boxes.size(), 2u);
         EXPECT_EQ(desktop.boxes[0].text, question);
-        EXPECT_EQ(desktop.boxes[1].text, path + SJ(" にアクセスできませんでした。"));
+        EXPECT_EQ(desktop.boxes[1].text, path + SJ(reinterpret_cast<const char *>(c.report)));
         EXPECT_EQ(desktop.boxes[1].icon, MbIcon::stop);
         // Checked first: reading a FIFO would wait for a writer.
         ASSERT_TRUE(std::filesystem::is_regular_file(dir.Path() / "dict.tx0"));

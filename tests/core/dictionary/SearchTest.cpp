@@ -157,6 +157,43 @@ TEST_F(SearchCommands, TextOver100BytesIsRefusedAfterTheCheckBoxCounted) {
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{NotFound(std::string(100, 'a'))});
 }
 
+TEST_F(SearchCommands, ALineBreakOrControlCharacterInTheTextIsRefusedByName) {
+    const struct {
+        std::string line; // Shift-JIS, or UTF-8 with a character above 0x7F
+        std::string text;
+        std::string refused;
+    } cases[] = {
+        {"book x", "book\r\n" + SJ("本"), SJ("改行 (CR)")},
+        {"book x", "bo\nok", SJ("改行 (LF)")},
+        {"book x", "\x1B", SJ("制御文字 (U+001B)")},
+        {"book x", "book\x7F", SJ("制御文字 (U+007F)")},
+        {"caf\xC3\xA9 x", "caf\xE2\x80\xA8", SJ("行区切り (U+2028)")},
+        {"caf\xC3\xA9 x", "\xE2\x80\xA9", SJ("段落区切り (U+2029)")},
+        {"caf\xC3\xA9 x",
+         "\xEF\xBB\xBF"
+         "caf",
+         SJ("バイト順マーク (U+FEFF)")},
+        {"caf\xC3\xA9 x", "\xC2\x9B", SJ("制御文字 (U+009B)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        StartWith({"first", c.line});
+        Select(0);
+        desktop.searchAnswers.push_back({c.text, true, false});
+        desktop.searchAnswers.push_back({"", false}); // then Esc
+        Command(ID_FIND);
+        EXPECT_EQ(desktop.Texts(),
+                  std::vector<std::string>{c.refused + SJ(" が含まれています\n\nその文字を除いてください")});
+        EXPECT_EQ(view->GetSearch().Text(), "");
+        EXPECT_EQ(Sel(), 0);
+    }
+    // A TAB is a character a line may hold.
+    StartWith({"first", "a\tb"});
+    Find("\tb");
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(Sel(), 1);
+}
+
 TEST_F(SearchCommands, MenuSearchKeepsAnOpenEditSoEnterWritesTheFoundLine) {
     StartWith({"apple", "dog", "cat"});
     Select(0);

@@ -33,7 +33,7 @@ TEST_F(Selection, FirstChoiceShowsTheHintThenLoadsAndStoresTheFile) {
     EXPECT_EQ(desktop.fileDialogRequests[0].defaultExtension, "txt");
     EXPECT_EQ(desktop.fileDialogRequests[0].initialName, "");
     EXPECT_EQ(desktop.fileDialogRequests[0].filter, SJ("テキストファイル(*.txt) | *.txt"));
-    EXPECT_FALSE(desktop.fileDialogRequests[0].mustExist);
+    EXPECT_TRUE(desktop.fileDialogRequests[0].mustExist);
     EXPECT_EQ(Dict().Path(), dir.File("words.txt"));
     EXPECT_EQ(StoredDictionaryField(), settings::PathFieldBytes(dir.File("words.txt")));
     EXPECT_EQ(Items(), (std::vector<std::string>{"apple x", "dog y"}));
@@ -115,18 +115,44 @@ TEST_F(Selection, ChoosingReadmeShowsItWithoutMakingItTheListsDictionary) {
     EXPECT_EQ(Status(), shown); // set by the loader
 }
 
-TEST_F(Selection, ChosenFileThatDoesNotExistIsKeptButTheEmptyListIsNoDictionary) {
+TEST_F(Selection, AChosenNameThatHoldsNoFileIsReportedAndNeverStored) {
     StartWith({"a b"});
-    desktop.fileDialogAnswers.push_back(dir.File("new.txt"));
-    Command(ID_FILE_OPEN);
-    EXPECT_EQ(desktop.Texts(),
-              std::vector<std::string>{dir.File("new.txt") + SJ(" が見つかりませんでした。")});
-    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
-    EXPECT_EQ(Dict().Path(), dir.File("new.txt"));
-    EXPECT_EQ(StoredDictionaryField(), settings::PathFieldBytes(dir.File("new.txt")));
-    EXPECT_EQ(view->DictList().GetCount(), 0);
-    // Otherwise marks or an edit could later save this empty list over a file of that name.
-    EXPECT_EQ(Dict().Content(), ListContent::nothing);
+    OpenEdit(0);
+    std::filesystem::create_directory(dir.File("folder.txt"));
+    Fifo fifo(dir.File("pipe.txt"), "x y\r\n");
+    ASSERT_TRUE(fifo.Ok());
+    const struct {
+        std::string chosen;
+        std::string text;
+    } cases[] = {
+        {dir.File("new.txt"), dir.File("new.txt") + SJ(" が見つかりませんでした。")},
+        {dir.File("folder.txt"),
+         dir.File("folder.txt") + SJ(" はフォルダなのでファイルとして使えませんでした。")},
+        {dir.File("pipe.txt"), dir.File("pipe.txt") + SJ(" は通常のファイルではないので使えませんでした。")},
+    };
+    const std::string stored = StoredDictionaryField();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        desktop.ClearBoxes();
+        desktop.fileDialogAnswers.push_back(c.chosen);
+        Command(ID_FILE_OPEN);
+        EXPECT_EQ(desktop.Texts(), std::vector<std::string>{c.text});
+        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+        // The dictionary before stays chosen, shown and stored; the edit stays open.
+        EXPECT_EQ(Dict().Path(), path);
+        EXPECT_EQ(StoredDictionaryField(), stored);
+        EXPECT_EQ(Items(), std::vector<std::string>{"a b"});
+        EXPECT_EQ(Dict().Content(), ListContent::dictionary);
+        EXPECT_TRUE(view->IsEditing());
+    }
+    EXPECT_EQ(fifo.Unread(), "x y\r\n");
+
+    // The next start finds the dictionary chosen before.
+    view.reset();
+    desktop.ClearBoxes();
+    Start();
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(Items(), std::vector<std::string>{"a b"});
 }
 
 TEST_F(Selection, ChoosingOffersToSaveFirst) {

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -182,4 +183,47 @@ TEST_F(Utf8Search, FoldsAccentedLettersAndMatchesWholeCharacters) {
     desktop.ClearBoxes();
     Find(Repeat("茶", 50) + "a");
     EXPECT_EQ(desktop.Texts().front(), SJ("100 文字以内で入力してください。"));
+}
+
+TEST_F(Utf8Dictionary, OnlyTheBytesTheLoaderCanTakeTellTheEncoding) {
+    // ASCII lines up to the reach, then a byte that would decide the other way.
+    const auto padded = [](const std::string &head, const std::string &tail) {
+        std::string bytes = head;
+        const std::string line = std::string(97, 'a') + "\r\n";
+        while (bytes.size() + line.size() <= kEncodingReach)
+            bytes += line;
+        bytes.append(kEncodingReach - bytes.size(), 'b');
+        return bytes + tail;
+    };
+    struct Case {
+        std::string bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        {padded("dog\r\n", "\xC3\xA9\r\n"), TextEncoding::shiftJis},     // "é" past the reach
+        {padded("caf\xC3\xA9\r\n", "\xFF\r\n"), TextEncoding::utf8},     // a non-UTF-8 byte past it
+        {padded("caf\xC3\xA9\r\n", "\xC3\xA9\r\n"), TextEncoding::utf8}, // UTF-8 on both sides
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes.substr(c.bytes.size() - 3)));
+        const std::vector<std::string> lines = Load(c.bytes);
+        EXPECT_EQ(dictionary.Encoding(), c.encoding);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(kMaxListLines));
+        EXPECT_EQ(lines[0], c.bytes.substr(0, c.bytes.find('\r')));
+    }
+}
+
+TEST_F(Utf8Dictionary, AFileFarLargerThanTheListIsNotReadToItsEnd) {
+    // A sparse file of a tebibyte of zero bytes (ASCII): reading it whole would take minutes.
+    path = dir.File("huge.txt");
+    WriteBytes(path, "dog\r\n");
+    std::error_code error;
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 40, error);
+    if (error)
+        GTEST_SKIP() << "no sparse file of this size here: " << error.message();
+    dictionary.SetPath(path);
+    Run([&] { dictionary.LoadListFile(path); });
+    EXPECT_EQ(dictionary.Encoding(), TextEncoding::shiftJis);
+    EXPECT_EQ(list.Items().front(), "dog");
+    EXPECT_TRUE(dictionary.IsLoadIncomplete());
+    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{kTooLong}));
 }

@@ -74,6 +74,66 @@ TEST(File, PathsAreShownInShiftJisWithAMarkForWhatItLacks) {
     EXPECT_EQ(FileErrorText(e), "/tmp/caf?.txt" + SJ(" が見つかりませんでした。"));
 }
 
+TEST(File, EachCauseOfTheSystemIsReportedAsWhatHappened) {
+    const std::string name = "/d/w.txt";
+    const struct {
+        int osError;
+        CFileException::Cause cause;
+        const char8_t *text;
+    } cases[] = {
+        {ENOENT, CFileException::fileNotFound, u8" が見つかりませんでした。"},
+        {ENOSPC, CFileException::diskFull, u8" の書き込み中にディスクがいっぱいになりました。"},
+        {EDQUOT, CFileException::diskFull, u8" の書き込み中にディスクの使用量が上限に達しました。"},
+        {EACCES, CFileException::accessDenied, u8" にアクセスする権限がありませんでした。"},
+        {EPERM, CFileException::accessDenied, u8" にアクセスする権限がありませんでした。"},
+        {EROFS, CFileException::accessDenied, u8" は読み取り専用の場所にあるので書き込めませんでした。"},
+        {EISDIR, CFileException::isDirectory, u8" はフォルダなのでファイルとして使えませんでした。"},
+        {ENOTDIR, CFileException::badPath, u8" のパスの全部または一部が無効です。"},
+        {EIO, CFileException::hardIO, u8" へのアクセス中にハードウェア I/O エラーが発生しました。"},
+        {EMFILE, CFileException::tooManyOpenFiles, u8"開いているファイルが多すぎるため "},
+        {EBUSY, CFileException::generic, u8" へのアクセス中に予期しないエラーが発生しました。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.osError);
+        const CFileException e(CFileException::CauseFromErrno(c.osError), name, c.osError);
+        EXPECT_EQ(e.m_cause, c.cause);
+        const std::string text = SJ(reinterpret_cast<const char *>(c.text));
+        EXPECT_EQ(FileErrorText(e), c.cause == CFileException::tooManyOpenFiles
+                                        ? text + name + SJ(" を開けませんでした。")
+                                        : name + text);
+    }
+    // Without a cause from the system, the general texts.
+    EXPECT_EQ(FileErrorText(CFileException(CFileException::accessDenied, name)),
+              name + SJ(" にアクセスできませんでした。"));
+    EXPECT_EQ(FileErrorText(CFileException(CFileException::notRegularFile, name)),
+              name + SJ(" は通常のファイルではないので使えませんでした。"));
+}
+
+TEST(File, OnlyARegularFileIsRequired) {
+    TempDir dir;
+    WriteBytes(dir.File("a.txt"), "x");
+    std::filesystem::create_directory(dir.File("folder.txt"));
+    EXPECT_NO_THROW(RequireRegularFile(dir.File("a.txt")));
+    const struct {
+        std::string path;
+        CFileException::Cause cause;
+    } cases[] = {{dir.File("none.txt"), CFileException::fileNotFound},
+                 {"", CFileException::fileNotFound},
+                 {dir.File("folder.txt"), CFileException::isDirectory},
+                 {"/dev/null", CFileException::notRegularFile},
+                 {dir.File("a.txt/b.txt"), CFileException::badPath}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            RequireRegularFile(c.path);
+            ADD_FAILURE() << "accepted";
+        } catch (const CFileException &e) {
+            EXPECT_EQ(e.m_cause, c.cause);
+            EXPECT_EQ(e.m_fileName, c.path);
+        }
+    }
+}
+
 TEST(File, OnlyRegularFilesAreOpened) {
     TempDir dir;
     const std::string fifo = dir.File("pipe.txt");
@@ -83,13 +143,16 @@ TEST(File, OnlyRegularFilesAreOpened) {
     ASSERT_TRUE(pipe.Ok());
     std::filesystem::create_directory(dir.File("folder.txt"));
     std::filesystem::create_symlink(fifo, dir.File("link.txt"));
+    const std::string notAFile = SJ(" は通常のファイルではないので使えませんでした。");
+    const std::string folder = SJ(" はフォルダなのでファイルとして使えませんでした。");
     const struct {
         std::string path;
-        int osError;
-    } cases[] = {{fifo, EINVAL},
-                 {dir.File("link.txt"), EINVAL},
-                 {"/dev/zero", EINVAL},
-                 {dir.File("folder.txt"), EISDIR}};
+        CFileException::Cause cause;
+        std::string text;
+    } cases[] = {{fifo, CFileException::notRegularFile, fifo + notAFile},
+                 {dir.File("link.txt"), CFileException::notRegularFile, dir.File("link.txt") + notAFile},
+                 {"/dev/zero", CFileException::notRegularFile, "/dev/zero" + notAFile},
+                 {dir.File("folder.txt"), CFileException::isDirectory, dir.File("folder.txt") + folder}};
     for (const auto &c : cases) {
         for (const CFile::Mode mode : {CFile::Mode::read, CFile::Mode::write, CFile::Mode::readWrite}) {
             SCOPED_TRACE(c.path + " mode " + std::to_string(static_cast<int>(mode)));
@@ -97,10 +160,9 @@ TEST(File, OnlyRegularFilesAreOpened) {
                 CFile file(c.path, mode);
                 ADD_FAILURE() << "opened";
             } catch (const CFileException &e) {
-                EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+                EXPECT_EQ(e.m_cause, c.cause);
                 EXPECT_EQ(e.m_fileName, c.path);
-                EXPECT_EQ(e.m_osError, c.osError);
-                EXPECT_EQ(FileErrorText(e), c.path + SJ(" にアクセスできませんでした。"));
+                EXPECT_EQ(FileErrorText(e), c.text);
             }
         }
     }

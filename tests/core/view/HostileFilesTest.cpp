@@ -20,7 +20,9 @@
 namespace {
 class HostileFiles : public ViewFixture {
 protected:
-    std::string Refused(const std::string &path) const { return path + SJ(" にアクセスできませんでした。"); }
+    std::string Refused(const std::string &path) const {
+        return path + SJ(" は通常のファイルではないので使えませんでした。");
+    }
     bool Has(const std::string &text) const {
         const std::vector<std::string> texts = desktop.Texts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
