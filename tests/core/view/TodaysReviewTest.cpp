@@ -298,3 +298,22 @@ TEST_F(TodaysReview, TheCalendarCountsAnswersByDayAndPairsByBox) {
     Command(ID_SHOW_PRACTICE_CALENDAR);
     EXPECT_TRUE(desktop.calendars[1].showAnswers);
 }
+
+TEST_F(TodaysReview, AClockTurnedBackBringsNothingForwardAndLosesNoGrade) {
+    StartOn(Words(2));
+    desktop.newPerDayAnswers.push_back(1);
+    Command(ID_NEW_PER_DAY);
+    const int day = Today();
+    Command(ID_TODAYS_REVIEW);
+    Answer(true); // w1: box 1, due tomorrow
+    SetDay(day - 3);
+    // The pair graded "in the future" is not due, and the day's new pair is a new day's.
+    Command(ID_TODAYS_REVIEW);
+    EXPECT_EQ(Asked(), std::vector<std::string>{"w2"});
+    Answer(false);
+    EXPECT_EQ(Pair(1).right, 1u);
+    EXPECT_EQ(Pair(2).due, day - 2); // × is due the day after the clock's today
+    SetDay(day + 1);
+    Command(ID_TODAYS_REVIEW);
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"w1", "w2"}));
+}
