@@ -113,14 +113,14 @@ void StepCounter::SettleCountFile(const std::string &storedPath, const std::stri
         }
     }
     m_countPath = defaultPath;
-    // A path too long for the field is used for this run only; the next start finds the file
+    // A path too long for the settings file to keep is used for this run only; the next start finds the file
     // again at the default path. So does a path that cannot be recorded (a read-only settings
     // file): the count file is made all the same, and the failure reported afterwards. A stored
     // choice that is left alone stays recorded.
     std::optional<CFileException> unrecorded;
-    if (!leftAlone && settings::StoredPathForm(m_countPath).size() <= settings::kPathFieldSize) {
+    if (!leftAlone && settings::CanStorePath(m_countPath)) {
         try {
-            settings.WritePath(settings::countFilePath, m_countPath);
+            settings.WritePath(settings::countFilePathSetting, m_countPath);
         } catch (const CFileException &e) {
             unrecorded = e;
         }

@@ -75,6 +75,8 @@ std::string StoredPathForm(std::string_view path) {
     return std::string(kFileSystemPathMarker) + std::string(path);
 }
 
+bool CanStorePath(std::string_view path) { return StoredPathForm(path).size() <= kMaxPathBytes; }
+
 std::string PathFieldBytes(std::string_view path) {
     return TextFieldBytes(dictionaryPath, StoredPathForm(path));
 }
@@ -173,6 +175,11 @@ std::string SettingsFile::StoredPath(settings::Field field) const {
     return settings::ReadPathField(m_buffer, field);
 }
 
+std::string SettingsFile::StoredPath(settings::PathSetting setting) const {
+    std::string path = StoredPath(setting.field);
+    return path.empty() ? StoredPath(setting.longField) : path;
+}
+
 std::string SettingsFile::StoredText(settings::Field field) const {
     return settings::ReadTextField(m_buffer, field);
 }
@@ -198,6 +205,19 @@ void SettingsFile::Write(settings::Field field, std::string_view bytes) {
 
 void SettingsFile::WritePath(settings::Field field, std::string_view path) {
     Write(field, settings::PathFieldBytes(path));
+}
+
+void SettingsFile::WritePath(settings::PathSetting setting, std::string_view path) {
+    const std::string stored = settings::StoredPathForm(path);
+    const std::string none;
+    // The field read first is written first, so that a kill in between leaves a whole path.
+    if (stored.size() <= setting.field.width) {
+        Write(setting.field, settings::TextFieldBytes(setting.field, stored));
+        Write(setting.longField, settings::TextFieldBytes(setting.longField, none));
+    } else {
+        Write(setting.longField, settings::TextFieldBytes(setting.longField, stored));
+        Write(setting.field, settings::TextFieldBytes(setting.field, none));
+    }
 }
 
 void SettingsFile::WriteColor(settings::Field field, COLORREF color) {

@@ -50,6 +50,10 @@ inline constexpr Field selfGrading{413, 1}; // 1: no ○/× is recorded
 // Today's review: uint16, the number of new pairs a day plus one; 0 = the default (20).
 inline constexpr Field newPerDay{414, 2};
 inline constexpr Field calendarView{416, 1}; // 1: the practice calendar opens on the ○× view
+// A path whose stored form does not fit its field of 100 bytes goes into a field of its own, and
+// the field of 100 bytes is left empty; every path written before reads as it always did.
+inline constexpr Field longDictionaryPath{420, 256};
+inline constexpr Field longCountFilePath{676, 256};
 // Reading aloud; a file written before these fields reads as off, English, normal speed.
 inline constexpr Field speakAutomatically{960, 1}; // 1: each foreign part shown by a step is spoken
 inline constexpr Field speechRate{962, 2};         // uint16: words per minute; 0 = normal speed
@@ -57,6 +61,18 @@ inline constexpr Field speechVoice{964,
                                    32}; // the voice's language ("en", "fr"), zero-padded; empty = English
 
 constexpr std::size_t kPathFieldSize = dictionaryPath.width;
+// The longest stored form of a path the file keeps (a long field always ends with a zero byte).
+constexpr std::size_t kMaxPathBytes = 255;
+
+// A path setting: its field of 100 bytes, and the field of its own for a longer path.
+struct PathSetting {
+    Field field;
+    Field longField;
+};
+inline constexpr PathSetting dictionaryPathSetting{dictionaryPath, longDictionaryPath};
+inline constexpr PathSetting countFilePathSetting{countFilePath, longCountFilePath};
+// True when the file can keep the path (its stored form is at most kMaxPathBytes).
+bool CanStorePath(std::string_view path);
 constexpr std::size_t kFaceNameSize = 30;
 
 using Buffer = std::array<std::uint8_t, kFileSize>;
@@ -131,6 +147,8 @@ public:
 
     // Fields as read at start.
     std::string StoredPath(settings::Field field) const;
+    // The path of a path setting: that of the field of 100 bytes, else that of the long field.
+    std::string StoredPath(settings::PathSetting setting) const;
     std::string StoredText(settings::Field field) const;
     COLORREF StoredColor(settings::Field field) const;
     settings::FontRecord StoredFont(settings::Field field) const;
@@ -141,6 +159,10 @@ public:
     // Writes one field, unless the file was not usable at start.
     void Write(settings::Field field, std::string_view bytes);
     void WritePath(settings::Field field, std::string_view path);
+    // Writes a path the file can keep (CanStorePath) into its field of 100 bytes when it fits,
+    // else into the long field; the other field is emptied. At every moment one of the two
+    // names a path the learner chose.
+    void WritePath(settings::PathSetting setting, std::string_view path);
     void WriteColor(settings::Field field, COLORREF color);
     void WriteFont(settings::Field field, const settings::FontRecord &font);
 

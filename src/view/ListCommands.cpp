@@ -9,7 +9,6 @@
 #include "view/Texts.h"
 
 namespace {
-constexpr std::size_t kMaxChosenPathBytes = 90;
 
 bool Contains(const std::string &text, std::string_view part) { return text.find(part) != std::string::npos; }
 } // namespace
@@ -34,13 +33,13 @@ void CPocopocoView::OnChooseDictionary() {
     // A name that holds no file is never stored: the next start would show an empty list
     // without a word. The report names what is there instead.
     RequireRegularFile(path);
-    if (settings::StoredPathForm(path).size() > kMaxChosenPathBytes) {
-        AfxMessageBox(*this, Sjis(u8"ファイル名はパスも含め 90字以内にしてください"));
+    if (!settings::CanStorePath(path)) {
+        AfxMessageBox(*this, texts::PathTooLong());
         return;
     }
 
     m_dictionary.SetPath(path);
-    m_settings.WritePath(settings::dictionaryPath, path);
+    m_settings.WritePath(settings::dictionaryPathSetting, path);
     m_drillBox.SetWindowText("");
     ShowDictionaryPath(path);
     // Until the load succeeds the list holds no dictionary: a failed load leaves it empty, and an
@@ -240,15 +239,15 @@ void CPocopocoView::OnRelocateCountFile() {
     const auto chosen = m_desktop.OpenFileDialog(request);
     if (!chosen)
         return;
-    if (settings::StoredPathForm(*chosen).size() > settings::kPathFieldSize) {
-        AfxMessageBox(*this, Sjis(u8"ファイル名はパスも含め 100字以内にしてください"));
+    if (!settings::CanStorePath(*chosen)) {
+        AfxMessageBox(*this, texts::PathTooLong());
         return;
     }
     // The new place is this command's only effect: with a settings file that could not be read
     // at start nothing would be recorded, so say so instead of announcing a change.
     if (!m_settings.IsUsable())
         throw CFileException(CFileException::accessDenied, m_settings.Path());
-    m_settings.WritePath(settings::countFilePath, *chosen);
+    m_settings.WritePath(settings::countFilePathSetting, *chosen);
     AfxMessageBox(*this, Sjis(u8"Pocopoco.cnt の保管場所を変更しました\n\n"
                               u8"ここで本ソフトを終了します\n\n"
                               u8"すぐに エキスプローラなどで Pocopoco.cnt を移動してください"));

@@ -29,12 +29,12 @@ void CPocopocoView::OnInitialUpdate() {
     ShowHelpText();
 
     SetStatus("");
-    const std::string storedDict = m_settings.StoredPath(settings::dictionaryPath);
+    const std::string storedDict = m_settings.StoredPath(settings::dictionaryPathSetting);
     if (IsFile(storedDict))
         m_dictionary.SetPath(storedDict);
 
     DispatchCommand(m_desktop, [this] {
-        m_counter.CreateCountFile(m_settings.StoredPath(settings::countFilePath), m_startDirectory,
+        m_counter.CreateCountFile(m_settings.StoredPath(settings::countFilePathSetting), m_startDirectory,
                                   m_settings, m_desktop);
     });
 

@@ -25,7 +25,7 @@ protected:
     }
     const std::string done = SJ("Pocopoco.cnt の保管場所を変更しました\n\nここで本ソフトを終了します\n\n"
                                 "すぐに エキスプローラなどで Pocopoco.cnt を移動してください");
-    const std::string tooLong = SJ("ファイル名はパスも含め 100字以内にしてください");
+    const std::string tooLong = SJ("ファイル名はパスも含め 255バイト以内にしてください");
 };
 } // namespace
 
@@ -48,47 +48,53 @@ TEST_F(Relocate, CancelLeavesTheSettingsButWritesPendingSteps) {
 
 TEST_F(Relocate, PathLengthLimitCountsBytes) {
     // The limit counts the bytes stored: Shift-JIS where it can hold the name, otherwise the
-    // marker EF BB BF and the name's own bytes.
+    // marker EF BB BF and the name's own bytes. Up to 100 the path goes into the field of the
+    // first layout, up to 255 into a field of its own with the first one empty.
     const std::string marker = "\xEF\xBB\xBF";
+    enum class Kept { inField, inLongField, refused };
     const struct {
-        const char *name;
         std::size_t bytes; // of the stored path, marker included
         std::string unit;  // Shift-JIS, or UTF-8 where Shift-JIS lacks it
-        bool accepted;
         bool shiftJis;
+        Kept kept;
     } cases[] = {
-        {"100 ASCII bytes", 100, "a", true, true},
-        {"101 ASCII bytes", 101, "a", false, true},
-        {"100 bytes with kanji", 100, SJ("場"), true, true},
-        {"101 bytes with kanji", 101, SJ("場"), false, true},
-        {"100 bytes with umlauts", 100, "\u00fc", true, false},
-        {"101 bytes with umlauts", 101, "\u00fc", false, false},
+        {100, "a", true, Kept::inField},           {101, "a", true, Kept::inLongField},
+        {255, "a", true, Kept::inLongField},       {256, "a", true, Kept::refused},
+        {100, SJ("場"), true, Kept::inField},      {101, SJ("場"), true, Kept::inLongField},
+        {255, SJ("場"), true, Kept::inLongField},  {256, SJ("場"), true, Kept::refused},
+        {100, "\u00fc", false, Kept::inField},     {101, "\u00fc", false, Kept::inLongField},
+        {255, "\u00fc", false, Kept::inLongField}, {256, "\u00fc", false, Kept::refused},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::to_string(c.bytes) + " " + c.unit);
         const std::string stored = c.shiftJis ? PathOfLength(c.bytes, c.unit)
                                               : marker + PathOfLength(c.bytes - marker.size(), c.unit);
         ASSERT_EQ(stored.size(), c.bytes);
         const std::string chosen = c.shiftJis ? Cp932ToUtf8(stored) : stored.substr(marker.size());
         ASSERT_EQ(settings::StoredPathForm(chosen), stored);
         Start();
-        const std::string before = StoredCountPath();
+        const std::string before = ReadBytes(dir.File("Pocopoco.dat"));
         desktop.ClearBoxes();
         desktop.closeRequests = 0;
         desktop.fileDialogAnswers = {chosen};
         Command(ID_RELOCATE_COUNT_FILE);
         EXPECT_EQ(view->Counter().Path(), CountPath());
-        if (c.accepted) {
-            EXPECT_EQ(StoredCountPath(), stored); // fills the field, no terminator
-            EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
-            EXPECT_EQ(desktop.closeRequests, 1);
-        } else {
-            EXPECT_EQ(StoredCountPath(), before);
+        const auto field = [&](settings::Field f) {
+            return settings::ReadTextField(settings::ReadAll(dir.File("Pocopoco.dat")), f);
+        };
+        if (c.kept == Kept::refused) {
+            EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")), before);
             EXPECT_EQ(desktop.Texts(), std::vector<std::string>{tooLong});
             EXPECT_EQ(desktop.closeRequests, 0);
+        } else {
+            EXPECT_EQ(field(settings::countFilePath), c.kept == Kept::inField ? stored : "");
+            EXPECT_EQ(field(settings::longCountFilePath), c.kept == Kept::inLongField ? stored : "");
+            EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
+            EXPECT_EQ(desktop.closeRequests, 1);
         }
         ASSERT_FALSE(desktop.boxes.empty());
         EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
+        view.reset();
     }
 }
 

@@ -71,35 +71,45 @@ TEST_F(Selection, CancelledDialogChangesNothing) {
     EXPECT_TRUE(view->IsEditing());
 }
 
-TEST_F(Selection, PathLimitIs90ShiftJisBytes) {
+TEST_F(Selection, PathsUpTo255StoredBytesAreKeptAndReadBack) {
     StartWith({"a b"});
+    desktop.fileDialogChangesDirectory = false; // each restart is in the start folder
     // A folder of ten kanji counts 20 bytes in Shift-JIS, as stored (30 in the file system's UTF-8).
     const std::string folder = dir.File("辞書辞書辞書辞書辞書");
     std::filesystem::create_directory(folder);
     const std::size_t fixed = SJ(folder).size() + 1 + 4; // separator and ".txt"
-    ASSERT_LT(fixed, 90u);
-    for (const std::size_t length : {90u, 91u}) {
+    ASSERT_LT(fixed, 100u);
+    const auto field = [&](settings::Field f) {
+        return settings::ReadTextField(settings::ReadAll(dir.File("Pocopoco.dat")), f);
+    };
+    for (const std::size_t length : {100u, 101u, 255u, 256u}) {
         SCOPED_TRACE(length);
         const std::string chosen = folder + "/" + std::string(length - fixed, 'w') + ".txt";
         ASSERT_EQ(settings::StoredPathForm(chosen), SJ(chosen));
         ASSERT_EQ(SJ(chosen).size(), length);
-        WriteBytes(chosen, "new line\r\n");
-        const std::string stored = StoredDictionaryField();
+        WriteBytes(chosen, "line " + std::to_string(length) + "\r\n");
+        const std::string stored = ReadBytes(dir.File("Pocopoco.dat"));
         const std::string before = Dict().Path();
         desktop.ClearBoxes();
         desktop.fileDialogAnswers.push_back(chosen);
         Command(ID_FILE_OPEN);
-        if (length == 90) {
+        if (length <= 255) {
             EXPECT_TRUE(desktop.boxes.empty());
             EXPECT_EQ(Dict().Path(), chosen);
-            EXPECT_EQ(StoredDictionaryField(), settings::PathFieldBytes(chosen));
-            EXPECT_EQ(Items(), std::vector<std::string>{"new line"});
+            // Up to 100 bytes in the field of the first layout, as files written before hold it.
+            EXPECT_EQ(field(settings::dictionaryPath), length <= 100 ? SJ(chosen) : "");
+            EXPECT_EQ(field(settings::longDictionaryPath), length <= 100 ? "" : SJ(chosen));
+            EXPECT_EQ(Items(), std::vector<std::string>{"line " + std::to_string(length)});
+            // The next start finds it again.
+            view.reset();
+            Start();
+            EXPECT_EQ(Dict().Path(), chosen);
+            EXPECT_EQ(Items(), std::vector<std::string>{"line " + std::to_string(length)});
         } else {
             EXPECT_EQ(desktop.Texts(),
-                      std::vector<std::string>{SJ("ファイル名はパスも含め 90字以内にしてください")});
+                      std::vector<std::string>{SJ("ファイル名はパスも含め 255バイト以内にしてください")});
             EXPECT_EQ(Dict().Path(), before);
-            EXPECT_EQ(StoredDictionaryField(), stored);
-            EXPECT_EQ(Items(), std::vector<std::string>{"new line"}); // the list of the 90-byte choice
+            EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")), stored);
         }
     }
 }

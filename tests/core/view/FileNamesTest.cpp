@@ -105,10 +105,10 @@ TEST_F(FileNames, ChosenDictionaryLimitCountsTheStoredBytes) {
     WriteBytes(folder + "/first.txt", "a b\r\n");
     desktop.fileDialogAnswers.push_back(folder + "/first.txt");
     Command(ID_FILE_OPEN);
-    // The stored form is the marker and the name's own bytes: 90 of them are accepted, 91 not.
+    // The stored form is the marker and the name's own bytes: 255 of them are accepted, 256 not.
     const std::size_t fixed = 3 + folder.size() + 1 + 2 + 4; // marker, separator, "ü", ".txt"
-    ASSERT_LT(fixed, 90u);
-    for (const std::size_t length : {90u, 91u}) {
+    ASSERT_LT(fixed, 100u);
+    for (const std::size_t length : {255u, 256u}) {
         SCOPED_TRACE(length);
         const std::string chosen = folder + "/\u00fc" + std::string(length - fixed, 'w') + ".txt";
         ASSERT_EQ(settings::StoredPathForm(chosen).size(), length);
@@ -116,12 +116,12 @@ TEST_F(FileNames, ChosenDictionaryLimitCountsTheStoredBytes) {
         desktop.ClearBoxes();
         desktop.fileDialogAnswers.push_back(chosen);
         Command(ID_FILE_OPEN);
-        if (length == 90) {
+        if (length == 255) {
             EXPECT_TRUE(desktop.boxes.empty());
             EXPECT_EQ(view->GetDictionary().Path(), chosen);
         } else {
             EXPECT_EQ(desktop.Texts(),
-                      std::vector<std::string>{SJ("ファイル名はパスも含め 90字以内にしてください")});
+                      std::vector<std::string>{SJ("ファイル名はパスも含め 255バイト以内にしてください")});
             EXPECT_NE(view->GetDictionary().Path(), chosen);
         }
     }
