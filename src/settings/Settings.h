@@ -83,7 +83,9 @@ struct Placement {
     std::string Encode() const;
 };
 
-// Creates the file with its start values: 1000 zero bytes, then the program version.
+// Creates the file with its start values: 1000 zero bytes, then the program version. The three
+// operations below and the probe refuse a symbolic link at the path (accessDenied), dangling or
+// not, and anything but a regular file.
 void Create(const std::string &path);
 // Reads the whole file; bytes a short file lacks read as zero.
 Buffer ReadAll(const std::string &path);

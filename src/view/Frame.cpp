@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/Desktop.h"
-#include "platform/PathKind.h"
 #include "platform/Text.h"
 #include "view/PocopocoView.h"
 
@@ -51,11 +50,8 @@ bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized) {
     // A settings file that could not be read at start is left as it is for the whole run.
     if (!view.Settings().IsUsable())
         return true;
-    DispatchCommand(view.GetDesktop(), [&] {
-        if (IsFile("Pocopoco.dat"))
-            settings::WriteField("Pocopoco.dat", settings::placement,
-                                 settings::Placement::FromWindow(windowRect, maximized).Encode());
-    });
+    DispatchCommand(view.GetDesktop(),
+                    [&] { view.StorePlacement(settings::Placement::FromWindow(windowRect, maximized)); });
     return true;
 }
 

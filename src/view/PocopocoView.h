@@ -117,9 +117,16 @@ public:
     // list shows the dictionary, unless the row's answer is being shown.
     std::optional<drill::AnswerSpan> HiddenAnswer(int row) const;
 
+    // ---- the clock ----
+    // The front end's timer, every few seconds: steps that have waited a minute are written,
+    // so that a program killed outright loses at most that minute.
+    void OnClockTick();
+
     // ---- the end ----
     // The save offer of the close (a failed save throws, and the window stays open).
     void OfferDictionarySave() { m_dictionary.OfferDictionarySave(); }
+    // The window's placement into the start folder's settings file, when it is still there.
+    void StorePlacement(const settings::Placement &placement);
     void OnDestroy();
 
     // ---- the form, the desktop and what the subsystems hold, for the front end and tests ----

@@ -15,7 +15,6 @@ void CPocopocoView::OnInitialUpdate() {
                                         PathForDisplay(m_startDirectory).c_str()));
         return;
     }
-    m_practice.SetWorkingFolder(m_startDirectory);
     m_form.SetDlgItemText(IDC_LINE_LABEL, "");
 
     // A settings file that cannot be made or read is reported; the run then goes on with the
@@ -75,6 +74,12 @@ void CPocopocoView::OnInitialUpdate() {
     FocusPathBox();
 }
 
+void CPocopocoView::StorePlacement(const settings::Placement &placement) {
+    // A settings file deleted during the run is not made again for the placement alone.
+    if (IsFile(m_settings.Path()))
+        m_settings.Write(settings::placement, placement.Encode());
+}
+
 void CPocopocoView::OnDestroy() {
     if (m_startRefused)
         return;
@@ -95,11 +100,11 @@ void CPocopocoView::OnDestroy() {
             m_settings.Write(settings::practiceOptions, std::string_view(options, sizeof options));
     });
 
-    // Grades first: a count file that cannot be written ends this handler.
     m_review.Flush(m_desktop, true);
-    m_counter.UpdateCountFile(m_desktop);
+    // Steps that cannot be written are said with their number; the end goes on.
+    m_counter.WriteAtEnd(m_desktop);
 
-    // The builder keeps its working files in the start directory, whatever the current
-    // directory has become since.
-    m_practice.DeleteWorkingFiles();
+    // The run's own folder of working files goes; so do the names earlier versions left in the
+    // start folder, whatever the current directory has become since.
+    m_practice.DeleteWorkingFiles(m_startDirectory);
 }
