@@ -41,12 +41,14 @@ std::size_t FindLineEnd(const std::string &s, std::size_t pos, TextEncoding enco
 
 // The file is read in large blocks; the messages and where loading stops are those of reading
 // it line by line.
-void Dictionary::LoadListFile(const std::string &path) {
+void Dictionary::LoadListFile(const std::string &path) { LoadLines(path, 0); }
+
+void Dictionary::LoadLines(const std::string &path, std::uint64_t start) {
     m_list.ResetContent();
     m_loadIncomplete = false;
     m_loadedIdentity.reset();
     CFile file(path, CFile::Mode::read);
-    DetectFileEncoding(file);
+    DetectFileEncoding(file, start);
     m_list.SetRedraw(false);
     m_list.SetTextEncoding(m_encoding);
     // The lines take at most the file's bytes (without their line ends): one block holds them.
@@ -119,8 +121,9 @@ void Dictionary::LoadListFile(const std::string &path) {
 
 // The whole file decides (a byte that is no UTF-8 may come last), so it is read once for this;
 // a Shift-JIS file usually shows itself in its first Japanese character.
-void Dictionary::DetectFileEncoding(CFile &file) {
+void Dictionary::DetectFileEncoding(CFile &file, std::uint64_t start) {
     EncodingDetector detector;
+    file.Seek(start);
     char block[65536];
     while (!detector.Decided()) {
         const std::size_t n = file.Read(block, sizeof block);
@@ -129,9 +132,9 @@ void Dictionary::DetectFileEncoding(CFile &file) {
         detector.Feed(std::string_view(block, n));
     }
     m_encoding = detector.Result();
-    file.Seek(0);
+    file.Seek(start);
     char head[3] = {};
     const std::size_t n = m_encoding == TextEncoding::utf8 ? file.Read(head, sizeof head) : 0;
     m_byteOrderMark = std::string_view(head, n) == kUtf8Bom;
-    file.Seek(0);
+    file.Seek(start);
 }

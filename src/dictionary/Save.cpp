@@ -36,6 +36,16 @@ void Dictionary::OfferDictionarySave() {
 
 void Dictionary::SaveDictionary() { Save(Offer::changed); }
 
+// The file keeps its encoding, and its byte-order mark when it had one.
+std::string Dictionary::SavedContent() const {
+    std::string content(m_byteOrderMark ? kUtf8Bom : std::string_view());
+    for (const std::string_view line : m_list.Lines()) {
+        content += line;
+        content += "\r\n";
+    }
+    return content;
+}
+
 // The list is first written beside the dictionary and flushed; only then is the old file kept
 // as the backup and the new one renamed into place, so a failure at any step leaves the old
 // content on disk under the dictionary's name or the backup's. A backup that cannot be made
@@ -83,12 +93,7 @@ void Dictionary::Save(Offer offer) {
             return;
     }
 
-    // The file keeps its encoding, and its byte-order mark when it had one.
-    std::string content(m_byteOrderMark ? kUtf8Bom : std::string_view());
-    for (const std::string_view line : m_list.Lines()) {
-        content += line;
-        content += "\r\n";
-    }
+    const std::string content = SavedContent();
     try {
         StagedFile staged(m_dictPath, content);
         if (HasTxtExtension(m_dictPath)) {

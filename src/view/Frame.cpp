@@ -37,7 +37,7 @@ CRect PlaceOnScreen(const CRect &window, const std::vector<CRect> &screens) {
 
 bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized) {
     // A program that found its start folder in use wrote nothing and writes nothing.
-    if (view.IsStartRefused())
+    if (view.IsStartRefused() || view.HasEnded())
         return true;
     // A save the learner asked for that failed keeps the window open: closing now would lose
     // the changes that are only in the list.

@@ -146,7 +146,9 @@ TEST_F(HostileFiles, FolderOfAKilledProgramIsFreeForTheNextStart) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Another program started in the same folder, then killed while it runs.
+        // Another program started in the same folder, then killed while it runs; its run folder
+        // is left in the test's folder, which goes.
+        ::setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
         ScriptedDesktop otherDesktop;
         CPocopocoView other(otherDesktop);
         other.OnInitialUpdate();
