@@ -162,10 +162,7 @@ void StepCounter::WriteQuietly(Desktop &desktop, bool atEnd) {
     try {
         UpdateCountFile(desktop);
         m_failureSaid = false;
-    } catch (const CFileException &caught) {
-        // A file that never came to be is missing because of why it could not be made.
-        const CFileException &e =
-            caught.m_cause == CFileException::fileNotFound && m_creationFailure ? *m_creationFailure : caught;
+    } catch (const CFileException &e) {
         if (atEnd && m_pendingSteps > 0)
             AfxMessageBox(desktop, UnwritableText(e, true, m_pendingSteps));
         else if (atEnd && !m_failureSaid)
@@ -239,6 +236,12 @@ void StepCounter::SettleCountFile(const std::string &storedPath, const std::stri
 
 void StepCounter::UpdateCountFile(Desktop &desktop) {
     const long long today = TodayDayNumber();
+    // A count file that could not be made at start holds no days yet: made once that works; until
+    // then each batch fails for the reason it failed then.
+    if (m_creationFailure && countfile::EntryAt(m_countPath) == countfile::Entry::missing) {
+        countfile::CreateNew(m_countPath);
+        m_creationFailure.reset();
+    }
     countfile::RefuseIrregular(m_countPath);
     CFile file(m_countPath, CFile::Mode::readWrite);
     countfile::RefuseOversized(file);

@@ -67,6 +67,7 @@ private:
     long long m_firstPendingSecond = 0;
     // A failure of a batch nobody asked for has been said, and nothing was written since.
     bool m_failureSaid = false;
-    // Why the count file could not be made at start: a missing file at a later batch is that.
+    // Why the count file could not be made at start; while it is set, a batch that finds no
+    // file makes it first.
     std::optional<CFileException> m_creationFailure;
 };

@@ -54,10 +54,14 @@ std::string Dictionary::SavedContent() const {
 void Dictionary::Save(Offer offer) {
     if (!IsShown())
         return;
-    m_dictModified = false;
-    if (Contains(m_dictPath, "Sample.txt") || Contains(m_dictPath, "Readme.txt"))
+    // The changes stay marked until the learner has answered: an end that comes while a question
+    // is open (a signal, the session's end) still keeps them in the recovery copy.
+    if (Contains(m_dictPath, "Sample.txt") || Contains(m_dictPath, "Readme.txt")) {
+        m_dictModified = false;
         return;
+    }
     if (m_loadIncomplete) {
+        m_dictModified = false;
         // The list lacks the lines after the point where loading stopped; writing it would
         // lose them.
         AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルは途中までしか読みこまれていないので\n\n"
@@ -71,12 +75,16 @@ void Dictionary::Save(Offer offer) {
                                       u8"変更した内容をこの名前で保存しますか")
                                      .c_str(),
                                  PathForDisplay(m_dictPath).c_str()),
-                          MbButtons::yesNo) != IDYES)
+                          MbButtons::yesNo) != IDYES) {
+            m_dictModified = false;
             return;
+        }
     } else {
         if (AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルが変更されています\n\n保存しますか\n\n"),
-                          MbButtons::yesNo) != IDYES)
+                          MbButtons::yesNo) != IDYES) {
+            m_dictModified = false;
             return;
+        }
         // Another program's change to the file since it was loaded is overwritten only on the
         // learner's word. A file that is gone is said by the backup step; anything but a file
         // under the name is refused by the save itself.
@@ -89,9 +97,12 @@ void Dictionary::Save(Offer offer) {
                             u8"上書きするとその変更は失われます\n\n上書きして保存しますか")
                            .c_str(),
                        PathForDisplay(m_dictPath).c_str()),
-                MbButtons::yesNo) != IDYES)
+                MbButtons::yesNo) != IDYES) {
+            m_dictModified = false;
             return;
+        }
     }
+    m_dictModified = false;
 
     const std::string content = SavedContent();
     try {

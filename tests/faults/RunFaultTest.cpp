@@ -269,3 +269,26 @@ TEST_F(RunFault, CountPathNamingAnotherFileNeverWritesIt) {
         std::filesystem::remove(settingsPath);
     }
 }
+
+TEST_F(RunFault, ReadOnlyStartFolderMadeWritableGetsItsCountFileAndTheWaitingSteps) {
+    dictionary = CrLfLines({"apple " + SJ("りんご"), "dog " + SJ("犬")});
+    dictPath = PrepareDictionary(dictionary);
+    countPath = dir.File("Pocopoco.cnt");
+    ReadOnlyFile readOnly(dir.Path());
+    if (!readOnly.Ok())
+        GTEST_SKIP() << "cannot bind-mount a folder read-only here (needs root and a mount namespace)";
+    Start();
+    ASSERT_FALSE(desktop.boxes.empty());
+    desktop.ClearBoxes();
+    Enter(3);
+    readOnly.Release();
+    // The next batch due makes the count file, with every step that waited.
+    clock.clock().time.minute += 1;
+    Enter();
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(4));
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
+    Run([&] { view->OnDestroy(); });
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(4));
+}

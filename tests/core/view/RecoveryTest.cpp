@@ -1,5 +1,7 @@
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -174,4 +176,35 @@ TEST_F(Recovery, DamagedCopyIsSetAsideAndTold) {
         EXPECT_FALSE(view->GetDictionary().IsModified());
         std::filesystem::remove(CopyPath() + ".bad-1");
     }
+}
+
+namespace {
+// A desktop on which the program is told to end while its next question is open.
+struct EndingDesktop : ScriptedDesktop {
+    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons,
+                   MbIcon icon) override {
+        if (buttons == MbButtons::yesNo && onQuestion)
+            std::exchange(onQuestion, nullptr)();
+        return ScriptedDesktop::MessageBox(text, caption, buttons, icon);
+    }
+    std::function<void()> onQuestion;
+};
+} // namespace
+
+TEST_F(Recovery, EndWhileTheSaveQuestionIsOpenStillKeepsTheChanges) {
+    const std::string file = CrLfLines({"apple " + SJ("りんご"), "dog " + SJ("犬")});
+    dictPath = PrepareDictionary(file);
+    EndingDesktop ending;
+    CPocopocoView v(ending);
+    v.OnInitialUpdate();
+    v.DictList().SetCurSel(0);
+    DispatchCommand(ending, [&] { v.OnToggleAsterisk(); });
+    ending.onQuestion = [&] { v.EndWithoutQuestions(); };
+    // The question's box, ended with the program, answers as a closed box does.
+    ending.answers.push_back(IDNO);
+    EXPECT_TRUE(frame::OnClose(v, {10, 20, 710, 520}, {1000, 800}));
+    EXPECT_TRUE(v.HasEnded());
+    EXPECT_EQ(ReadBytes(CopyPath()),
+              CopyBytes(dictPath, CrLfLines({"* apple " + SJ("りんご"), "dog " + SJ("犬")})));
+    EXPECT_EQ(ReadBytes(dictPath), file);
 }
