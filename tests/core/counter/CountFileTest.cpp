@@ -488,7 +488,13 @@ TEST_F(CountFile, FileTooLongIsSaidAtStartAndTheStepsWait) {
               std::vector<std::string>{CountPath() + SJ(" は大きすぎるか壊れているので\n\n"
                                                         "今回の Enter, ↓ の 3 回は記録できませんでした")});
     EXPECT_EQ(std::filesystem::file_size(CountPath()), 4ull << 30);
-    EXPECT_EQ(ReadBytes(CountPath()).substr(0, 6), CountBytes(20240101, {7}));
+    // Only its head is read back: the rest is 4 GB of nothing.
+    std::string head(6, '\0');
+    const int fd = ::open(CountPath().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::read(fd, head.data(), head.size()), 6);
+    ::close(fd);
+    EXPECT_EQ(head, CountBytes(20240101, {7}));
 }
 
 TEST_F(CountFile, PendingStepsAreWrittenOnceTheFirstHasWaitedAMinute) {
