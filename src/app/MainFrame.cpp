@@ -5,14 +5,34 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "app/DrillViewWidget.h"
 #include "app/MenuTable.h"
+#include "app/QtDesktop.h"
 #include "app/QtText.h"
 #include "view/Frame.h"
 #include "view/PocopocoView.h"
 
 namespace {
+// No box waits for an answer while the desktop is in this state: the program is ending.
+class Unattended {
+public:
+    explicit Unattended(ViewDesktop &desktop) : m_desktop(dynamic_cast<QtDesktop *>(&desktop)) {
+        if (m_desktop)
+            m_desktop->SetUnattended(true);
+    }
+    ~Unattended() {
+        if (m_desktop)
+            m_desktop->SetUnattended(false);
+    }
+    Unattended(const Unattended &) = delete;
+    Unattended &operator=(const Unattended &) = delete;
+
+private:
+    QtDesktop *m_desktop;
+};
+
 // Dialog base units of the form's font, as the form's template is laid out with them.
 DialogBaseUnits FormUnits() {
     const QFontMetrics fm(DrillViewWidget::FormFont());
@@ -50,6 +70,14 @@ void CMainFrame::CreateView() {
     UpdateChecks();
     // The first size change only measures the template; the window's own resizes lay it out.
     m_view->OnSize(m_viewWidget->width(), m_viewWidget->height());
+    // Steps wait at most a minute for the count file, also while the learner only looks; a
+    // modal box is left to end first.
+    auto *tick = new QTimer(this);
+    connect(tick, &QTimer::timeout, this, [this] {
+        if (m_view && !m_closed && !QApplication::activeModalWidget())
+            m_view->OnClockTick();
+    });
+    tick->start(5000);
     // No minimum size: the window takes any size the learner gives it or the stored placement
     // names, and the controls follow it as far as they can.
 }
@@ -138,6 +166,23 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {
     }
     RunCommand(command);
     return true;
+}
+
+void CMainFrame::SaveWithoutQuestions() {
+    if (!m_view || m_closed)
+        return;
+    Unattended unattended(m_desktop);
+    m_view->SaveWithoutQuestions();
+}
+
+void CMainFrame::EndWithoutQuestions() {
+    if (!m_view || m_closed)
+        return;
+    {
+        Unattended unattended(m_desktop);
+        m_view->EndWithoutQuestions();
+    }
+    m_closed = true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event) {

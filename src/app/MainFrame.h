@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class CPocopocoView;
+class QtDesktop;
 class ViewDesktop;
 class DrillViewWidget;
 class QAction;
@@ -27,6 +28,12 @@ public:
 
     // Runs a command of the menu or the keyboard tables.
     void RunCommand(int command);
+
+    // The program is told to end, or the desktop's session ends: nobody can answer a question.
+    // What the learner did is written (the changes of the dictionary to the recovery copy) and,
+    // for the end, the window closes without its close sequence.
+    void SaveWithoutQuestions();
+    void EndWithoutQuestions();
 
 signals:
     void aboutRequested();

@@ -1,6 +1,8 @@
 #include "app/PocopocoApp.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <vector>
 
 #include <sys/socket.h>
@@ -14,6 +16,7 @@
 #include <QPixmap>
 #include <QResource>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTranslator>
 
@@ -121,29 +124,44 @@ void CPocopocoApp::OnAppAbout() {
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
+// The main window while the program runs, for the end at exit.
+CMainFrame *g_runningFrame = nullptr;
 
 void OnTerminationSignal(int) {
+    // Only a byte here: the end itself runs in the event loop.
+    const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
 }
 
-// SIGTERM and SIGINT (the session ending, a kill from the shell) close the main window the
-// ordinary way, so the options, the placement and the day's count are stored.
-void CloseOnTerminationSignals(QWidget *mainWindow) {
+// SIGTERM, SIGHUP and SIGINT (logging out, a closed terminal, a kill from the shell) end the
+// program without questions, which nobody may be there to answer: the day's steps, the grades
+// and the options are written, the dictionary's changes go to the recovery copy.
+void EndOnTerminationSignals(CMainFrame &frame) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
         return;
-    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, mainWindow);
-    QObject::connect(notifier, &QSocketNotifier::activated, mainWindow, [mainWindow] {
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &frame);
+    QObject::connect(notifier, &QSocketNotifier::activated, &frame, [&frame] {
         char byte = 0;
         [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &byte, 1);
-        mainWindow->close();
+        frame.EndWithoutQuestions();
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(signal, &action, nullptr);
+}
+
+// Qt's X11 connection ends the process with exit() when the display goes away (the X server
+// ended, the connection broke): the end without questions then runs from here, touching no
+// window.
+void EndAtExit() {
+    if (g_runningFrame)
+        g_runningFrame->EndWithoutQuestions();
 }
 } // namespace
 
@@ -153,6 +171,18 @@ int RunPocopoco(int argc, char **argv) {
     CPocopocoApp theApp;
     if (!theApp.InitInstance())
         return 1;
-    CloseOnTerminationSignals(&theApp.MainFrame());
-    return QApplication::exec();
+    CMainFrame &frame = theApp.MainFrame();
+    EndOnTerminationSignals(frame);
+    // The desktop's session asks for the data to be saved (logging out): written without
+    // questions; the program may still go on if the logout is cancelled.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame,
+                     [&frame](QSessionManager &) { frame.SaveWithoutQuestions(); });
+    // Anything that ends the event loop without the window's close (the session manager's
+    // "die") still writes the learner's work.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &frame, [&frame] { frame.EndWithoutQuestions(); });
+    g_runningFrame = &frame;
+    std::atexit(EndAtExit);
+    const int result = QApplication::exec();
+    g_runningFrame = nullptr;
+    return result;
 }

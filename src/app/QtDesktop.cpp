@@ -1,5 +1,6 @@
 #include "app/QtDesktop.h"
 
+#include <cstdio>
 #include <memory>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include "dictionary/InputBox.h"
 #include "dictionary/Search.h"
 #include "platform/File.h"
+#include "platform/Text.h"
 
 QtDesktop::QtDesktop() : m_original(QApplication::palette()), m_speech(std::make_unique<EspeakSpeech>()) {}
 
@@ -45,6 +47,12 @@ QWidget *QtDesktop::Owner() const {
 
 int QtDesktop::MessageBox(const std::string &text, const std::string &caption, MbButtons buttons,
                           MbIcon icon) {
+    if (m_unattended) {
+        // No window may wait for an answer now; the text is not lost all the same.
+        const std::string text8 = Cp932ToUtf8(text);
+        std::fprintf(stderr, "Pocopoco: %s\n", text8.c_str());
+        return buttons == MbButtons::yesNo ? IDNO : IDOK;
+    }
     QMessageBox box(Owner());
     box.setWindowTitle(ToQt(caption));
     // Paths and list lines may hold "<" and "&": the text is shown as it is, never as markup.

@@ -40,6 +40,9 @@ public:
 
     // Gives the keyboard back to the window under a modal box that has closed.
     void AfterModal() const;
+    // While nobody can answer (the program ends on a signal, the session or the display ends),
+    // a message box is written to standard error instead and a question is answered No.
+    void SetUnattended(bool unattended) { m_unattended = unattended; }
 
 protected:
     // The window that owns a modal box: the active modal dialog, else the main window.
@@ -50,4 +53,5 @@ private:
     QPointer<QWidget> m_mainWindow;
     QPointer<QWidget> m_viewWidget;
     std::unique_ptr<Speech> m_speech;
+    bool m_unattended = false;
 };

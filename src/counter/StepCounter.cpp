@@ -1,6 +1,7 @@
 #include "counter/StepCounter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "counter/Calendar.h"
 #include "counter/CountFile.h"
+#include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/PathKind.h"
 #include "platform/Text.h"
@@ -54,6 +56,38 @@ std::string NothingToCountInText(const std::string &path) {
            Sjis(u8"このファイルはそのままにしました\n\n今回の累積回数は記録できません");
 }
 
+// Why a batch could not write the count file, as the learner can act on it, then what became
+// of the steps: still waiting during the run, unrecorded at its end.
+std::string UnwritableText(const CFileException &e, bool atEnd, int steps) {
+    const char8_t *why = u8"%s に書き込めないので";
+    switch (e.m_cause) {
+    case CFileException::invalidFile: why = u8"%s は大きすぎるか壊れているので"; break;
+    case CFileException::fileNotFound: why = u8"%s が見つからないので"; break;
+    case CFileException::diskFull: why = u8"%s を書き込むディスクがいっぱいなので"; break;
+    case CFileException::accessDenied:
+        if (e.m_osError == EROFS) {
+            why = u8"%s は書き込みのできない場所にあるので";
+            break;
+        }
+        why = e.m_osError == EISDIR || e.m_osError == EINVAL || e.m_osError == ELOOP
+                  ? u8"%s は通常のファイルではないので"
+                  : u8"%s には書き込みが許可されていないので";
+        break;
+    default: break;
+    }
+    std::string text = Format(Sjis(why).c_str(), PathForDisplay(e.m_fileName).c_str());
+    if (atEnd)
+        return text + Format(Sjis(u8"\n\n今回の Enter, ↓ の %d 回は記録できませんでした").c_str(), steps);
+    return text + Sjis(u8"\n\n今回の累積回数はまだ記録できません\n\n"
+                       u8"回数は覚えておき 書き込めるようになったときか終了するときに記録します");
+}
+
+long long SecondOfClock() {
+    const LocalTime t = GetLocalTime();
+    return static_cast<long long>(DateToDayNumber(t.year * 10000 + t.month * 100 + t.day)) * 86400 +
+           t.hour * 3600 + t.minute * 60 + t.second;
+}
+
 bool SameFile(const std::string &a, const std::string &b) {
     struct stat sa {};
     struct stat sb {};
@@ -77,13 +111,68 @@ void StepCounter::CreateCountFile(const std::string &storedPath, const std::stri
         for (const std::string &text : notices)
             AfxMessageBox(desktop, text);
     };
+    m_creationFailure.reset();
+    m_failureSaid = false;
     try {
         SettleCountFile(storedPath, startDirectory, settings, notices);
-    } catch (const CFileException &) {
+    } catch (const CFileException &e) {
         tell();
-        throw;
+        // The count file itself could not be made (a read-only start folder, a full disk): its
+        // own words, and the steps are counted in memory all the same.
+        if (e.m_fileName != m_countPath || e.m_cause == CFileException::invalidFile)
+            throw;
+        m_creationFailure = e;
+        m_failureSaid = true;
+        AfxMessageBox(desktop, UnwritableText(e, false, 0));
+        return;
     }
     tell();
+    if (countfile::EntryAt(m_countPath) == countfile::Entry::regular) {
+        CFile file(m_countPath, CFile::Mode::read);
+        try {
+            countfile::RefuseOversized(file);
+        } catch (const CFileException &) {
+            m_failureSaid = true;
+            throw;
+        }
+    }
+}
+
+void StepCounter::CountStep() {
+    if (m_pendingSteps == 0)
+        m_firstPendingSecond = SecondOfClock();
+    ++m_pendingSteps;
+}
+
+void StepCounter::WriteWhenDue(Desktop &desktop) {
+    // A clock turned back waits no longer than one that stands still.
+    const long long now = SecondOfClock();
+    if (m_pendingSteps > 0 && (now - m_firstPendingSecond >= 60 || now < m_firstPendingSecond))
+        WriteQuietly(desktop, false);
+}
+
+void StepCounter::WritePending(Desktop &desktop) {
+    if (m_pendingSteps > 0)
+        WriteQuietly(desktop, false);
+}
+
+void StepCounter::WriteAtEnd(Desktop &desktop) { WriteQuietly(desktop, true); }
+
+void StepCounter::WriteQuietly(Desktop &desktop, bool atEnd) {
+    try {
+        UpdateCountFile(desktop);
+        m_failureSaid = false;
+    } catch (const CFileException &e) {
+        if (atEnd && m_pendingSteps > 0)
+            AfxMessageBox(desktop, UnwritableText(e, true, m_pendingSteps));
+        else if (atEnd && !m_failureSaid)
+            ReportFileError(desktop, e);
+        else if (!m_failureSaid)
+            AfxMessageBox(desktop, UnwritableText(e, false, 0));
+        m_failureSaid = true;
+        // Whatever is due is tried again a minute on, not at every step.
+        m_firstPendingSecond = SecondOfClock();
+    }
 }
 
 void StepCounter::SettleCountFile(const std::string &storedPath, const std::string &startDirectory,
@@ -147,6 +236,12 @@ void StepCounter::SettleCountFile(const std::string &storedPath, const std::stri
 
 void StepCounter::UpdateCountFile(Desktop &desktop) {
     const long long today = TodayDayNumber();
+    // A count file that could not be made at start holds no days yet: made once that works; until
+    // then each batch fails for the reason it failed then.
+    if (m_creationFailure && countfile::EntryAt(m_countPath) == countfile::Entry::missing) {
+        countfile::CreateNew(m_countPath);
+        m_creationFailure.reset();
+    }
     countfile::RefuseIrregular(m_countPath);
     CFile file(m_countPath, CFile::Mode::readWrite);
     countfile::RefuseOversized(file);

@@ -90,6 +90,22 @@ public:
     // program changed since it was loaded is overwritten only when the learner agrees.
     void SaveDictionary();
 
+    // The recovery copy: changes of the list that nobody could be asked to save (the desktop's
+    // session ended, the program was told to end), kept until the next start offers them. It
+    // holds the dictionary's path and the bytes a save would write, in the file's encoding.
+    // Writes it (safe replace) when the list holds changes a save would write; false when there
+    // was nothing to keep.
+    bool WriteRecoveryCopy(const std::string &recoveryPath) const;
+    struct Recovery {
+        std::string dictionaryPath;
+        std::uint64_t linesOffset = 0; // where the dictionary's bytes start in the copy
+    };
+    // What a recovery copy holds; nullopt when the file is no recovery copy.
+    static std::optional<Recovery> ReadRecoveryCopy(const std::string &recoveryPath);
+    // Fills the list with the recovered lines as the dictionary, changed and not yet saved; a
+    // save then asks and writes them as any other change.
+    void RestoreFrom(const std::string &recoveryPath, const Recovery &recovery);
+
     // The mark commands over lines first to last (0-based; the body after "~~~" at most).
     // These return false when they were refused (with a message) or cancelled, and changed
     // nothing.
@@ -113,7 +129,11 @@ public:
 
 private:
     void RecoverInterruptedSave(const std::string &path);
-    void DetectFileEncoding(CFile &file);
+    // The file's bytes from `start` on as the list's lines (LoadListFile from 0).
+    void LoadLines(const std::string &path, std::uint64_t start);
+    void DetectFileEncoding(CFile &file, std::uint64_t start);
+    // The bytes a save writes: the byte-order mark if the file had one, each line with CR LF.
+    std::string SavedContent() const;
     // Which question a save begins with: the usual one, or the one for a file that is gone.
     enum class Offer { changed, movedAway };
     void Save(Offer offer);

@@ -44,11 +44,17 @@ std::size_t FindLineEnd(const std::string &s, std::size_t pos, TextEncoding enco
 // it line by line.
 void Dictionary::LoadListFile(const std::string &path) {
     m_list.ResetContent();
-    m_loadIncomplete = false;
     m_loadedIdentity.reset();
     RecoverInterruptedSave(path);
+    LoadLines(path, 0);
+}
+
+void Dictionary::LoadLines(const std::string &path, std::uint64_t start) {
+    m_list.ResetContent();
+    m_loadIncomplete = false;
+    m_loadedIdentity.reset();
     CFile file(path, CFile::Mode::read);
-    DetectFileEncoding(file);
+    DetectFileEncoding(file, start);
     m_list.SetRedraw(false);
     m_list.SetTextEncoding(m_encoding);
     // The lines take at most the file's bytes (without their line ends): one block holds them.
@@ -151,8 +157,9 @@ void Dictionary::RecoverInterruptedSave(const std::string &path) {
 // The bytes the loader can take decide, and no more: a file that is still being written (or a
 // huge one) never holds up the start. Within them a Shift-JIS file usually shows itself in its
 // first Japanese character.
-void Dictionary::DetectFileEncoding(CFile &file) {
+void Dictionary::DetectFileEncoding(CFile &file, std::uint64_t start) {
     EncodingDetector detector;
+    file.Seek(start);
     char block[65536];
     std::uint64_t left = kEncodingReach;
     while (!detector.Decided() && left > 0) {
@@ -164,9 +171,9 @@ void Dictionary::DetectFileEncoding(CFile &file) {
         left -= n;
     }
     m_encoding = detector.Result();
-    file.Seek(0);
+    file.Seek(start);
     char head[3] = {};
     const std::size_t n = m_encoding == TextEncoding::utf8 ? file.Read(head, sizeof head) : 0;
     m_byteOrderMark = std::string_view(head, n) == kUtf8Bom;
-    file.Seek(0);
+    file.Seek(start);
 }

@@ -36,6 +36,16 @@ void Dictionary::OfferDictionarySave() {
 
 void Dictionary::SaveDictionary() { Save(Offer::changed); }
 
+// The file keeps its encoding, and its byte-order mark when it had one.
+std::string Dictionary::SavedContent() const {
+    std::string content(m_byteOrderMark ? kUtf8Bom : std::string_view());
+    for (const std::string_view line : m_list.Lines()) {
+        content += line;
+        content += "\r\n";
+    }
+    return content;
+}
+
 // The list is first written beside the dictionary and flushed; only then is the old file kept
 // as the backup and the new one renamed into place, so a failure at any step leaves the old
 // content on disk under the dictionary's name or the backup's. A backup that cannot be made
@@ -44,10 +54,14 @@ void Dictionary::SaveDictionary() { Save(Offer::changed); }
 void Dictionary::Save(Offer offer) {
     if (!IsShown())
         return;
-    m_dictModified = false;
-    if (Contains(m_dictPath, "Sample.txt") || Contains(m_dictPath, "Readme.txt"))
+    // The changes stay marked until the learner has answered: an end that comes while a question
+    // is open (a signal, the session's end) still keeps them in the recovery copy.
+    if (Contains(m_dictPath, "Sample.txt") || Contains(m_dictPath, "Readme.txt")) {
+        m_dictModified = false;
         return;
+    }
     if (m_loadIncomplete) {
+        m_dictModified = false;
         // The list lacks the lines after the point where loading stopped; writing it would
         // lose them.
         AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルは途中までしか読みこまれていないので\n\n"
@@ -61,12 +75,16 @@ void Dictionary::Save(Offer offer) {
                                       u8"変更した内容をこの名前で保存しますか")
                                      .c_str(),
                                  PathForDisplay(m_dictPath).c_str()),
-                          MbButtons::yesNo) != IDYES)
+                          MbButtons::yesNo) != IDYES) {
+            m_dictModified = false;
             return;
+        }
     } else {
         if (AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルが変更されています\n\n保存しますか\n\n"),
-                          MbButtons::yesNo) != IDYES)
+                          MbButtons::yesNo) != IDYES) {
+            m_dictModified = false;
             return;
+        }
         // Another program's change to the file since it was loaded is overwritten only on the
         // learner's word. A file that is gone is said by the backup step; anything but a file
         // under the name is refused by the save itself.
@@ -79,16 +97,14 @@ void Dictionary::Save(Offer offer) {
                             u8"上書きするとその変更は失われます\n\n上書きして保存しますか")
                            .c_str(),
                        PathForDisplay(m_dictPath).c_str()),
-                MbButtons::yesNo) != IDYES)
+                MbButtons::yesNo) != IDYES) {
+            m_dictModified = false;
             return;
+        }
     }
+    m_dictModified = false;
 
-    // The file keeps its encoding, and its byte-order mark when it had one.
-    std::string content(m_byteOrderMark ? kUtf8Bom : std::string_view());
-    for (const std::string_view line : m_list.Lines()) {
-        content += line;
-        content += "\r\n";
-    }
+    const std::string content = SavedContent();
     try {
         StagedFile staged(m_dictPath, content);
         if (HasTxtExtension(m_dictPath)) {

@@ -185,9 +185,10 @@ void PracticeSequence::BuildPracticeSet(const LineStore &lines, const PracticeOp
                                         Desktop &desktop, TextEncoding encoding) {
     m_japaneseFirst = options.japaneseFirst;
     m_encoding = encoding;
+    const std::string &folder = MakeWorkingFolder();
     Passes passes(options, encoding, FirstPassBound(lines), lines.size());
     {
-        CFile file(JoinPath(m_workingFolder, "First.kat"), CFile::Mode::createFresh);
+        CFile file(JoinPath(folder, "First.kat"), CFile::Mode::createFresh);
         RunFirstPass(lines, encoding, passes);
         file.Write(passes.Bytes());
         file.Close();
@@ -215,7 +216,7 @@ void PracticeSequence::BuildPracticeSet(const LineStore &lines, const PracticeOp
             if (m_practiceLines[static_cast<std::size_t>(i)].starts_with('1'))
                 questions.push_back(i);
         }
-        CFile file(JoinPath(m_workingFolder, "tmp.kat"), CFile::Mode::createFresh);
+        CFile file(JoinPath(folder, "tmp.kat"), CFile::Mode::createFresh);
 
         // Draw whole pairs: k = r mod q picks the k-th pair still waiting.
         PairPicker picker(static_cast<int>(questions.size()));

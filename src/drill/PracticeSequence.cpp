@@ -103,7 +103,17 @@ void PracticeSequence::StepBack() {
         m_practicePos = m_practiceCount - 1;
 }
 
-void PracticeSequence::DeleteWorkingFiles() const {
+const std::string &PracticeSequence::MakeWorkingFolder() {
+    return m_workingFolder.empty() ? m_runFolder.Make() : m_workingFolder;
+}
+
+void PracticeSequence::DeleteWorkingFiles(const std::string &startFolder) {
+    if (!m_workingFolder.empty()) {
+        for (const char *name : {"First.kat", "tmp.kat"})
+            DeleteFileA(JoinPath(m_workingFolder, name));
+    }
+    m_runFolder.Remove();
+    // Earlier versions kept their working files in the start folder.
     for (const char *name : {"Henkan.kat", "Juyo.kat", "object.kat", "First.kat", "tmp.kat"})
-        DeleteFileA(JoinPath(m_workingFolder, name));
+        DeleteFileA(JoinPath(startFolder, name));
 }

@@ -8,6 +8,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/LineStore.h"
+#include "platform/RunFolder.h"
 #include "platform/Text.h"
 
 // Limit of the practice tables.
@@ -31,8 +32,13 @@ struct PracticeOptions {
 // must be built again before the next step.
 class PracticeSequence {
 public:
-    // The folder of the builder's working files ("First.kat", "tmp.kat").
+    // The folder of the builder's working files ("First.kat", "tmp.kat"). Unless one is set, the
+    // first build makes a private folder of the run for them (RunFolder).
     void SetWorkingFolder(std::string folder) { m_workingFolder = std::move(folder); }
+    // The folder of the working files; empty before the first build made it.
+    const std::string &WorkingFolder() const {
+        return m_workingFolder.empty() ? m_runFolder.Path() : m_workingFolder;
+    }
 
     // Builds the sequence from the dictionary's lines (in the dictionary's encoding) through the
     // working files; a message box on the desktop tells when a line or the sequence is too long.
@@ -102,8 +108,10 @@ public:
     }
     void RestartDone() { m_restartPending = false; }
 
-    // Deletes the working files of every build, and the names earlier versions left.
-    void DeleteWorkingFiles() const;
+    // Deletes the working files of every build with the run's private folder, and the names
+    // earlier versions left in the start folder (a link of such a name is removed, never
+    // followed).
+    void DeleteWorkingFiles(const std::string &startFolder);
 
 private:
     // Makes room in the line-number table for `size` items.
@@ -112,7 +120,11 @@ private:
     // builds past them, as a table written over from its start would keep them.
     void KeepItemsPast(LineStore &items, int count) const;
 
+    // Where the working files go: the folder set, or else the run's own.
+    const std::string &MakeWorkingFolder();
+
     std::string m_workingFolder;
+    RunFolder m_runFolder;
     // The tables of up to kMaxPracticeItems entries grow with the builds instead of being made
     // whole at start: a start without a dictionary then costs nothing here.
     // The items are kept end to end in one block.

@@ -55,7 +55,7 @@ CFileException::Cause CFileException::CauseFromErrno(int error) {
 
 std::string PathForDisplay(std::string_view path) { return Utf8ToCp932ForDisplay(path); }
 
-CFile::CFile(const std::string &path, Mode mode) : m_path(path) {
+CFile::CFile(const std::string &path, Mode mode, Links links) : m_path(path) {
     // O_NONBLOCK lets the open of a FIFO return at once, so that it can be refused below.
     int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
@@ -65,6 +65,8 @@ CFile::CFile(const std::string &path, Mode mode) : m_path(path) {
     case Mode::createWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Mode::createFresh: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     }
+    if (links == Links::refuse)
+        flags |= O_NOFOLLOW;
     if (path.empty())
         throw CFileException(CFileException::fileNotFound, path, ENOENT);
     const auto refuse = [&path](const struct stat &st) {
@@ -79,13 +81,17 @@ CFile::CFile(const std::string &path, Mode mode) : m_path(path) {
             if (::unlink(path.c_str()) != 0 && errno != ENOENT)
                 Fail(errno);
         }
-    } else if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        // A device is refused before it is opened at all.
+    } else if ((links == Links::refuse ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st)) == 0 &&
+               !S_ISREG(st.st_mode)) {
+        // A device is refused before it is opened at all; so is a link that is not to be followed.
         refuse(st);
     }
     m_fd = ::open(path.c_str(), flags, 0644);
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        if (errno == ELOOP && links == Links::refuse)
+            throw NotRegularFileError(path, false);
         Fail(errno);
+    }
     // Whatever took the name between the test and the open is refused all the same.
     if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) != 0) {

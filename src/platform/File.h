@@ -71,8 +71,11 @@ public:
         createWrite, // created, or truncated when it exists
         createFresh, // a new file: a file or link of that name is removed first, never followed
     };
+    // Whether a symbolic link at the path itself is followed. A file the program keeps as its
+    // own (the settings file) refuses one: a link there would turn its writes onto another file.
+    enum class Links { follow, refuse };
 
-    CFile(const std::string &path, Mode mode);
+    CFile(const std::string &path, Mode mode, Links links = Links::follow);
     ~CFile();
     CFile(const CFile &) = delete;
     CFile &operator=(const CFile &) = delete;

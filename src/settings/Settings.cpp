@@ -32,8 +32,10 @@ FontRecord FontRecord::Decode(const Buffer &buffer, Field field) {
     return r;
 }
 
+// The settings file is never opened through a link: one put in its place would turn the field
+// writes onto whatever file it names, or make a file outside the start folder.
 void Create(const std::string &path) {
-    CFile file(path, CFile::Mode::createWrite);
+    CFile file(path, CFile::Mode::createWrite, CFile::Links::refuse);
     const std::string zeros(100, '\0');
     for (int i = 0; i < 10; ++i)
         file.Write(zeros);
@@ -44,7 +46,7 @@ void Create(const std::string &path) {
 
 Buffer ReadAll(const std::string &path) {
     Buffer buffer{};
-    CFile file(path, CFile::Mode::read);
+    CFile file(path, CFile::Mode::read, CFile::Links::refuse);
     file.Seek(0);
     file.Read(buffer.data(), buffer.size());
     file.Close();
@@ -53,7 +55,7 @@ Buffer ReadAll(const std::string &path) {
 
 void WriteField(const std::string &path, Field field, std::string_view bytes) {
     assert(bytes.size() <= field.width);
-    CFile file(path, CFile::Mode::write);
+    CFile file(path, CFile::Mode::write, CFile::Links::refuse);
     file.Seek(field.offset);
     file.Write(bytes);
     file.Close();
@@ -141,7 +143,7 @@ std::optional<Placement> ProbePlacement(const std::string &path) {
         return std::nullopt;
     Buffer buffer{};
     try {
-        CFile file(path, CFile::Mode::read);
+        CFile file(path, CFile::Mode::read, CFile::Links::refuse);
         file.Seek(placement.offset);
         file.Read(buffer.data() + placement.offset, placement.width);
     } catch (const CFileException &) {
@@ -209,15 +211,15 @@ void SettingsFile::WritePath(settings::Field field, std::string_view path) {
 
 void SettingsFile::WritePath(settings::PathSetting setting, std::string_view path) {
     const std::string stored = settings::StoredPathForm(path);
-    const std::string none;
-    // The field read first is written first, so that a kill in between leaves a whole path.
+    // The field of 100 bytes is read first: a path that fits goes there alone (a long field left
+    // behind is never read then). A longer one is written before that field is emptied, so that
+    // a kill in between leaves the path chosen before.
     if (stored.size() <= setting.field.width) {
         Write(setting.field, settings::TextFieldBytes(setting.field, stored));
-        Write(setting.longField, settings::TextFieldBytes(setting.longField, none));
-    } else {
-        Write(setting.longField, settings::TextFieldBytes(setting.longField, stored));
-        Write(setting.field, settings::TextFieldBytes(setting.field, none));
+        return;
     }
+    Write(setting.longField, settings::TextFieldBytes(setting.longField, stored));
+    Write(setting.field, settings::TextFieldBytes(setting.field, std::string()));
 }
 
 void SettingsFile::WriteColor(settings::Field field, COLORREF color) {

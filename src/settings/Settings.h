@@ -102,7 +102,9 @@ struct Placement {
     std::string Encode() const;
 };
 
-// Creates the file with its start values: 1000 zero bytes, then the program version.
+// Creates the file with its start values: 1000 zero bytes, then the program version. The three
+// operations below and the probe refuse a symbolic link at the path (accessDenied), dangling or
+// not, and anything but a regular file.
 void Create(const std::string &path);
 // Reads the whole file; bytes a short file lacks read as zero.
 Buffer ReadAll(const std::string &path);
@@ -160,8 +162,8 @@ public:
     void Write(settings::Field field, std::string_view bytes);
     void WritePath(settings::Field field, std::string_view path);
     // Writes a path the file can keep (CanStorePath) into its field of 100 bytes when it fits,
-    // else into the long field; the other field is emptied. At every moment one of the two
-    // names a path the learner chose.
+    // else into the long field with the field of 100 bytes emptied. At every moment the two
+    // name a path the learner chose.
     void WritePath(settings::PathSetting setting, std::string_view path);
     void WriteColor(settings::Field field, COLORREF color);
     void WriteFont(settings::Field field, const settings::FontRecord &font);

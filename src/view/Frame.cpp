@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/Desktop.h"
-#include "platform/PathKind.h"
 #include "platform/Text.h"
 #include "view/PocopocoView.h"
 
@@ -38,7 +37,7 @@ CRect PlaceOnScreen(const CRect &window, const std::vector<CRect> &screens) {
 
 bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized) {
     // A program that found its start folder in use wrote nothing and writes nothing.
-    if (view.IsStartRefused())
+    if (view.IsStartRefused() || view.HasEnded())
         return true;
     // A save the learner asked for that failed keeps the window open: closing now would lose
     // the changes that are only in the list.
@@ -51,11 +50,8 @@ bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized) {
     // A settings file that could not be read at start is left as it is for the whole run.
     if (!view.Settings().IsUsable())
         return true;
-    DispatchCommand(view.GetDesktop(), [&] {
-        if (IsFile("Pocopoco.dat"))
-            settings::WriteField("Pocopoco.dat", settings::placement,
-                                 settings::Placement::FromWindow(windowRect, maximized).Encode());
-    });
+    DispatchCommand(view.GetDesktop(),
+                    [&] { view.StorePlacement(settings::Placement::FromWindow(windowRect, maximized)); });
     return true;
 }
 

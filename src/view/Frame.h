@@ -28,9 +28,10 @@ std::optional<settings::Placement> ProbePlacement();
 // that it is never lost out of sight.
 CRect PlaceOnScreen(const CRect &window, const std::vector<CRect> &screens);
 
-// WM_CLOSE of the main frame: the save offer, then the placement written at offset 292 of
-// "Pocopoco.dat" in the current directory when that file exists and the settings file could be
-// read at start. False when a save failed: the window then stays open.
+// WM_CLOSE of the main frame: the save offer, then the placement written at offset 292 of the
+// start folder's "Pocopoco.dat" (by its full path, whatever the current directory has become)
+// when that file exists and could be read at start. False when a save failed: the window then
+// stays open.
 bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized);
 
 } // namespace frame

@@ -126,10 +126,28 @@ public:
     // list shows the dictionary, unless the row's answer is being shown.
     std::optional<drill::AnswerSpan> HiddenAnswer(int row) const;
 
+    // ---- the clock ----
+    // The front end's timer, every few seconds: steps that have waited a minute are written,
+    // so that a program killed outright loses at most that minute.
+    void OnClockTick();
+
     // ---- the end ----
     // The save offer of the close (a failed save throws, and the window stays open).
     void OfferDictionarySave() { m_dictionary.OfferDictionarySave(); }
+    // The window's placement into the start folder's settings file, when it is still there.
+    void StorePlacement(const settings::Placement &placement);
     void OnDestroy();
+    // The desktop's session ends, or the program is told to end (a signal, the display gone):
+    // nobody can answer a question now. Writes the options, the grades and the steps; changes
+    // of the dictionary go to the recovery copy beside the settings file, offered at the next
+    // start. A failure is said on the desktop (which may no longer show it).
+    void SaveWithoutQuestions();
+    // The same, then the end of the run: the working files go, and nothing more is written;
+    // the close and OnDestroy do nothing after it.
+    void EndWithoutQuestions();
+    bool HasEnded() const { return m_ended; }
+    // "Pocopoco.rcv" in the start folder.
+    std::string RecoveryPath() const;
 
     // ---- the form, the desktop and what the subsystems hold, for the front end and tests ----
     CForm &Form() { return m_form; }
@@ -156,6 +174,10 @@ public:
     const Layout &GetLayout() const { return m_layout; }
 
 private:
+    // At start: changes a recovery copy kept are offered; Yes puts them in the list unsaved.
+    void OfferRecovery();
+    // The four option bytes into the settings file, while it is there.
+    void WriteOptions();
     // Loads a file into the list and says the list shows a dictionary.
     void LoadListFile(const std::string &path);
     // Builds the practice sequence from the dictionary the list shows, with the form's options.
@@ -229,6 +251,10 @@ private:
     // other's dictionary edits.
     FolderLock m_startFolderLock;
     bool m_startRefused = false;
+    // The run ended without questions: nothing more is written.
+    bool m_ended = false;
+    // This run wrote the recovery copy; a close that asked about the changes removes it.
+    bool m_recoveryWritten = false;
     bool m_editing = false;
 
     bool m_hideAnswers = true;

@@ -1,5 +1,10 @@
 #include "view/PocopocoView.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <string>
+
 #include "platform/File.h"
 #include "platform/PathKind.h"
 #include "platform/Text.h"
@@ -15,7 +20,6 @@ void CPocopocoView::OnInitialUpdate() {
                                         PathForDisplay(m_startDirectory).c_str()));
         return;
     }
-    m_practice.SetWorkingFolder(m_startDirectory);
     m_form.SetDlgItemText(IDC_LINE_LABEL, "");
 
     // A settings file that cannot be made or read is reported; the run then goes on with the
@@ -75,13 +79,55 @@ void CPocopocoView::OnInitialUpdate() {
         }
     }
 
+    DispatchCommand(m_desktop, [this] { OfferRecovery(); });
+
     m_practice.RequestRestart();
     FocusPathBox();
 }
 
-void CPocopocoView::OnDestroy() {
-    if (m_startRefused)
+std::string CPocopocoView::RecoveryPath() const { return JoinPath(m_startDirectory, "Pocopoco.rcv"); }
+
+void CPocopocoView::OfferRecovery() {
+    const std::string path = RecoveryPath();
+    if (!IsFile(path))
         return;
+    const std::optional<Dictionary::Recovery> recovery = Dictionary::ReadRecoveryCopy(path);
+    if (!recovery) {
+        const std::string aside = SetAsideFile(path);
+        AfxMessageBox(*this, Format(Sjis(u8"%s は復元用のファイルとして読めないので\n\n"
+                                         u8"%s という名前に変えて残しました")
+                                        .c_str(),
+                                    PathForDisplay(path).c_str(), PathForDisplay(aside).c_str()));
+        return;
+    }
+    const std::string question = Format(Sjis(u8"前回保存されなかった変更があります。\n\n"
+                                             u8"辞書ファイル %s に加えた変更を復元しますか")
+                                            .c_str(),
+                                        PathForDisplay(recovery->dictionaryPath).c_str());
+    if (AfxMessageBox(*this, question, MbButtons::yesNo) != IDYES) {
+        // Kept, not offered again: the learner may still want the lines some day.
+        const std::string kept = path + ".old";
+        if (std::rename(path.c_str(), kept.c_str()) != 0)
+            throw CFileException(CFileException::CauseFromErrno(errno), path, errno);
+        AfxMessageBox(*this, Format(Sjis(u8"復元しなかった変更は %s に残しました").c_str(),
+                                    PathForDisplay(kept).c_str()));
+        return;
+    }
+    m_dictionary.SetContent(ListContent::nothing);
+    m_dictionary.RestoreFrom(path, *recovery);
+    m_dictionary.SetContent(ListContent::dictionary);
+    // The lines are in the list, changed: from here a save or the close's question decides.
+    DeleteFileA(path);
+    PractiseWholeDictionary();
+    m_editing = false;
+    if (settings::CanStorePath(recovery->dictionaryPath))
+        m_settings.WritePath(settings::dictionaryPathSetting, recovery->dictionaryPath);
+    ShowDictionaryPath(recovery->dictionaryPath);
+    SetStatus(texts::DictionaryShown());
+    BuildPracticeSet();
+}
+
+void CPocopocoView::WriteOptions() {
     int itemKind = 0;
     if (m_form.IsDlgButtonChecked(IDC_KIND_WORDS) == BST_CHECKED)
         itemKind = 1;
@@ -93,17 +139,54 @@ void CPocopocoView::OnDestroy() {
         static_cast<char>(m_form.IsDlgButtonChecked(IDC_JAPANESE_FIRST) == BST_CHECKED ? 1 : 0),
         static_cast<char>(m_form.IsDlgButtonChecked(IDC_RANDOM_ORDER) == BST_CHECKED ? 1 : 0),
     };
-    // A settings file that cannot be written is reported, and the day's steps are still counted.
-    DispatchCommand(m_desktop, [&] {
-        if (IsFile(m_settings.Path()))
-            m_settings.Write(settings::practiceOptions, std::string_view(options, sizeof options));
+    if (IsFile(m_settings.Path()))
+        m_settings.Write(settings::practiceOptions, std::string_view(options, sizeof options));
+}
+
+void CPocopocoView::SaveWithoutQuestions() {
+    if (m_startRefused || m_ended)
+        return;
+    DispatchCommand(m_desktop, [this] { WriteOptions(); });
+    m_review.Flush(m_desktop);
+    m_counter.WritePending(m_desktop);
+    DispatchCommand(m_desktop, [this] {
+        if (m_dictionary.WriteRecoveryCopy(RecoveryPath()))
+            m_recoveryWritten = true;
+        else if (m_recoveryWritten && !m_dictionary.IsModified() && DeleteFileA(RecoveryPath()))
+            // Saved since the copy was made: it holds nothing the dictionary lacks.
+            m_recoveryWritten = false;
     });
+}
 
-    // Grades first: a count file that cannot be written ends this handler.
+void CPocopocoView::EndWithoutQuestions() {
+    if (m_startRefused || m_ended)
+        return;
+    SaveWithoutQuestions();
+    m_practice.DeleteWorkingFiles(m_startDirectory);
+    m_ended = true;
+}
+
+void CPocopocoView::StorePlacement(const settings::Placement &placement) {
+    // A settings file deleted during the run is not made again for the placement alone.
+    if (IsFile(m_settings.Path()))
+        m_settings.Write(settings::placement, placement.Encode());
+}
+
+void CPocopocoView::OnDestroy() {
+    if (m_startRefused || m_ended)
+        return;
+    // A settings file that cannot be written is reported, and the day's steps are still counted.
+    DispatchCommand(m_desktop, [this] { WriteOptions(); });
+
     m_review.Flush(m_desktop, true);
-    m_counter.UpdateCountFile(m_desktop);
+    // Steps that cannot be written are said with their number; the end goes on.
+    m_counter.WriteAtEnd(m_desktop);
 
-    // The builder keeps its working files in the start directory, whatever the current
-    // directory has become since.
-    m_practice.DeleteWorkingFiles();
+    // The run's own folder of working files goes; so do the names earlier versions left in the
+    // start folder, whatever the current directory has become since.
+    m_practice.DeleteWorkingFiles(m_startDirectory);
+    // The close asked about the changes a recovery copy of this run held.
+    if (m_recoveryWritten)
+        DeleteFileA(RecoveryPath());
+    m_ended = true;
 }

@@ -92,6 +92,7 @@ void CPocopocoView::StepForward() {
     }
     ShowItem(m_practice.Position());
     m_counter.CountStep();
+    m_counter.WriteWhenDue(m_desktop);
     if (m_practice.IsAnswer(m_practice.Position()))
         m_gradable = m_practice.Position();
     // Back at the first item: the round is over.
@@ -164,4 +165,9 @@ void CPocopocoView::OnListSelChange() {
     ShowLineLabel();
     // Choosing another line ends an open line edit.
     m_editing = false;
+}
+
+void CPocopocoView::OnClockTick() {
+    if (!m_startRefused)
+        m_counter.WriteWhenDue(m_desktop);
 }

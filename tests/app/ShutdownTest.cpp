@@ -38,10 +38,12 @@ private slots:
             for (int id : clicks)
                 QTest::mouseClick(static_cast<QRadioButton *>(run.widget(id)), Qt::LeftButton);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QVERIFY(std::filesystem::exists(dir.File("First.kat")));
+            const std::string workingFolder = run.view().Practice().WorkingFolder();
+            QVERIFY(std::filesystem::exists(JoinPath(workingFolder, "First.kat")));
             QCOMPARE(run.view().Counter().PendingSteps(), 3);
             run.Close();
             QVERIFY(run.boxes.empty());
+            QVERIFY(!std::filesystem::exists(workingFolder));
         }
         const std::string settingsBytes = ReadBytes(dir.File("Pocopoco.dat"));
         QCOMPARE(QByteArray::fromStdString(

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -36,6 +37,8 @@ pid_t StartSavingChild(int ready) {
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
+    // A killed program leaves its run folder: let it be in the test's folder, which goes.
+    ::setenv("XDG_RUNTIME_DIR", GetCurrentDirectoryA().c_str(), 1);
     ScriptedDesktop desktop;
     CPocopocoView view(desktop);
     view.OnInitialUpdate();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "FaultSupport.h"
+#include "platform/File.h"
 #include "platform/Text.h"
 #include "settings/Settings.h"
 #include "support/ViewFixture.h"
@@ -128,7 +129,7 @@ TEST_F(RunFault, ReadOnlySettingsFileAtCloseStillCountsTheStepsAndCleansUp) {
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(2))
         << "the run's steps are counted all the same";
     EXPECT_EQ(view->Counter().PendingSteps(), 0);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("First.kat")));
+    EXPECT_TRUE(view->Practice().WorkingFolder().empty()) << "the run's own folder is gone";
     EXPECT_EQ(ReadBytes(dictPath), dictionary);
 }
 
@@ -155,7 +156,7 @@ TEST_F(RunFault, ReadOnlySettingsFileAtStartStillGivesACountFile) {
     EXPECT_EQ(ReadBytes(dictPath), dictionary);
 }
 
-TEST_F(RunFault, FullDiskUnderTheStartDirectoryStopsTheBuildUntilSpaceReturns) {
+TEST_F(RunFault, FullDiskUnderTheStartDirectoryKeepsTheDrill) {
     SmallFileSystem small(dir.Path() / "start", "64k");
     if (!small.Ok())
         GTEST_SKIP() << "cannot mount a tmpfs here (needs root and a mount namespace)";
@@ -167,7 +168,6 @@ TEST_F(RunFault, FullDiskUnderTheStartDirectoryStopsTheBuildUntilSpaceReturns) {
     const std::filesystem::path start = dir.Path() / "start";
     settingsPath = (start / "Pocopoco.dat").string();
     countPath = (start / "Pocopoco.cnt").string();
-    const std::string firstKat = (start / "First.kat").string();
     settings::Create(settingsPath);
     settings::WriteField(settingsPath, settings::dictionaryPath, settings::PathFieldBytes(dictPath));
     settings::WriteField(settingsPath, settings::countFilePath, settings::PathFieldBytes(countPath));
@@ -176,24 +176,16 @@ TEST_F(RunFault, FullDiskUnderTheStartDirectoryStopsTheBuildUntilSpaceReturns) {
     small.Fill();
     std::filesystem::current_path(start);
 
+    // The working files are not in the start folder: the build and the drill go on.
     Start();
-    const std::string full = firstKat + SJ(" の書き込み中にディスクがいっぱいになりました。");
-    ExpectReport(full);
-    EXPECT_EQ(view->DictList().GetCount(), 2) << "the dictionary is shown all the same";
-    EXPECT_EQ(view->Form().GetDlgItemText(IDC_DICT_FIELD), " " + dictPath);
-    EXPECT_EQ(view->Form().GetDlgItemText(IDC_STATUS_LABEL), SJ("辞書ファイルを下のリストに表示しています"));
-    Enter();
-    ExpectReport(full);
-    EXPECT_EQ(Box(), "");
-    EXPECT_EQ(view->Counter().PendingSteps(), 0);
-    EXPECT_TRUE(view->Practice().IsStale()) << "the next step builds again";
-
-    small.Free();
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(view->DictList().GetCount(), 2);
     Enter(2);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(Box(), SJ("りんご"));
-    EXPECT_EQ(ReadBytes(firstKat), std::string("A apple \0B ", 11) + SJ("りんご") +
-                                       std::string("\0A dog \0B ", 10) + SJ("犬") + std::string(1, '\0'));
+    EXPECT_FALSE(std::filesystem::exists(start / "First.kat"));
+    EXPECT_TRUE(std::filesystem::exists(JoinPath(view->Practice().WorkingFolder(), "First.kat")));
+    // The day's record fits the count file's page: the end counts the steps.
     Run([&] { view->OnDestroy(); });
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(2));
@@ -201,7 +193,43 @@ TEST_F(RunFault, FullDiskUnderTheStartDirectoryStopsTheBuildUntilSpaceReturns) {
     settingsAfter.replace(settings::practiceOptions.offset, settings::practiceOptions.width,
                           std::string(settings::practiceOptions.width, '\0'));
     EXPECT_EQ(ReadBytes(settingsPath), settingsAfter);
-    EXPECT_FALSE(std::filesystem::exists(firstKat));
+    EXPECT_EQ(ReadBytes(dictPath), dictionary);
+}
+
+TEST_F(RunFault, ReadOnlyStartFolderDrillsAndSaysOnceWhyTheStepsCannotBeCounted) {
+    dictionary = CrLfLines({"apple " + SJ("りんご"), "dog " + SJ("犬")});
+    dictPath = PrepareDictionary(dictionary);
+    settingsPath = dir.File("Pocopoco.dat");
+    countPath = dir.File("Pocopoco.cnt");
+    const std::string settingsBefore = ReadBytes(settingsPath);
+    ReadOnlyFile readOnly(dir.Path());
+    if (!readOnly.Ok())
+        GTEST_SKIP() << "cannot bind-mount a folder read-only here (needs root and a mount namespace)";
+
+    Start();
+    const std::string why = countPath + SJ(" は書き込みのできない場所にあるので");
+    ASSERT_FALSE(desktop.boxes.empty());
+    EXPECT_EQ(desktop.boxes.back().text, why + SJ("\n\n今回の累積回数はまだ記録できません\n\n"
+                                                  "回数は覚えておき 書き込めるようになったときか"
+                                                  "終了するときに記録します"));
+    desktop.ClearBoxes();
+    Enter(3);
+    EXPECT_EQ(Box(), "dog ");
+    // A minute on, the batch is tried again and fails again: nothing more is said.
+    clock.clock().time.minute += 2;
+    Enter();
+    EXPECT_EQ(Box(), SJ("犬"));
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(view->Counter().PendingSteps(), 4);
+
+    const std::string workingFolder = view->Practice().WorkingFolder();
+    EXPECT_TRUE(std::filesystem::exists(JoinPath(workingFolder, "First.kat")));
+    Run([&] { view->OnDestroy(); });
+    ASSERT_FALSE(desktop.boxes.empty());
+    EXPECT_EQ(desktop.boxes.back().text, why + SJ("\n\n今回の Enter, ↓ の 4 回は記録できませんでした"));
+    EXPECT_FALSE(std::filesystem::exists(workingFolder));
+    EXPECT_FALSE(std::filesystem::exists(countPath));
+    EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
     EXPECT_EQ(ReadBytes(dictPath), dictionary);
 }
 
@@ -240,4 +268,27 @@ TEST_F(RunFault, CountPathNamingAnotherFileNeverWritesIt) {
         std::filesystem::remove(countPath);
         std::filesystem::remove(settingsPath);
     }
+}
+
+TEST_F(RunFault, ReadOnlyStartFolderMadeWritableGetsItsCountFileAndTheWaitingSteps) {
+    dictionary = CrLfLines({"apple " + SJ("りんご"), "dog " + SJ("犬")});
+    dictPath = PrepareDictionary(dictionary);
+    countPath = dir.File("Pocopoco.cnt");
+    ReadOnlyFile readOnly(dir.Path());
+    if (!readOnly.Ok())
+        GTEST_SKIP() << "cannot bind-mount a folder read-only here (needs root and a mount namespace)";
+    Start();
+    ASSERT_FALSE(desktop.boxes.empty());
+    desktop.ClearBoxes();
+    Enter(3);
+    readOnly.Release();
+    // The next batch due makes the count file, with every step that waited.
+    clock.clock().time.minute += 1;
+    Enter();
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(4));
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
+    Run([&] { view->OnDestroy(); });
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(4));
 }

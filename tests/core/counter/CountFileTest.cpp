@@ -380,12 +380,16 @@ TEST_F(CountFile, FifoAtTheDefaultPathIsNeverOpenedOrRenamed) {
     EXPECT_EQ(view->Counter().Path(), CountPath());
     EXPECT_TRUE(fifo.StillThere());
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(CountPath() + ".bad-1")));
-    // Every batch of the run reports the file instead of waiting on it; the steps wait.
+    // Every batch of the run reports the file instead of waiting on it; the steps wait, and the
+    // end says which steps went unrecorded and why.
     const std::string refused = CountPath() + SJ(" にアクセスできませんでした。");
     desktop.ClearBoxes();
     Batch(2);
     Run([&] { view->OnDestroy(); });
-    ASSERT_EQ(desktop.Texts(), (std::vector<std::string>{refused, refused}));
+    ASSERT_EQ(desktop.Texts(),
+              (std::vector<std::string>{refused,
+                                        CountPath() + SJ(" は通常のファイルではないので\n\n"
+                                                         "今回の Enter, ↓ の 2 回は記録できませんでした")}));
     EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
     EXPECT_EQ(view->Counter().PendingSteps(), 2);
     EXPECT_TRUE(fifo.StillThere());
@@ -459,4 +463,73 @@ TEST_F(CountFile, FileLongerThanAnyHistoryIsRefusedWithoutReadingIt) {
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(view->DictList().GetCount(), 4 + 150000);
     EXPECT_EQ(ReadBytes(CountPath()).substr(0, 14), CountBytes(20240101, {7, 0, 0, 0, 1}));
+}
+
+TEST_F(CountFile, FileTooLongIsSaidAtStartAndTheStepsWait) {
+    // A 4 GB file (sparse: it takes no room) with a valid header is refused at once, with the
+    // report's words, instead of only after a run of steps. The steps wait, and the end says
+    // how many went unrecorded.
+    WriteBytes(CountPath(), CountBytes(20240101, {7}));
+    std::filesystem::resize_file(CountPath(), 4ull << 30);
+    const std::string refused = CountPath() + SJ(" は大きすぎるか壊れているので使えませんでした。");
+    StartDrill();
+    ASSERT_EQ(desktop.Texts(), std::vector<std::string>{refused});
+    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    desktop.ClearBoxes();
+    Command(ID_ENTER);
+    clock.clock().time.minute += 5;
+    Command(ID_ENTER);
+    view->OnClockTick();
+    Command(ID_ENTER);
+    EXPECT_TRUE(desktop.boxes.empty()) << "the automatic writes fail without a word more";
+    EXPECT_EQ(view->Counter().PendingSteps(), 3);
+    Run([&] { view->OnDestroy(); });
+    EXPECT_EQ(desktop.Texts(),
+              std::vector<std::string>{CountPath() + SJ(" は大きすぎるか壊れているので\n\n"
+                                                        "今回の Enter, ↓ の 3 回は記録できませんでした")});
+    EXPECT_EQ(std::filesystem::file_size(CountPath()), 4ull << 30);
+    // Only its head is read back: the rest is 4 GB of nothing.
+    std::string head(6, '\0');
+    const int fd = ::open(CountPath().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::read(fd, head.data(), head.size()), 6);
+    ::close(fd);
+    EXPECT_EQ(head, CountBytes(20240101, {7}));
+}
+
+TEST_F(CountFile, PendingStepsAreWrittenOnceTheFirstHasWaitedAMinute) {
+    StartDrill();
+    const auto at = [&](int minute, int second) {
+        clock.clock().time.minute = minute;
+        clock.clock().time.second = second;
+    };
+    const std::string header = CountBytes(20240105, {});
+    at(0, 10);
+    Command(ID_ENTER);
+    at(1, 9);
+    Command(ID_ENTER);
+    // Idle on the drill: the front end's timer asks as often as it likes.
+    view->OnClockTick();
+    EXPECT_EQ(ReadBytes(CountPath()), header);
+    EXPECT_EQ(view->Counter().PendingSteps(), 2);
+    at(1, 10);
+    view->OnClockTick();
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {2}));
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
+    // The minute starts again at the next step, and a step itself writes when it is due.
+    at(5, 0);
+    Command(ID_ENTER);
+    at(5, 59);
+    Command(ID_ENTER);
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {2}));
+    at(6, 0);
+    Command(ID_ENTER);
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {5}));
+    EXPECT_EQ(view->Counter().PendingSteps(), 0);
+    // A clock turned back does not hold the steps until it catches up.
+    Command(ID_ENTER);
+    at(2, 0);
+    view->OnClockTick();
+    EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {6}));
+    EXPECT_TRUE(desktop.boxes.empty());
 }

@@ -88,7 +88,9 @@ TEST_F(Relocate, PathLengthLimitCountsBytes) {
             EXPECT_EQ(desktop.closeRequests, 0);
         } else {
             EXPECT_EQ(field(settings::countFilePath), c.kept == Kept::inField ? stored : "");
-            EXPECT_EQ(field(settings::longCountFilePath), c.kept == Kept::inLongField ? stored : "");
+            if (c.kept == Kept::inLongField) {
+                EXPECT_EQ(field(settings::longCountFilePath), stored);
+            }
             EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
             EXPECT_EQ(desktop.closeRequests, 1);
         }

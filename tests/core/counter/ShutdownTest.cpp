@@ -85,13 +85,31 @@ TEST_F(Shutdown, NoWorkingFilesNoMessage) {
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {0}));
 }
 
-TEST_F(Shutdown, CountFileErrorEndsShutdownBeforeTheDeletions) {
-    Start();
-    view->Form().CheckDlgButton(IDC_RANDOM_ORDER, BST_CHECKED);
-    WriteBytes(dir.File("First.kat"), "x");
-    std::filesystem::remove(CountPath());
-    Destroy();
-    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" が見つかりませんでした。")});
-    EXPECT_EQ(OptionBytes(), std::string("\0\0\0\1", 4));
-    EXPECT_TRUE(std::filesystem::exists(dir.File("First.kat")));
+TEST_F(Shutdown, CountFileErrorSaysTheUnrecordedStepsAndTheEndGoesOn) {
+    const struct {
+        const char *name;
+        int steps;
+        std::string text;
+    } cases[] = {
+        {"steps waiting", 2, SJ(" が見つからないので\n\n今回の Enter, ↓ の 2 回は記録できませんでした")},
+        // Nothing left to lose: the file error alone, as any batch reports it.
+        {"no steps", 0, SJ(" が見つかりませんでした。")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.ClearBoxes();
+        StartWithSteps(c.steps);
+        view->Form().CheckDlgButton(IDC_RANDOM_ORDER, BST_CHECKED);
+        WriteBytes(dir.File("First.kat"), "x");
+        std::filesystem::remove(CountPath());
+        const std::string workingFolder = view->Practice().WorkingFolder();
+        Destroy();
+        EXPECT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + c.text});
+        EXPECT_EQ(OptionBytes(), std::string("\0\0\0\1", 4));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("First.kat")));
+        EXPECT_FALSE(std::filesystem::exists(workingFolder));
+        EXPECT_FALSE(std::filesystem::exists(CountPath())) << "no count file is made at the end";
+        view.reset();
+        WriteBytes(CountPath(), CountBytes(20240105, {}));
+    }
 }

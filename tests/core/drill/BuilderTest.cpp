@@ -102,8 +102,13 @@ TEST_F(Builder, FirstKatHoldsTheRecordsOfEveryLine) {
     const std::string expected = SJ("A * dog ") + '\0' + SJ("B 犬") + '\0' + "X Hi. " + '\0' +
                                  SJ("Y やあ。") + '\0' + "X Bye." + '\0' + SJ("Y さようなら。") + '\0' +
                                  "A cat" + '\0' + "B " + '\0';
-    EXPECT_EQ(ReadBytes(dir.File("First.kat")), expected);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("tmp.kat"))); // written by random builds only
+    // The working files are in the run's own folder, never in the start folder.
+    const std::string folder = view->Practice().WorkingFolder();
+    ASSERT_NE(folder, dir.Path().string());
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadBytes(JoinPath(folder, "First.kat")), expected);
+    EXPECT_FALSE(std::filesystem::exists(JoinPath(folder, "tmp.kat"))); // written by random builds only
+    EXPECT_FALSE(std::filesystem::exists(dir.File("First.kat")));
 }
 
 TEST_F(Builder, BuildDoesNothingUnlessTheListShowsTheDictionary) {
@@ -137,7 +142,7 @@ TEST_F(Builder, RandomOrderMovesWholePairsAndKeepsTheGenerator) {
               (Seq{{"1 three ", 2}, {"2 三", 2}, {"1 two ", 1}, {"2 二", 1}, {"1 one ", 0}, {"2 一", 0}}));
     const std::string tmp = SJ("1 three ") + '\0' + SJ("2 三") + '\0' + "1 two " + '\0' + SJ("2 二") + '\0' +
                             "1 one " + '\0' + SJ("2 一") + '\0';
-    EXPECT_EQ(ReadBytes(dir.File("tmp.kat")), tmp);
+    EXPECT_EQ(ReadBytes(JoinPath(view->Practice().WorkingFolder(), "tmp.kat")), tmp);
     // The first step builds again (the start-up build leaves the sequence stale) and goes on
     // with the same generator: 26500 % 3 = 1, 19169 % 2 = 1, 15724 % 1 = 0.
     Command(ID_ENTER);
@@ -250,8 +255,8 @@ TEST_F(Builder, WorkingFileFailureIsReportedAndTheSequenceStaysStale) {
         Command(ID_ENTER);
     }
     ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text,
-              dir.File("First.kat") + SJ(" の書き込み中にディスクがいっぱいになりました。"));
+    EXPECT_EQ(desktop.boxes[0].text, JoinPath(view->Practice().WorkingFolder(), "First.kat") +
+                                         SJ(" の書き込み中にディスクがいっぱいになりました。"));
     EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
     EXPECT_TRUE(view->Practice().IsStale());
     EXPECT_EQ(Sequence(), shuffled);
@@ -262,8 +267,8 @@ TEST_F(Builder, WorkingFileFailureIsReportedAndTheSequenceStaysStale) {
         desktop.ClearBoxes();
         Command(ID_ENTER);
     }
-    EXPECT_EQ(desktop.LastText(),
-              dir.File("tmp.kat") + SJ(" の書き込み中にディスクがいっぱいになりました。"));
+    EXPECT_EQ(desktop.LastText(), JoinPath(view->Practice().WorkingFolder(), "tmp.kat") +
+                                      SJ(" の書き込み中にディスクがいっぱいになりました。"));
     // The pairs stay in file order, each with its own line.
     EXPECT_EQ(Sequence(), (Seq{{"1 one ", 0}, {"2 一", 0}, {"1 two ", 1}, {"2 二", 1}}));
     EXPECT_TRUE(view->Practice().IsStale());

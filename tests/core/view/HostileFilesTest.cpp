@@ -80,32 +80,31 @@ TEST_F(HostileFiles, FifoAsTheManualIsReportedByName) {
     EXPECT_EQ(fifo.Unread(), "manual\r\n");
 }
 
-TEST_F(HostileFiles, WorkingFilesAreMadeAfreshAndNeverFollowALink) {
+TEST_F(HostileFiles, WorkingFilesLiveInTheRunsOwnFolderAndNamesLeftInTheStartFolderAreNeverFollowed) {
+    // Links and a FIFO under the working files' names in the start folder (as another user, or
+    // an earlier version, may have left them): the builds never touch them, and the end removes
+    // the names without following a link.
     WriteBytes(dir.File("victim.txt"), "the learner's file");
     std::filesystem::create_symlink(dir.File("victim.txt"), dir.File("First.kat"));
     std::filesystem::create_symlink(dir.File("victim.txt"), dir.File("tmp.kat"));
+    Fifo fifo(dir.File("Henkan.kat"), "");
+    ASSERT_TRUE(fifo.Ok());
     PrepareDictionary(CrLfLines({"apple " + SJ("りんご"), "dog " + SJ("犬")}));
     settings::WriteField(dir.File("Pocopoco.dat"), settings::practiceOptions, std::string("\0\0\0\1", 4));
     CPocopocoView &v = Start();
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(v.Practice().Count(), 4);
-    EXPECT_EQ(ReadBytes(dir.File("victim.txt")), "the learner's file");
+    const std::string folder = v.Practice().WorkingFolder();
     for (const char *name : {"First.kat", "tmp.kat"}) {
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.File(name))))
-            << name;
-        EXPECT_FALSE(ReadBytes(dir.File(name)).empty()) << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.File(name))) << name;
+        EXPECT_FALSE(ReadBytes(JoinPath(folder, name)).empty()) << name;
     }
-}
-
-TEST_F(HostileFiles, FifoAsAWorkingFileIsReportedAndLeftInPlace) {
-    Fifo fifo(dir.File("First.kat"), "");
-    ASSERT_TRUE(fifo.Ok());
-    PrepareDictionary(CrLfLines({"apple " + SJ("りんご")}));
-    CPocopocoView &v = Start();
-    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{Refused(dir.File("First.kat"))});
-    EXPECT_EQ(v.GetDictionary().Content(), ListContent::dictionary);
-    EXPECT_EQ(v.DictList().GetCount(), 1);
-    EXPECT_TRUE(fifo.StillThere());
+    Run([&] { v.OnDestroy(); });
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    for (const char *name : {"First.kat", "tmp.kat", "Henkan.kat"})
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.File(name)))) << name;
+    EXPECT_EQ(ReadBytes(dir.File("victim.txt")), "the learner's file");
 }
 
 TEST_F(HostileFiles, SecondStartInAFolderInUseSaysSoAndWritesNothing) {
@@ -149,7 +148,9 @@ TEST_F(HostileFiles, FolderOfAKilledProgramIsFreeForTheNextStart) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Another program started in the same folder, then killed while it runs.
+        // Another program started in the same folder, then killed while it runs; its run folder
+        // is left in the test's folder, which goes.
+        ::setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
         ScriptedDesktop otherDesktop;
         CPocopocoView other(otherDesktop);
         other.OnInitialUpdate();
@@ -176,4 +177,77 @@ TEST_F(HostileFiles, FolderOfAKilledProgramIsFreeForTheNextStart) {
     EXPECT_FALSE(next.IsStartRefused());
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(next.DictList().GetCount(), 1);
+}
+
+TEST_F(HostileFiles, LinkAsTheSettingsFileIsReportedAndNothingIsWrittenThrough) {
+    // A link to a file of the learner's, and a dangling one into a folder outside the start
+    // folder: neither is read, written or followed to make a file; the run goes on with start
+    // values and its close writes nothing either.
+    std::filesystem::create_directory(dir.Path() / "outside");
+    const std::string victim = dir.File("outside/victim.txt");
+    const std::string nowhere = dir.File("outside/nowhere.dat");
+    const struct {
+        const char *name;
+        std::string target;
+    } cases[] = {{"a file", victim}, {"nothing", nowhere}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.File("Pocopoco.dat"));
+        WriteBytes(victim, std::string(1000, 'v'));
+        std::filesystem::create_symlink(c.target, dir.File("Pocopoco.dat"));
+        desktop.ClearBoxes();
+        CPocopocoView &v = Start();
+        ASSERT_FALSE(desktop.boxes.empty());
+        EXPECT_EQ(desktop.boxes[0].text, Refused(dir.File("Pocopoco.dat")));
+        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+        EXPECT_FALSE(v.Settings().IsUsable());
+        EXPECT_EQ(v.Settings().StoredByte(settings::programVersion), 0) << "start values";
+        EXPECT_FALSE(frame::ProbePlacement());
+        v.Form().CheckDlgButton(IDC_RANDOM_ORDER, BST_CHECKED);
+        EXPECT_TRUE(frame::OnClose(v, {10, 20, 710, 520}, {1000, 800}));
+        Run([&] { v.OnDestroy(); });
+        view.reset();
+        EXPECT_EQ(ReadBytes(victim), std::string(1000, 'v'));
+        EXPECT_FALSE(std::filesystem::exists(nowhere));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.File("Pocopoco.dat")));
+    }
+}
+
+TEST_F(HostileFiles, LinkPutInPlaceOfTheSettingsFileDuringTheRunIsNeverWrittenThrough) {
+    PrepareDictionary(CrLfLines({"apple " + SJ("りんご")}));
+    CPocopocoView &v = Start();
+    ASSERT_TRUE(desktop.boxes.empty());
+    WriteBytes(dir.File("victim.txt"), std::string(1000, 'v'));
+    std::filesystem::remove(dir.File("Pocopoco.dat"));
+    std::filesystem::create_symlink(dir.File("victim.txt"), dir.File("Pocopoco.dat"));
+
+    v.Form().CheckDlgButton(IDC_RANDOM_ORDER, BST_CHECKED);
+    EXPECT_TRUE(frame::OnClose(v, {10, 20, 710, 520}, {1000, 800}));
+    Run([&] { v.OnDestroy(); });
+    EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{Refused(dir.File("Pocopoco.dat")),
+                                                         Refused(dir.File("Pocopoco.dat"))}));
+    EXPECT_EQ(ReadBytes(dir.File("victim.txt")), std::string(1000, 'v'));
+}
+
+TEST_F(HostileFiles, CloseStoresThePlacementInTheStartFolderAfterADialogMovedTheCurrentFolder) {
+    PrepareDictionary(CrLfLines({"apple " + SJ("りんご")}));
+    // Another folder with a settings file of its own (another start folder) and a dictionary.
+    std::filesystem::create_directory(dir.Path() / "other");
+    const std::string otherSettings = dir.File("other/Pocopoco.dat");
+    const std::string otherBytes(1000, 'o');
+    WriteBytes(otherSettings, otherBytes);
+    WriteBytes(dir.File("other/words.txt"), CrLfLines({"dog " + SJ("犬")}));
+    CPocopocoView &v = Start();
+    desktop.fileDialogAnswers.push_back(dir.File("other/words.txt"));
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(std::filesystem::current_path(), dir.Path() / "other");
+    std::string expected = ReadBytes(dir.File("Pocopoco.dat"));
+
+    const settings::Placement placement = settings::Placement::FromWindow({100, 80, 600, 480}, {1000, 800});
+    EXPECT_TRUE(frame::OnClose(v, {100, 80, 600, 480}, {1000, 800}));
+    EXPECT_TRUE(desktop.boxes.empty());
+    expected.replace(settings::placement.offset, settings::placement.width, placement.Encode());
+    EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")), expected);
+    EXPECT_EQ(ReadBytes(otherSettings), otherBytes);
+    std::filesystem::current_path(dir.Path());
 }
