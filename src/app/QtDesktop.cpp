@@ -1,5 +1,7 @@
 #include "app/QtDesktop.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -134,6 +137,11 @@ bool QtDesktop::ChooseFont(LOGFONT &font) {
 bool QtDesktop::CanCreateFont(const LOGFONT &font) {
     // Fonts are made on demand by Qt; what cannot be made is a description out of range.
     return std::abs(font.lfHeight) <= 1000 && font.lfWeight >= 0 && font.lfWeight <= 1000;
+}
+
+int QtDesktop::FontLineHeight(const LOGFONT &font) {
+    // The metrics of the font as the widgets make it.
+    return QFontMetrics(ToQFont(font)).height();
 }
 
 int QtDesktop::DoModal(CDialog &model) {
