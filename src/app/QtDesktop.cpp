@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -116,12 +117,23 @@ bool QtDesktop::ChooseFont(LOGFONT &font) {
     initial.setWeight(wanted.weight());
     initial.setItalic(wanted.italic());
     // Qt's own dialog, so that its effects (underline, strike-out) can be left out: the
-    // program keeps neither of them.
+    // program keeps neither of them. The sample beside them had its height from theirs: it
+    // keeps that room, and shows kana and kanji too, which the learner's lines hold.
     QFontDialog dialog(initial, Owner());
     dialog.setOption(QFontDialog::DontUseNativeDialog);
+    int effectsHeight = 0;
     for (QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
-        if (!group->findChildren<QCheckBox *>().isEmpty())
+        if (!group->findChildren<QCheckBox *>().isEmpty()) {
+            effectsHeight = std::max(effectsHeight, group->sizeHint().height());
             group->hide();
+        }
+    }
+    for (QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
+        const auto samples = group->findChildren<QLineEdit *>();
+        if (group->findChildren<QCheckBox *>().isEmpty() && samples.size() == 1) {
+            group->setMinimumHeight(effectsHeight);
+            samples.front()->setText(ToQt(u8"AaBbYyZz あア亜"));
+        }
     }
     const bool ok = dialog.exec() == QDialog::Accepted;
     AfterModal();
