@@ -39,6 +39,8 @@ expect_field Depends "libqt6widgets6"
 # Loaded only when speech is first needed, so the shared library dependencies do not see them.
 expect_field Depends "libespeak-ng1"
 expect_field Depends "libpcaudio0"
+# Every text is Japanese: without a face for it every label shows boxes.
+expect_field Depends "fonts-ipafont-gothic \| fonts-noto-cjk"
 expect_field Recommends "fcitx5-frontend-qt6"
 expect_field Recommends "espeak-ng-data"
 for f in usr/bin/pocopoco usr/libexec/pocopoco/pocopoco usr/share/pocopoco/Readme.txt \

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
 #include <QLibraryInfo>
@@ -26,6 +27,8 @@
 #include "app/QtDesktop.h"
 #include "app/QtText.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Text.h"
 #include "view/Frame.h"
 #include "view/PocopocoView.h"
 
@@ -112,6 +115,16 @@ bool CPocopocoApp::InitInstance() {
     } else {
         m_frame->showMaximized();
     }
+    WarnIfNoJapaneseFont(*m_desktop, QFontDatabase::families(QFontDatabase::Japanese));
+    return true;
+}
+
+bool WarnIfNoJapaneseFont(Desktop &desktop, const QStringList &japaneseFamilies) {
+    if (!japaneseFamilies.isEmpty())
+        return false;
+    // The package names are plain ASCII: they show also where the Japanese words do not.
+    AfxMessageBox(desktop, Sjis(u8"日本語を表示できるフォントが見つかりません。\n\n"
+                                u8"fonts-ipafont-gothic か fonts-noto-cjk をインストールしてください"));
     return true;
 }
 

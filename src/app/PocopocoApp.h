@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include <QStringList>
+
 class CMainFrame;
+class Desktop;
 class QtDesktop;
 
 // The application: sets up Qt for the program (Japanese dialogs, font substitutes), restores
@@ -27,6 +30,10 @@ private:
     std::unique_ptr<QtDesktop> m_desktop;
     std::unique_ptr<CMainFrame> m_frame;
 };
+
+// Without a face that covers Japanese every label shows boxes: says which package gives one.
+// `japaneseFamilies` are the installed families that cover Japanese. True when it said so.
+bool WarnIfNoJapaneseFont(Desktop &desktop, const QStringList &japaneseFamilies);
 
 // The program: runs the application until its main window has closed.
 int RunPocopoco(int argc, char **argv);

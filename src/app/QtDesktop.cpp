@@ -1,6 +1,8 @@
 #include "app/QtDesktop.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <QApplication>
@@ -11,7 +13,9 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -121,12 +125,23 @@ bool QtDesktop::ChooseFont(LOGFONT &font) {
     initial.setWeight(wanted.weight());
     initial.setItalic(wanted.italic());
     // Qt's own dialog, so that its effects (underline, strike-out) can be left out: the
-    // program keeps neither of them.
+    // program keeps neither of them. The sample beside them had its height from theirs: it
+    // keeps that room, and shows kana and kanji too, which the learner's lines hold.
     QFontDialog dialog(initial, Owner());
     dialog.setOption(QFontDialog::DontUseNativeDialog);
+    int effectsHeight = 0;
     for (QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
-        if (!group->findChildren<QCheckBox *>().isEmpty())
+        if (!group->findChildren<QCheckBox *>().isEmpty()) {
+            effectsHeight = std::max(effectsHeight, group->sizeHint().height());
             group->hide();
+        }
+    }
+    for (QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
+        const auto samples = group->findChildren<QLineEdit *>();
+        if (group->findChildren<QCheckBox *>().isEmpty() && samples.size() == 1) {
+            group->setMinimumHeight(effectsHeight);
+            samples.front()->setText(ToQt(u8"AaBbYyZz あア亜"));
+        }
     }
     const bool ok = dialog.exec() == QDialog::Accepted;
     AfterModal();
@@ -142,6 +157,11 @@ bool QtDesktop::ChooseFont(LOGFONT &font) {
 bool QtDesktop::CanCreateFont(const LOGFONT &font) {
     // Fonts are made on demand by Qt; what cannot be made is a description out of range.
     return std::abs(font.lfHeight) <= 1000 && font.lfWeight >= 0 && font.lfWeight <= 1000;
+}
+
+int QtDesktop::FontLineHeight(const LOGFONT &font) {
+    // The metrics of the font as the widgets make it.
+    return QFontMetrics(ToQFont(font)).height();
 }
 
 int QtDesktop::DoModal(CDialog &model) {

@@ -24,6 +24,7 @@ public:
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     bool ChooseFont(LOGFONT &font) override;
     bool CanCreateFont(const LOGFONT &font) override;
+    int FontLineHeight(const LOGFONT &font) override;
     // Shows the window of the core's dialog: the input box or the search dialog.
     int DoModal(CDialog &dialog) override;
     SystemColors GetSystemColors() override;

@@ -52,6 +52,8 @@ public:
     virtual bool ChooseFont(LOGFONT &font) = 0;
     // Whether a font can be made from this description.
     virtual bool CanCreateFont(const LOGFONT &font) = 0;
+    // The height of a line of text in this font (ascent and descent), in pixels.
+    virtual int FontLineHeight(const LOGFONT &font) = 0;
 
     // A dialog whose behaviour lives in the core: the desktop shows it and calls its
     // OnInitDialog and OnOK. Returns IDOK or IDCANCEL.

@@ -109,12 +109,17 @@ void Appearance::OnCtlColor() {
 
 void Appearance::ApplyProgramColors() { m_desktop.SetSystemColors(ProgramColors(m_sysColors)); }
 
+LOGFONT DefaultFontDescription() {
+    LOGFONT font;
+    font.lfHeight = -18;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfFaceName = Sjis(u8"ＭＳ ゴシック");
+    return font;
+}
+
 void Appearance::DescribeFont(const settings::FontRecord &font) {
-    m_logFont = LOGFONT{};
-    m_logFont.lfHeight = -18;
-    m_logFont.lfWeight = FW_NORMAL;
-    m_logFont.lfCharSet = DEFAULT_CHARSET;
-    m_logFont.lfFaceName = Sjis(u8"ＭＳ ゴシック");
+    m_logFont = DefaultFontDescription();
     if (!font.faceName.empty()) {
         m_logFont.lfHeight = -font.height;
         m_logFont.lfWeight = font.weight;

@@ -8,6 +8,9 @@
 #include "platform/Gdi.h"
 #include "settings/Settings.h"
 
+// The font of the drill box and the list until the learner chooses one: 18-pixel "ＭＳ ゴシック".
+LOGFONT DefaultFontDescription();
+
 // The two controls whose colours and font the learner chooses.
 enum class Painted { drillBox, list };
 

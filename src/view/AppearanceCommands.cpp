@@ -23,8 +23,10 @@ void CPocopocoView::OnListBackColor() {
 }
 
 void CPocopocoView::OnBoxFont() {
-    if (m_appearance.ChangeFont(Painted::drillBox, m_settings))
+    if (m_appearance.ChangeFont(Painted::drillBox, m_settings)) {
+        m_layout.OnBoxFontChanged(m_form, m_desktop);
         m_editing = false;
+    }
 }
 
 void CPocopocoView::OnListFont() {

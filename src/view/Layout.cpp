@@ -1,11 +1,27 @@
 #include "view/Layout.h"
 
+#include <algorithm>
+
 #include "platform/Text.h"
+#include "view/Appearance.h"
 #include "view/Resource.h"
 
 namespace {
 // The radio groups of the form.
 enum RadioGroup { markGroup = 1, orderGroup, kindGroup, directionGroup };
+
+// The labels on the line below the drill box, which follow the box down.
+constexpr int kLabelsBelowBox[] = {IDC_STATUS_LABEL, IDC_LINE_LABEL, IDC_DICT_CAPTION};
+
+// How much taller than its 50 pixels the drill box must be for its font: a line taller than
+// the default font's takes the box's room beyond that line with it.
+int BoxGrowth(const CForm &form, Desktop &desktop) {
+    const CWnd *box = form.GetDlgItem(IDC_DRILL_BOX);
+    if (!box || !box->HasFont())
+        return 0;
+    return std::max(0, desktop.FontLineHeight(box->GetFont()) -
+                           desktop.FontLineHeight(DefaultFontDescription()));
+}
 } // namespace
 
 void CreateFormControls(CForm &form, DialogBaseUnits units) {
@@ -51,10 +67,10 @@ void CreateFormControls(CForm &form, DialogBaseUnits units) {
 void Layout::OnSize(CForm &form, Desktop &desktop, int cx, int cy) {
     if (!form.GetDlgItem(IDC_DRILL_BOX))
         return;
-    const CRect frame = desktop.GetMainWindowRect();
-    const CRect viewOnScreen = desktop.GetViewScreenRect();
-    Measures &m = m_measures;
     if (!m_layoutMeasured) {
+        const CRect frame = desktop.GetMainWindowRect();
+        const CRect viewOnScreen = desktop.GetViewScreenRect();
+        Measures &m = m_measures;
         const CRect field = form.GetDlgItem(IDC_DICT_FIELD)->GetRect();
         const CRect help = form.GetDlgItem(IDC_HELP_LABEL)->GetRect();
         m.dictFieldLeft = viewOnScreen.left + field.left - frame.left;
@@ -64,18 +80,37 @@ void Layout::OnSize(CForm &form, Desktop &desktop, int cx, int cy) {
         m.helpLabelLeft = viewOnScreen.left + help.left - frame.left;
         m.helpLabelWidth = help.Width();
         m.helpLabelHeight = help.Height();
+        for (std::size_t i = 0; i < m_labelPlaces.size(); ++i)
+            if (const CWnd *label = form.GetDlgItem(kLabelsBelowBox[i]))
+                m_labelPlaces[i] = label->GetRect();
         m_layoutMeasured = true;
         return;
     }
+    m_cx = cx;
+    m_cy = cy;
+    m_laidOut = true;
+    Place(form, desktop);
+}
+
+void Layout::OnBoxFontChanged(CForm &form, Desktop &desktop) {
+    if (m_laidOut)
+        Place(form, desktop);
+}
+
+void Layout::Place(CForm &form, Desktop &desktop) {
+    const Measures &m = m_measures;
+    const int cx = m_cx;
+    const int cy = m_cy;
+    const int G = BoxGrowth(form, desktop);
     const int H = m.helpLabelHeight;
     const int H2 = H / 2;
     const int W1 = m.kindGroupWidth;
     const int W2 = m.markGroupWidth;
     const int L = m.dictFieldLeft;
     auto move = [&form](int id, int x, int y, int w, int h) { form.GetDlgItem(id)->MoveWindow(x, y, w, h); };
-    move(IDC_DRILL_BOX, 5, 5, cx - 10, 50);
-    move(IDC_DICT_FIELD, L, 55, cx - 5 - L, 20);
-    move(IDC_DICT_LIST, 5, 80, cx - 10, cy - H - 90);
+    move(IDC_DRILL_BOX, 5, 5, cx - 10, 50 + G);
+    move(IDC_DICT_FIELD, L, 55 + G, cx - 5 - L, 20);
+    move(IDC_DICT_LIST, 5, 80 + G, cx - 10, cy - H - 90 - G);
     move(IDC_KIND_GROUP, 5, cy - H - 5, W1, H - H2 - 5);
     move(IDC_MARK_GROUP, W1 + 10, cy - H - 5, W2, H - H2 - 5);
     move(IDC_DIRECTION_GROUP, 5, cy - H2 - 5, W1, H2);
@@ -90,5 +125,12 @@ void Layout::OnSize(CForm &form, Desktop &desktop, int cx, int cy) {
     move(IDC_FILE_ORDER, W1 + 20, cy - H2 + 15, 80, 20);
     move(IDC_RANDOM_ORDER, W1 + 110, cy - H2 + 15, 130, 20);
     move(IDC_HELP_LABEL, m.helpLabelLeft, cy - H - 5, m.helpLabelWidth, H);
-    move(IDC_SCORE_LABEL, 10, 38, cx - 20, 16);
+    move(IDC_SCORE_LABEL, 10, 38 + G, cx - 20, 16);
+    // With the default font these labels stay where the template put them.
+    for (std::size_t i = 0; i < m_labelPlaces.size(); ++i) {
+        CWnd *label = form.GetDlgItem(kLabelsBelowBox[i]);
+        const CRect &place = m_labelPlaces[i];
+        if (label && label->GetRect() != CRect{place.left, place.top + G, place.right, place.bottom + G})
+            label->MoveWindow(place.left, place.top + G, place.Width(), place.Height());
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 
@@ -14,7 +16,9 @@ void CreateFormControls(CForm &form, DialogBaseUnits units);
 
 // Places the controls when the view's size changes. The first change only measures where the
 // template put the dictionary field, the groups and the help label; every later one lays the
-// controls out from those measures.
+// controls out from those measures. A drill box font whose line is taller than the default
+// font's makes the box that much taller; the line below it moves down and the list gives up
+// the height.
 class Layout {
 public:
     struct Measures {
@@ -28,11 +32,21 @@ public:
     };
 
     void OnSize(CForm &form, Desktop &desktop, int cx, int cy);
+    // The drill box's font changed: the controls are laid out again at the last size, once a
+    // layout step has run.
+    void OnBoxFontChanged(CForm &form, Desktop &desktop);
 
     bool IsMeasured() const { return m_layoutMeasured; }
     const Measures &GetMeasures() const { return m_measures; }
 
 private:
+    void Place(CForm &form, Desktop &desktop);
+
     bool m_layoutMeasured = false;
     Measures m_measures;
+    // The labels on the line below the drill box, where the template put them.
+    std::array<CRect, 3> m_labelPlaces{};
+    bool m_laidOut = false;
+    int m_cx = 0;
+    int m_cy = 0;
 };

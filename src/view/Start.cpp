@@ -46,6 +46,7 @@ void CPocopocoView::OnInitialUpdate() {
                     [this] { m_review.Open(JoinPath(m_startDirectory, "Pocopoco.rev"), m_desktop); });
 
     m_appearance.Load(m_settings);
+    m_layout.OnBoxFontChanged(m_form, m_desktop);
     m_speaker.Load(m_settings);
 
     const auto kind = m_settings.StoredByte(settings::itemKind);

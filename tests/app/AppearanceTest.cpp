@@ -1,6 +1,9 @@
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include "AppFixture.h"
@@ -77,6 +80,75 @@ private slots:
         QCOMPARE(f.pixelSize(), 30);
         QCOMPARE(f.weight(), QFont::Bold);
         QCOMPARE(f.family(), QStringLiteral("IPAGothic"));
+        run.Close();
+    }
+
+    // The box and the list are tall enough for their fonts' lines: with the default fonts they
+    // keep the default geometry; a large box font makes the box taller and the list shorter.
+    void largeFontsShowWhole_data() {
+        QTest::addColumn<int>("boxPixels"); // 0: the default font
+        QTest::addColumn<int>("listPixels");
+        QTest::newRow("default fonts") << 0 << 0;
+        QTest::newRow("36-point box") << 48 << 0;
+        QTest::newRow("36-point box and list") << 48 << 48;
+        QTest::newRow("small box, large list") << 10 << 60;
+    }
+    void largeFontsShowWhole() {
+        QFETCH(int, boxPixels);
+        QFETCH(int, listPixels);
+        PrepareStartDirectory(*m_dir, {"jolly yak " + SJ("陽気なヤク"), " joy " + SJ("喜び")});
+        AppRun run(*m_dir);
+        run.frame().showNormal();
+        run.frame().resize(900, 650);
+        QTest::qWait(20);
+        LOGFONT chosen = run.view().DrillBox().GetFont();
+        chosen.lfFaceName = "IPAGothic";
+        for (const auto &[pixels, command] :
+             {std::pair{boxPixels, ID_BOX_FONT}, std::pair{listPixels, ID_LIST_FONT}}) {
+            if (pixels == 0)
+                continue;
+            chosen.lfHeight = -pixels;
+            run.desktop->script.fontAnswers = {chosen};
+            run.frame().Action(command)->trigger();
+        }
+        QTest::qWait(20);
+        const QWidget *view = &run.frame().ViewWidget();
+        const int cx = view->width(), cy = view->height();
+        const int H = run.view().GetLayout().GetMeasures().helpLabelHeight;
+
+        auto *box = qobject_cast<QLineEdit *>(run.widget(IDC_DRILL_BOX));
+        QVERIFY(box);
+        if (boxPixels)
+            QCOMPARE(box->font().pixelSize(), boxPixels);
+        // The part of the box its text is drawn in, as the line edit itself finds it.
+        QStyleOptionFrame opt;
+        opt.initFrom(box);
+        opt.rect = box->contentsRect();
+        opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+        opt.state |= QStyle::State_Sunken;
+        const QRect text = box->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &opt, box)
+                               .marginsRemoved(box->textMargins());
+        const QFontMetrics boxMetrics(box->font());
+        QVERIFY2(text.height() >= boxMetrics.ascent() + boxMetrics.descent(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(text.height()).arg(boxMetrics.height())));
+        const int growth = box->height() - 50;
+        if (boxPixels <= 18)
+            QCOMPARE(box->geometry(), QRect(5, 5, cx - 10, 50));
+        else
+            QVERIFY(growth > 0);
+        // Below the box everything keeps its distance; the list ends where it did.
+        QCOMPARE(run.widget(IDC_DICT_FIELD)->geometry().top(), 55 + growth);
+        QCOMPARE(run.widget(IDC_DICT_LIST)->geometry(), QRect(5, 80 + growth, cx - 10, cy - H - 90 - growth));
+
+        auto *list = qobject_cast<QListView *>(run.widget(IDC_DICT_LIST));
+        QVERIFY(list && list->model()->rowCount() == 2);
+        if (listPixels)
+            QCOMPARE(list->font().pixelSize(), listPixels);
+        const QFontMetrics listMetrics(list->font());
+        for (int row = 0; row < 2; ++row)
+            QVERIFY2(list->visualRect(list->model()->index(row, 0)).height() >= listMetrics.height(),
+                     qPrintable(QString::number(row)));
         run.Close();
     }
 

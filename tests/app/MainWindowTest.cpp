@@ -266,6 +266,35 @@ private slots:
         run.Close();
     }
 
+    // Without a face that covers Japanese the start says which package gives one, in one box;
+    // with any such face it says nothing.
+    void missingJapaneseFontIsSaidOnce() {
+        const std::string message = SJ("日本語を表示できるフォントが見つかりません。\n\n"
+                                       "fonts-ipafont-gothic か fonts-noto-cjk をインストールしてください");
+        struct Case {
+            QStringList families;
+            bool said;
+        } cases[] = {{{}, true},
+                     {{QStringLiteral("IPAGothic")}, false},
+                     {{QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic")}, false}};
+        for (const Case &c : cases) {
+            ScriptedDesktop desktop;
+            QCOMPARE(WarnIfNoJapaneseFont(desktop, c.families), c.said);
+            QCOMPARE(desktop.boxes.size(), std::size_t{c.said ? 1u : 0u});
+            if (c.said) {
+                QCOMPARE(desktop.boxes[0].text, message);
+                QCOMPARE(desktop.boxes[0].caption, std::string("Pocopoco"));
+                QVERIFY(desktop.boxes[0].icon == MbIcon::exclamation);
+                QVERIFY(desktop.boxes[0].buttons == MbButtons::ok);
+            }
+        }
+        // This machine has Japanese faces: a whole start shows no such box.
+        AppRun run(*m_dir);
+        run.Close();
+        for (const ScriptedDesktop::Box &box : run.boxes)
+            QVERIFY(box.text != message);
+    }
+
     void keysOfTheTablesMapToTheirCommands() {
         struct Case {
             int key;

@@ -2,12 +2,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -118,6 +122,47 @@ private slots:
         run.desktop->realDialogs = false;
         QCOMPARE(ToQt(run.view().DrillBox().GetFont().lfFaceName), chosenFamily);
         QCOMPARE(run.widget(IDC_DRILL_BOX)->font().family(), chosenFamily);
+        run.Close();
+    }
+
+    // With the effects hidden the sample still shows: visible, high enough for a line of the
+    // font, in the face and size the learner has chosen so far, and it follows a new choice.
+    void fontDialogShowsItsSample() {
+        AppRun run(*m_dir);
+        run.desktop->realDialogs = true;
+        ModalCheck look([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFontDialog *>(modal);
+            QVERIFY(dialog);
+            QLineEdit *sample = nullptr;
+            for (const QGroupBox *group : dialog->findChildren<QGroupBox *>())
+                if (group->findChildren<QCheckBox *>().isEmpty() &&
+                    group->findChildren<QLineEdit *>().size() == 1)
+                    sample = group->findChild<QLineEdit *>();
+            QVERIFY(sample);
+            // First as it opens, on the box's font (18 pixels), then after two choices.
+            QFont opening(QFontInfo(run.widget(IDC_DRILL_BOX)->font()).family());
+            opening.setPointSize(qRound(18 * 72.0 / dialog->screen()->logicalDotsPerInchY()));
+            const QFont choices[] = {opening, QFont(QStringLiteral("Noto Sans CJK JP"), 24),
+                                     QFont(QStringLiteral("IPAGothic"), 9)};
+            for (const QFont &choice : choices) {
+                if (&choice != &choices[0])
+                    dialog->setCurrentFont(choice);
+                QApplication::processEvents();
+                const QString what = choice.family() + QStringLiteral(" %1").arg(choice.pointSizeF());
+                QVERIFY2(sample->isVisibleTo(dialog), qPrintable(what));
+                QVERIFY2(sample->height() >= QFontMetrics(sample->font()).height(), qPrintable(what));
+                QVERIFY2(dialog->rect().contains(QRect(sample->mapTo(dialog, QPoint(0, 0)), sample->size())),
+                         qPrintable(what));
+                QCOMPARE(sample->font().family(), choice.family());
+                QCOMPARE(sample->font().pointSizeF(), choice.pointSizeF());
+                QVERIFY(sample->text().contains(ToQt(u8"あ")) &&
+                        sample->text().contains(QStringLiteral("Yy")));
+            }
+            dialog->reject();
+        });
+        run.frame().Action(ID_BOX_FONT)->trigger();
+        QVERIFY(look.Passed());
+        run.desktop->realDialogs = false;
         run.Close();
     }
 

@@ -1,5 +1,6 @@
 #include "support/ScriptedDesktop.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "dictionary/InputBox.h"
@@ -51,6 +52,8 @@ bool ScriptedDesktop::ChooseFont(LOGFONT &font) {
 }
 
 bool ScriptedDesktop::CanCreateFont(const LOGFONT &) { return fontsCanBeCreated; }
+
+int ScriptedDesktop::FontLineHeight(const LOGFONT &font) { return std::abs(font.lfHeight); }
 
 namespace {
 int RunInputBox(CInputBox &box, std::deque<ScriptedDesktop::DialogInput> &inputBoxAnswers,

@@ -34,6 +34,8 @@ public:
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     bool ChooseFont(LOGFONT &font) override;
     bool CanCreateFont(const LOGFONT &font) override;
+    // A face whose line is as high as the font's pixel height.
+    int FontLineHeight(const LOGFONT &font) override;
     // Runs the input box and the search dialog from their answer queues.
     int DoModal(CDialog &dialog) override;
     SystemColors GetSystemColors() override { return systemColors; }

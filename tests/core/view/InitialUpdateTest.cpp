@@ -154,6 +154,50 @@ TEST_F(InitialUpdate, LayoutMeasuresFirstThenFollowsTheSize) {
     EXPECT_EQ(v.Form().GetDlgItem(IDC_KIND_GROUP)->GetRect().Height(), H - H / 2 - 5);
 }
 
+// A box font whose line is taller than the default font's makes the drill box taller by the
+// difference at once and at the next start; the line below the box moves down with it and the
+// list gives up the height, while the option area stays at the bottom.
+TEST_F(InitialUpdate, DrillBoxGrowsWithTheLineOfItsFont) {
+    struct Case {
+        const char *name;
+        int pixels;
+        int growth;
+    } cases[] = {
+        {"default size", 18, 0}, {"smaller", 12, 0}, {"one pixel taller", 19, 1}, {"36 points", 48, 30}};
+    for (const Case &c : cases) {
+        view.reset();
+        Start();
+        view->OnSize(800, 600);
+        const CRect status = view->Form().GetDlgItem(IDC_STATUS_LABEL)->GetRect();
+        const CRect caption = view->Form().GetDlgItem(IDC_DICT_CAPTION)->GetRect();
+        view->OnSize(800, 600);
+        const int H = view->GetLayout().GetMeasures().helpLabelHeight;
+        LOGFONT chosen = DefaultFontDescription();
+        chosen.lfHeight = -c.pixels;
+        chosen.lfFaceName = "IPAGothic";
+        desktop.fontAnswers = {chosen};
+        Command(ID_BOX_FONT);
+        for (int run = 0; run < 2; ++run) {
+            CPocopocoView &v = *view;
+            const std::string when = std::string(c.name) + (run == 0 ? ", chosen" : ", after a new start");
+            EXPECT_EQ(v.DrillBox().GetRect(), (CRect{5, 5, 795, 55 + c.growth})) << when;
+            EXPECT_EQ(v.Form().GetDlgItem(IDC_DICT_FIELD)->GetRect().top, 55 + c.growth) << when;
+            EXPECT_EQ(v.DictList().GetRect(), (CRect{5, 80 + c.growth, 795, 600 - H - 10})) << when;
+            EXPECT_EQ(v.Form().GetDlgItem(IDC_STATUS_LABEL)->GetRect().top, status.top + c.growth) << when;
+            EXPECT_EQ(v.Form().GetDlgItem(IDC_DICT_CAPTION)->GetRect().left, caption.left) << when;
+            EXPECT_EQ(v.Form().GetDlgItem(IDC_DICT_CAPTION)->GetRect().top, caption.top + c.growth) << when;
+            EXPECT_EQ(v.HelpLabel().GetRect().top, 600 - H - 5) << when;
+            EXPECT_EQ(v.Form().GetDlgItem(IDC_KIND_GROUP)->GetRect().top, 600 - H - 5) << when;
+            if (run == 0) {
+                view.reset();
+                Start();
+                view->OnSize(800, 600);
+                view->OnSize(800, 600);
+            }
+        }
+    }
+}
+
 TEST(Frame, TitleIsThePrefixAndTheDate) {
     const std::string title = frame::Title({2024, 1, 5});
     ASSERT_EQ(title.size(), 55u + 14u);
