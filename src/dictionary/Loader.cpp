@@ -44,6 +44,7 @@ std::size_t FindLineEnd(const std::string &s, std::size_t pos, TextEncoding enco
 // it line by line.
 void Dictionary::LoadListFile(const std::string &path) {
     m_list.ResetContent();
+    m_history.Clear();
     m_loadIncomplete = false;
     m_loadedIdentity.reset();
     RecoverInterruptedSave(path);

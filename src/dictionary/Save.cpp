@@ -1,6 +1,7 @@
 #include "dictionary/Dictionary.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/Backup.h"
 #include "platform/File.h"
@@ -25,7 +26,7 @@ bool Dictionary::IsMovedAway() const {
 }
 
 void Dictionary::OfferDictionarySave() {
-    if (!m_dictModified || !IsShown())
+    if (!IsModified() || !IsShown())
         return;
     if (Exists())
         Save(Offer::changed);
@@ -44,7 +45,9 @@ void Dictionary::SaveDictionary() { Save(Offer::changed); }
 void Dictionary::Save(Offer offer) {
     if (!IsShown())
         return;
-    m_dictModified = false;
+    // Whatever the answer, the lines as they are count as the file's from here on; a save that
+    // fails puts back what differed, so that the next offer asks again.
+    EditHistory::SavedLines differed = m_history.MarkSaved();
     if (Contains(m_dictPath, "Sample.txt") || Contains(m_dictPath, "Readme.txt"))
         return;
     if (m_loadIncomplete) {
@@ -117,7 +120,7 @@ void Dictionary::Save(Offer offer) {
     } catch (const CFileException &) {
         // Nothing was saved: the list still holds the changes, and the next command that replaces
         // it, or the window's close, offers the save again.
-        m_dictModified = true;
+        m_history.RestoreSaved(std::move(differed));
         throw;
     }
 }
