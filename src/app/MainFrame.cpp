@@ -77,7 +77,8 @@ void CMainFrame::SetupActions() {
         action->setCheckable(entry.checkable);
         const int id = entry.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-        m_actions[id] = action;
+        // A command in two menus (the manual) is found by its first entry.
+        m_actions.emplace(id, action);
     }
 }
 

@@ -59,6 +59,8 @@ constexpr std::array kMenu{
     MenuEntry{kReview, 0, nullptr},
     MenuEntry{kReview, ID_HIDE_ANSWERS, u8"答えを隠す（赤シート）", true},
     MenuEntry{kReview, ID_SELF_GRADING, u8"自己採点する", true},
+    MenuEntry{kHelp, ID_SHOW_MANUAL, u8"マニュアルの表示"},
+    MenuEntry{kHelp, 0, nullptr},
     MenuEntry{kHelp, ID_APP_ABOUT, u8"Pocopoco のﾊﾞｰｼﾞｮﾝ情報(&A)..."},
 };
 
