@@ -1,5 +1,6 @@
 // Speed of the dictionary commands on a full list of 30,001 lines: marking every line from the
-// menu, a search that runs through the whole list, and saving with the backup.
+// menu, undoing and redoing that mark, a search that runs through the whole list, and saving
+// with the backup.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -50,6 +51,18 @@ void BM_MarkAndUnmarkAll(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_MarkAndUnmarkAll)->Unit(benchmark::kMillisecond);
+
+// Ctrl+Z and Ctrl+Y of one mark over every line: one change of 30,000 lines each way.
+void BM_UndoAndRedoMarkAll(benchmark::State &state) {
+    Bench b;
+    b.view->OnMarkAll();
+    for (auto _ : state) {
+        b.view->OnUndo();
+        b.view->OnRedo();
+    }
+    state.counters["historyBytes"] = static_cast<double>(b.view->GetDictionary().History().Bytes());
+}
+BENCHMARK(BM_UndoAndRedoMarkAll)->Unit(benchmark::kMillisecond);
 
 void BM_SearchWholeList(benchmark::State &state) {
     Bench b;

@@ -160,14 +160,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(lines.size() <= static_cast<std::size_t>(kMaxListLines), "the list holds at most 30,001 lines");
 
     // Saving the loaded list writes its lines back, or refuses when lines of the file are missing.
-    // An edit that leaves the first line as it was marks the dictionary changed.
+    // An edit that leaves the first line as it was leaves nothing to save.
     dictionary.SetContent(ListContent::dictionary);
     if (!lines.empty()) {
         lone.list.SetCurSel(0);
         const std::string first = lines.front();
-        Require(dictionary.CommitLineEdit(first) && dictionary.IsModified() &&
+        Require(dictionary.CommitLineEdit(first) && !dictionary.IsModified() &&
                     lone.list.Items() == expected.lines,
-                "an edit to the same text changes no line and marks the dictionary changed");
+                "an edit to the same text changes no line and leaves nothing to save");
         scene.TakeBoxes();
     }
     scene.Run([&] { dictionary.SaveDictionary(); });

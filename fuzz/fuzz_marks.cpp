@@ -121,6 +121,7 @@ public:
         m_dictionary.SetPath(sample ? m_scene.dir.File("Sample.txt") : m_scene.dir.File("dict.txt"));
         m_dictionary.SetContent(shown ? ListContent::dictionary : ListContent::nothing);
         const int sel = m_lone.list.GetCurSel();
+        const std::vector<std::string> linesBefore = m_lines;
         m_dictionary.ClearModified();
         bool changed = false;
         m_scene.Run(
@@ -159,7 +160,8 @@ public:
             boxes.push_back(TooLongText(tooLong, '*'));
         Expect(boxes, "the lines after a mark command");
         // The view makes the practice sequence stale when a mark command returns true.
-        fuzz::Require(changed && m_dictionary.IsModified(), "a mark command marks the dictionary changed");
+        fuzz::Require(changed && m_dictionary.IsModified() == (m_lines != linesBefore),
+                      "a mark command marks the dictionary changed when it changed a line");
         fuzz::Require(m_lone.list.GetCurSel() == ((sel < 0 || sel >= n) ? (first < n ? first : -1) : sel),
                       "a mark command keeps the selection, or selects the first line of its range");
     }
@@ -182,7 +184,9 @@ public:
                "the line after F5");
         const int n = static_cast<int>(m_lines.size());
         fuzz::Require(m_lone.list.GetCurSel() == std::min(sel + 1, n - 1), "F5 moves the selection down");
-        fuzz::Require(changed && m_dictionary.IsModified(), "F5 marks the dictionary changed");
+        fuzz::Require(changed &&
+                          m_dictionary.IsModified() == (m_lines[static_cast<std::size_t>(sel)] != before),
+                      "F5 marks the dictionary changed when it changed the line");
         if (c.text && c.text->size() > before.size()) {
             m_lone.list.SetCurSel(sel);
             m_scene.Run([&] { m_dictionary.ToggleAsterisk(); });
@@ -215,7 +219,9 @@ public:
             boxes.push_back(Explanation());
         Expect(boxes, "the line after F6");
         fuzz::Require(m_lone.list.GetCurSel() == sel, "F6 keeps the selection");
-        fuzz::Require(changed && m_dictionary.IsModified(), "F6 marks the dictionary changed");
+        fuzz::Require(changed &&
+                          m_dictionary.IsModified() == (m_lines[static_cast<std::size_t>(sel)] != before),
+                      "F6 marks the dictionary changed when it changed the line");
         if (c.text && undone) {
             m_scene.Run([&] { m_dictionary.ToggleStartMark(); });
             fuzz::Require(m_lone.list.GetText(sel) == before, "F6 twice takes away the mark F6 put");

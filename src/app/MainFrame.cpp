@@ -105,7 +105,8 @@ void CMainFrame::SetupActions() {
         action->setCheckable(entry.checkable);
         const int id = entry.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-        m_actions[id] = action;
+        // A command in two menus (the manual) is found by its first entry.
+        m_actions.emplace(id, action);
     }
 }
 
@@ -154,12 +155,14 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {
     const int command = TranslateAccelerator(key->key(), key->modifiers());
     if (command == 0)
         return QMainWindow::eventFilter(watched, event);
-    if (command == ID_GRADE_WRONG) {
-        // Backspace and 1 are the learner's typing everywhere but on an answer waiting for its grade.
-        bool graded = false;
+    if (command == ID_GRADE_WRONG || command == ID_CANCEL_LINE_EDIT || command == ID_UNDO ||
+        command == ID_REDO) {
+        // Keys that are the learner's typing but where the view has a use for them now (Backspace
+        // and 1 on an answer waiting for its grade, Esc in an F2 edit, Ctrl+Z outside one).
+        bool taken = false;
         if (m_view)
-            DispatchCommand(m_desktop, [&] { graded = m_view->OnGradeWrong(); });
-        if (!graded)
+            DispatchCommand(m_desktop, [&] { taken = m_view->OnKeyCommand(command); });
+        if (!taken)
             return QMainWindow::eventFilter(watched, event);
         m_viewWidget->RefreshList();
         return true;

@@ -34,6 +34,9 @@ constexpr std::array kMenu{
     MenuEntry{kDisplay, ID_SPEAK_FOREIGN_PART, u8"外国語を読み上げる\tF7"},
     MenuEntry{kDisplay, ID_SPEAK_AUTOMATICALLY, u8"外国語を自動で読み上げる", true},
     MenuEntry{kDisplay, ID_SPEECH_SETTINGS, u8"読み上げの言語と速さ..."},
+    MenuEntry{kAsterisk, ID_UNDO, u8"元に戻す\tCtrl+Z"},
+    MenuEntry{kAsterisk, ID_REDO, u8"やり直し\tCtrl+Y"},
+    MenuEntry{kAsterisk, 0, nullptr},
     MenuEntry{kAsterisk, ID_MARK_WORDS, u8"外国語単語に * をつける"},
     MenuEntry{kAsterisk, ID_UNMARK_WORDS, u8"外国語単語の * をはずす"},
     MenuEntry{kAsterisk, ID_MARK_EXAMPLES, u8"外国語例文に * をつける"},
@@ -56,6 +59,8 @@ constexpr std::array kMenu{
     MenuEntry{kReview, 0, nullptr},
     MenuEntry{kReview, ID_HIDE_ANSWERS, u8"答えを隠す（赤シート）", true},
     MenuEntry{kReview, ID_SELF_GRADING, u8"自己採点する", true},
+    MenuEntry{kHelp, ID_SHOW_MANUAL, u8"マニュアルの表示"},
+    MenuEntry{kHelp, 0, nullptr},
     MenuEntry{kHelp, ID_APP_ABOUT, u8"Pocopoco のﾊﾞｰｼﾞｮﾝ情報(&A)..."},
 };
 
@@ -81,6 +86,12 @@ const std::array kView{
     // Taken only while an answer waits for its grade; otherwise the key goes to the control.
     Accelerator{Qt::Key_Backspace, kNone, ID_GRADE_WRONG},
     Accelerator{Qt::Key_1, kNone, ID_GRADE_WRONG},
+    // Taken only while an F2 edit is open.
+    Accelerator{Qt::Key_Escape, kNone, ID_CANCEL_LINE_EDIT},
+    // Taken only while no F2 edit is open; in one they are the drill box's own undo and redo.
+    Accelerator{Qt::Key_Z, Qt::ControlModifier, ID_UNDO},
+    Accelerator{Qt::Key_Y, Qt::ControlModifier, ID_REDO},
+    Accelerator{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, ID_REDO},
 };
 
 const std::array kFrame{

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/EditHistory.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/File.h"
@@ -51,7 +52,9 @@ public:
     const std::string &Path() const { return m_dictPath; }
     // True when the dictionary's path names a file (the test made before every use of it).
     bool Exists() const;
-    bool IsModified() const { return m_dictModified; }
+    // True while the lines differ from the file as it was loaded or last saved (a change undone,
+    // or a mark taken off again, leaves nothing to save).
+    bool IsModified() const { return m_history.DiffersFromSaved(); }
     // True when the last load stopped before the end of its file (a line too long, too many
     // lines): the list then lacks lines of the file, and saving it would lose them.
     bool IsLoadIncomplete() const { return m_loadIncomplete; }
@@ -68,7 +71,8 @@ public:
     void SetPath(std::string path) { m_dictPath = std::move(path); }
     // Records what the list shows now; the caller has filled it.
     void SetContent(ListContent content) { m_listContent = content; }
-    void ClearModified() { m_dictModified = false; }
+    // The lines as they are count as the file's, as after a save.
+    void ClearModified() { m_history.MarkSaved(); }
 
     // Fills the list with the lines of a text file. A line ends at its CR (with the LF after
     // it, if any); a lone LF ends it only where no CR lies within the line's 199 columns and
@@ -127,6 +131,14 @@ public:
     // brings another code of the same character.
     bool CommitLineEdit(const std::string &text);
 
+    // Ctrl+Z and Ctrl+Y: takes back the last change to the dictionary's lines (a mark, an F2
+    // commit), or makes again the last one taken back, and selects its first line. False when
+    // there is none, or the list shows anything else (the history ends at the next load). The
+    // file is not touched; the modified flag follows the lines.
+    bool Undo();
+    bool Redo();
+    const EditHistory &History() const { return m_history; }
+
 private:
     void RecoverInterruptedSave(const std::string &path);
     // The file's bytes from `start` on as the list's lines (LoadListFile from 0).
@@ -139,11 +151,16 @@ private:
     void Save(Offer offer);
     // True when the file the list was loaded from is no longer under its name.
     bool IsMovedAway() const;
+    // Replaces line `index` and notes the change in `change`.
+    void ReplaceLine(int index, std::string_view text, LinesChange &change);
+    // Puts each line of a change back to its text before (undo) or after (redo).
+    void PutLines(const LinesChange &change, bool after);
 
     CListBox &m_list;
     Desktop &m_desktop;
     std::string m_dictPath;
-    bool m_dictModified = false;
+    // The changes since the load, and which lines differ from the file.
+    EditHistory m_history;
     bool m_loadIncomplete = false;
     TextEncoding m_encoding = TextEncoding::shiftJis;
     bool m_byteOrderMark = false;

@@ -137,9 +137,12 @@ bool Dictionary::CommitLineEdit(const std::string &text) {
     // A dictionary line holds at most 199 columns; a longer text loses its tail, never half a
     // character.
     const std::string line(CutAtWidth(edited, kMaxLineBytes, m_encoding));
+    const std::string old(m_list.GetText(sel));
     m_list.DeleteString(sel);
     m_list.InsertString(sel, line);
-    m_dictModified = true;
+    // A commit that changed nothing leaves nothing to undo.
+    if (line != old)
+        m_history.Record({{sel, old, line}});
     AfxMessageBox(m_desktop, Sjis(u8"修正しました"));
     m_list.SetCurSel(sel);
     return true;

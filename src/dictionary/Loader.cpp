@@ -51,6 +51,7 @@ void Dictionary::LoadListFile(const std::string &path) {
 
 void Dictionary::LoadLines(const std::string &path, std::uint64_t start) {
     m_list.ResetContent();
+    m_history.Clear();
     m_loadIncomplete = false;
     m_loadedIdentity.reset();
     CFile file(path, CFile::Mode::read);

@@ -88,11 +88,6 @@ MarkOutcome MarkOneLine(std::string_view line, LineKind kind, bool put, TextEnco
     return {Erased(line, p, count)};
 }
 
-void ReplaceItem(CListBox &list, int index, const std::string &text) {
-    list.DeleteString(index);
-    list.InsertString(index, text);
-}
-
 // A line stays within its 199 bytes: a mark that does not fit is left off, and the user told.
 void ReportTooLong(Desktop &desktop, int lines, char mark) {
     AfxMessageBox(desktop,
@@ -125,7 +120,7 @@ bool Dictionary::MarkLines(int firstLine, int lastLine, LineKind kind, bool putM
         sel = firstLine;
 
     // The list shows the whole change as one refill.
-    bool changed = false;
+    LinesChange change;
     int tooLong = 0;
     for (int i = firstLine; i <= lastLine; ++i) {
         const std::string_view line = m_list.GetText(i);
@@ -135,16 +130,14 @@ bool Dictionary::MarkLines(int firstLine, int lastLine, LineKind kind, bool putM
         if (outcome.tooLong)
             ++tooLong;
         if (outcome.text) {
-            if (!changed)
+            if (change.empty())
                 m_list.SetRedraw(false);
-            m_list.ReplaceString(i, *outcome.text);
-            changed = true;
+            ReplaceLine(i, *outcome.text, change);
         }
     }
-    if (changed)
+    if (!change.empty())
         m_list.SetRedraw(true);
-
-    m_dictModified = true;
+    m_history.Record(std::move(change));
     m_list.SetFocus();
     m_list.SetCurSel(sel);
     if (tooLong > 0)
@@ -189,13 +182,15 @@ bool Dictionary::ToggleAsterisk() {
             changed = Inserted(line, p, line[p] == '+' ? "*" : "* ", m_encoding);
             tooLong = !changed;
         }
-        if (changed)
-            ReplaceItem(m_list, sel, *changed);
+        if (changed) {
+            LinesChange change;
+            ReplaceLine(sel, *changed, change);
+            m_history.Record(std::move(change));
+        }
         if (tooLong)
             ReportTooLong(m_desktop, 1, '*');
     }
     m_list.SetCurSel(std::min(sel + 1, m_list.GetCount() - 1));
-    m_dictModified = true;
     return true;
 }
 
@@ -236,7 +231,9 @@ bool Dictionary::ToggleStartMark() {
             explain = true;
         }
         if (changed) {
-            ReplaceItem(m_list, sel, *changed);
+            LinesChange change;
+            ReplaceLine(sel, *changed, change);
+            m_history.Record(std::move(change));
             m_list.SetCurSel(sel);
         }
         if (tooLong)
@@ -248,6 +245,5 @@ bool Dictionary::ToggleStartMark() {
                                           u8"つけてください\n"));
         }
     }
-    m_dictModified = true;
     return true;
 }

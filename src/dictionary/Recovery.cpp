@@ -16,7 +16,7 @@ constexpr std::size_t kMaxRecoveryPath = 4096;
 bool Dictionary::WriteRecoveryCopy(const std::string &recoveryPath) const {
     // Only what a save would write: a partly loaded list, or the sample and the manual, which
     // are never saved, are no one's changes to keep.
-    if (!m_dictModified || !IsShown() || m_loadIncomplete || m_dictPath.empty() ||
+    if (!IsModified() || !IsShown() || m_loadIncomplete || m_dictPath.empty() ||
         m_dictPath.find("Sample.txt") != std::string::npos ||
         m_dictPath.find("Readme.txt") != std::string::npos)
         return false;
@@ -53,5 +53,5 @@ void Dictionary::RestoreFrom(const std::string &recoveryPath, const Recovery &re
     // made on it.
     m_loadedPath = m_dictPath;
     m_loadedIdentity = IdentityOf(m_dictPath);
-    m_dictModified = true;
+    m_history.MarkWholeUnsaved();
 }

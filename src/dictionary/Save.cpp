@@ -1,6 +1,7 @@
 #include "dictionary/Dictionary.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/Backup.h"
 #include "platform/File.h"
@@ -25,7 +26,7 @@ bool Dictionary::IsMovedAway() const {
 }
 
 void Dictionary::OfferDictionarySave() {
-    if (!m_dictModified || !IsShown())
+    if (!IsModified() || !IsShown())
         return;
     if (Exists())
         Save(Offer::changed);
@@ -55,13 +56,14 @@ void Dictionary::Save(Offer offer) {
     if (!IsShown())
         return;
     // The changes stay marked until the learner has answered: an end that comes while a question
-    // is open (a signal, the session's end) still keeps them in the recovery copy.
+    // is open (a signal, the session's end) still keeps them in the recovery copy. Whatever the
+    // answer, the lines as they are then count as the file's.
     if (Contains(m_dictPath, "Sample.txt") || Contains(m_dictPath, "Readme.txt")) {
-        m_dictModified = false;
+        m_history.MarkSaved();
         return;
     }
     if (m_loadIncomplete) {
-        m_dictModified = false;
+        m_history.MarkSaved();
         // The list lacks the lines after the point where loading stopped; writing it would
         // lose them.
         AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルは途中までしか読みこまれていないので\n\n"
@@ -76,13 +78,13 @@ void Dictionary::Save(Offer offer) {
                                      .c_str(),
                                  PathForDisplay(m_dictPath).c_str()),
                           MbButtons::yesNo) != IDYES) {
-            m_dictModified = false;
+            m_history.MarkSaved();
             return;
         }
     } else {
         if (AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルが変更されています\n\n保存しますか\n\n"),
                           MbButtons::yesNo) != IDYES) {
-            m_dictModified = false;
+            m_history.MarkSaved();
             return;
         }
         // Another program's change to the file since it was loaded is overwritten only on the
@@ -98,11 +100,12 @@ void Dictionary::Save(Offer offer) {
                            .c_str(),
                        PathForDisplay(m_dictPath).c_str()),
                 MbButtons::yesNo) != IDYES) {
-            m_dictModified = false;
+            m_history.MarkSaved();
             return;
         }
     }
-    m_dictModified = false;
+    // A save that fails puts back what differed, so that the next offer asks again.
+    EditHistory::SavedLines differed = m_history.MarkSaved();
 
     const std::string content = SavedContent();
     try {
@@ -133,7 +136,7 @@ void Dictionary::Save(Offer offer) {
     } catch (const CFileException &) {
         // Nothing was saved: the list still holds the changes, and the next command that replaces
         // it, or the window's close, offers the save again.
-        m_dictModified = true;
+        m_history.RestoreSaved(std::move(differed));
         throw;
     }
 }

@@ -66,6 +66,13 @@ void CPocopocoView::EndRound() {
 }
 
 void CPocopocoView::ShowHelpText() {
+    if (m_editing) {
+        // Said beside the box rather than in a message box, which would take the keys the
+        // learner goes on typing.
+        m_helpLabel.SetWindowText(Sjis(u8"修正してください\n\n修正が終わったら Enter を押してください\n"
+                                       u8"Esc: 修正の取り消し\n"));
+        return;
+    }
     std::string text = m_selfGrading ? Sjis(u8"Enter, ↓: 通常の練習 (答えのとき ○)\n"
                                             u8"↑: 逆方向に表示   BS, 1: × で次へ\n")
                                      : Sjis(u8"Enter, ↓: 通常の練習\n"
@@ -95,7 +102,7 @@ void CPocopocoView::OnGradeRight() {
 }
 
 void CPocopocoView::OnPracticeMisses() {
-    m_editing = false;
+    EndLineEdit();
     if (!m_dictionary.Exists()) {
         AfxMessageBox(*this, texts::NoDictionaryYet());
         return;
@@ -198,7 +205,7 @@ void CPocopocoView::RepeatMissedPair(int answer) {
 }
 
 void CPocopocoView::OnTodaysReview() {
-    m_editing = false;
+    EndLineEdit();
     if (!m_dictionary.Exists()) {
         AfxMessageBox(*this, texts::NoDictionaryYet());
         return;

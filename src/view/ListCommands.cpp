@@ -46,7 +46,7 @@ void CPocopocoView::OnChooseDictionary() {
     // empty list must never be saved over a dictionary.
     m_dictionary.SetContent(ListContent::nothing);
     LoadListFile(path);
-    m_editing = false;
+    EndLineEdit();
     if (Contains(path, "Readme.txt")) {
         m_dictionary.SetContent(ListContent::manual);
         return;
@@ -75,7 +75,7 @@ void CPocopocoView::OnShowCurrentDictionary() {
     SetStatus(texts::DictionaryShown());
     ShowDictionaryPath(m_dictionary.Path());
     SelectItemLine(m_practice.Position());
-    m_editing = false;
+    EndLineEdit();
     if (leftSelection)
         m_practice.RequestRestart();
 }
@@ -97,14 +97,14 @@ void CPocopocoView::OnShowPracticeFile() {
     m_form.SetDlgItemText(IDC_LINE_LABEL, "");
     SetStatus(Sjis(u8"練習ファイルを表示しています"));
     m_dictionary.SetContent(ListContent::practiceFile);
-    m_editing = false;
+    EndLineEdit();
 }
 
 void CPocopocoView::OnClearList() {
     m_dictionary.OfferDictionarySave();
     FlushGrades();
     m_dictionary.SetContent(ListContent::nothing);
-    m_editing = false;
+    EndLineEdit();
     m_dictList.ResetContent();
     m_form.SetDlgItemText(IDC_LINE_LABEL, "");
     SetStatus("");
@@ -116,7 +116,7 @@ void CPocopocoView::OnShowManual() {
     m_dictionary.SetContent(ListContent::nothing);
     LoadListFile("Readme.txt");
     m_dictionary.SetContent(ListContent::manual);
-    m_editing = false;
+    EndLineEdit();
     m_form.SetDlgItemText(IDC_LINE_LABEL, "");
     SetStatus(Sjis(u8"マニュアルReadme.txt を表示しています"));
 }
@@ -129,7 +129,7 @@ void CPocopocoView::OnShowEnterCount() {
     SetStatus("");
     m_dictList.SetTextEncoding(TextEncoding::shiftJis);
     m_counter.BuildCountReport(m_dictList);
-    m_editing = false;
+    EndLineEdit();
 }
 
 // The practice calendar: the count file as a picture. Like the report it first adds the
@@ -176,6 +176,7 @@ void CPocopocoView::OnEditLine() {
     const std::optional<int> sel = m_dictionary.LineToEdit();
     if (!sel)
         return;
+    m_beforeEdit = {m_drillBox.GetWindowText(), m_drillBox.GetTextEncoding(), m_gradable, m_uncoveredLine};
     m_drillBox.SetTextEncoding(m_dictionary.Encoding());
     m_drillBox.SetWindowText(m_dictList.GetText(*sel));
     m_editing = true;
@@ -183,19 +184,38 @@ void CPocopocoView::OnEditLine() {
     m_gradable = -1;
     m_uncoveredLine = *sel;
     m_drillBox.SetFocus();
-    AfxMessageBox(*this, Sjis(u8"修正してください\n\n修正が終わったら Enter を押してください"));
+    ShowHelpText();
+}
+
+bool CPocopocoView::OnCancelLineEdit() {
+    if (!m_editing)
+        return false;
+    m_drillBox.SetTextEncoding(m_beforeEdit.encoding);
+    m_drillBox.SetWindowText(m_beforeEdit.text);
+    // An answer that waited for its grade waits again (GradableAnswer checks it still shows).
+    m_gradable = m_beforeEdit.gradable;
+    m_uncoveredLine = m_beforeEdit.uncoveredLine;
+    EndLineEdit();
+    return true;
+}
+
+void CPocopocoView::EndLineEdit() {
+    if (!m_editing)
+        return;
+    m_editing = false;
+    ShowHelpText();
 }
 
 void CPocopocoView::CommitLineEdit() {
     if (!m_dictionary.CommitLineEdit(m_drillBox.GetWindowText()))
         return;
-    m_editing = false;
+    EndLineEdit();
     m_practice.MarkStale();
 }
 
 void CPocopocoView::OnFind() {
     OnFindMenu();
-    m_editing = false;
+    EndLineEdit();
 }
 
 void CPocopocoView::OnFindMenu() {
@@ -209,7 +229,7 @@ void CPocopocoView::OnFindNext() {
     const int before = m_dictList.GetCurSel();
     m_search.SearchOnward(m_dictList, m_desktop, 1);
     ShowLineLabel();
-    m_editing = false;
+    EndLineEdit();
     UncoverFound(before);
 }
 
@@ -217,7 +237,7 @@ void CPocopocoView::OnFindPrevious() {
     const int before = m_dictList.GetCurSel();
     m_search.SearchOnward(m_dictList, m_desktop, -1);
     ShowLineLabel();
-    m_editing = false;
+    EndLineEdit();
     UncoverFound(before);
 }
 

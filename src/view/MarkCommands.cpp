@@ -8,7 +8,7 @@ constexpr int kLastLine = 1000000;
 void CPocopocoView::MarkAllLines(LineKind kind, bool putMark) {
     if (m_dictionary.MarkLines(0, kLastLine, kind, putMark))
         m_practice.MarkStale();
-    m_editing = false;
+    EndLineEdit();
 }
 
 void CPocopocoView::MarkLineRange(bool putMark) {
@@ -17,7 +17,7 @@ void CPocopocoView::MarkLineRange(bool putMark) {
         return;
     if (m_dictionary.MarkLines(range->first, range->last, range->kind, putMark))
         m_practice.MarkStale();
-    m_editing = false;
+    EndLineEdit();
 }
 
 void CPocopocoView::OnMarkWords() { MarkAllLines(LineKind::words, true); }
@@ -43,4 +43,25 @@ void CPocopocoView::OnToggleStartMark() {
         return;
     m_practice.MarkStale();
     ShowLineLabel();
+}
+
+// The restored lines are a change like a mark: the sequence is built again at the next step.
+bool CPocopocoView::OnUndo() {
+    if (m_editing)
+        return false;
+    if (m_dictionary.Undo()) {
+        m_practice.MarkStale();
+        ShowLineLabel();
+    }
+    return true;
+}
+
+bool CPocopocoView::OnRedo() {
+    if (m_editing)
+        return false;
+    if (m_dictionary.Redo()) {
+        m_practice.MarkStale();
+        ShowLineLabel();
+    }
+    return true;
 }

@@ -81,9 +81,22 @@ bool CPocopocoView::OnCommand(int id) {
     case ID_SELF_GRADING: OnToggleSelfGrading(); break;
     case ID_TODAYS_REVIEW: OnTodaysReview(); break;
     case ID_NEW_PER_DAY: OnNewPerDay(); break;
+    case ID_CANCEL_LINE_EDIT: OnCancelLineEdit(); break;
+    case ID_UNDO: OnUndo(); break;
+    case ID_REDO: OnRedo(); break;
     default: return false;
     }
     return true;
+}
+
+bool CPocopocoView::OnKeyCommand(int id) {
+    switch (id) {
+    case ID_GRADE_WRONG: return OnGradeWrong();
+    case ID_CANCEL_LINE_EDIT: return OnCancelLineEdit();
+    case ID_UNDO: return OnUndo();
+    case ID_REDO: return OnRedo();
+    default: return OnCommand(id);
+    }
 }
 
 void CPocopocoView::OnSize(int cx, int cy) { m_layout.OnSize(m_form, m_desktop, cx, cy); }

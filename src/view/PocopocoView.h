@@ -32,6 +32,10 @@ public:
 
     // Routes a menu or keyboard command to its handler; false when the view has none for it.
     bool OnCommand(int id);
+    // A key that is a command only now and then (Backspace and 1 on an answer, Esc in an F2
+    // edit, Ctrl+Z and Ctrl+Y outside one): true when it was taken; otherwise it is the
+    // learner's typing and belongs to the control.
+    bool OnKeyCommand(int id);
 
     // ---- start and size ----
     // Takes the start folder for this program first: where another program uses it, says so
@@ -74,7 +78,18 @@ public:
     void OnToggleStartMark();
 
     // ---- line editing and search ----
+    // F2: the selected line into the drill box, to be edited there until Enter or Esc; the help
+    // label says so, and the keys typed go straight into the box.
     void OnEditLine();
+    // Esc: ends an open F2 edit without a change; the drill box shows again what it showed before
+    // F2. False when no edit is open.
+    bool OnCancelLineEdit();
+
+    // ---- undo ----
+    // Ctrl+Z and Ctrl+Y (Ctrl+Shift+Z): the last change to the dictionary's lines taken back, or
+    // made again. False while an F2 edit is open: the keys are then the drill box's own.
+    bool OnUndo();
+    bool OnRedo();
     void OnFind();
     void OnFindMenu();
     void OnFindNext();
@@ -202,6 +217,8 @@ private:
     void FollowUpForwardStep();
     bool MoveListSelection(int delta);
     void CommitLineEdit();
+    // An open F2 edit is over: the help label shows the keys again.
+    void EndLineEdit();
     void SetStatus(std::string_view text);
     // Testing oneself: the answer a forward step revealed, still in the drill box (-1: none).
     int GradableAnswer() const;
@@ -256,6 +273,14 @@ private:
     // This run wrote the recovery copy; a close that asked about the changes removes it.
     bool m_recoveryWritten = false;
     bool m_editing = false;
+    // What the drill box showed when F2 opened the edit, for Esc to bring back.
+    struct BeforeEdit {
+        std::string text;
+        TextEncoding encoding = TextEncoding::shiftJis;
+        int gradable = -1;
+        int uncoveredLine = -1;
+    };
+    BeforeEdit m_beforeEdit;
 
     bool m_hideAnswers = true;
     bool m_selfGrading = true;

@@ -80,7 +80,7 @@ void CPocopocoView::FollowUpForwardStep() {
 }
 
 void CPocopocoView::StepForward() {
-    m_editing = false;
+    EndLineEdit();
     const bool moves = !m_practice.IsStale();
     const int before = m_practice.Position();
     if (!MoveInSequence(&PracticeSequence::Advance))
@@ -121,7 +121,7 @@ void CPocopocoView::OnDown() {
 }
 
 void CPocopocoView::OnUp() {
-    m_editing = false;
+    EndLineEdit();
     if (m_form.GetFocusId() == IDC_DICT_LIST) {
         MoveListSelection(-1);
         return;
@@ -164,7 +164,7 @@ void CPocopocoView::OnListDblClk() {
 void CPocopocoView::OnListSelChange() {
     ShowLineLabel();
     // Choosing another line ends an open line edit.
-    m_editing = false;
+    EndLineEdit();
 }
 
 void CPocopocoView::OnClockTick() {

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
@@ -69,6 +70,76 @@ private slots:
         QCOMPARE(list->model()->index(2, 0).data().toString(), ToQt(u8"*+ dog 犬"));
         run.desktop->script.answers = {IDNO};
         run.Close();
+    }
+
+    // The F2 prompt takes no keys: what the learner types goes into the box, and Esc brings back
+    // what the box showed before, with the line as it was and nothing asked.
+    void f2TypeAndEscLeaveTheLineAsItWas() {
+        AppRun run(*m_dir);
+        auto *box = run.frame().ViewWidget().DrillBox();
+        auto *list = run.frame().ViewWidget().List();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const QString shown = box->text();
+        QVERIFY(!shown.isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(2, 0)).center());
+        run.desktop->script.ClearBoxes();
+        QTest::keyClick(list, Qt::Key_F2);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), "gy");
+        QCOMPARE(box->text(), ToQt(u8"dog 犬gy"));
+        auto *help = qobject_cast<QLabel *>(run.widget(IDC_HELP_LABEL));
+        QVERIFY(help->text().startsWith(ToQt(u8"修正してください")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(box->text(), shown);
+        QVERIFY(!run.view().IsEditing());
+        QVERIFY(!help->text().startsWith(ToQt(u8"修正してください")));
+        QCOMPARE(run.view().DictList().GetText(2), SJ("dog 犬"));
+        QCOMPARE(list->model()->index(2, 0).data().toString(), ToQt(u8"dog 犬"));
+        QVERIFY(!run.view().GetDictionary().IsModified());
+        QVERIFY(run.desktop->script.boxes.empty());
+        run.Close();
+        QVERIFY(run.boxes.empty());
+    }
+
+    // Ctrl+Z takes back a mark, an F2 commit and a mark-all in turn, back to the loaded lines, and
+    // the close then asks nothing; Ctrl+Y and Ctrl+Shift+Z make them again.
+    void ctrlZUndoesEveryChangeBackToTheLoadedFile() {
+        AppRun run(*m_dir);
+        auto *list = run.frame().ViewWidget().List();
+        auto *box = run.frame().ViewWidget().DrillBox();
+        const std::vector<std::string> loaded = run.view().DictList().Items();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(2, 0)).center());
+        QTest::keyClick(list, Qt::Key_F5);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(1, 0)).center());
+        QTest::keyClick(list, Qt::Key_F2);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, "s");
+        QTest::keyClick(box, Qt::Key_Return);
+        run.frame().RunCommand(ID_MARK_ALL);
+        const std::vector<std::string> changed = run.view().DictList().Items();
+        QCOMPARE(changed[1], SJ("* apple りんごs"));
+        QCOMPARE(changed[2], SJ("* dog 犬"));
+        for (int k = 0; k < 3; ++k) {
+            QVERIFY(run.view().GetDictionary().IsModified());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        }
+        QCOMPARE(run.view().DictList().Items(), loaded);
+        QCOMPARE(list->model()->index(2, 0).data().toString(), ToQt(u8"dog 犬"));
+        QVERIFY(!run.view().GetDictionary().IsModified());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(run.view().DictList().GetText(1), SJ("apple りんごs"));
+        QVERIFY(run.view().GetDictionary().IsModified());
+        run.frame().Action(ID_UNDO)->trigger();
+        run.frame().Action(ID_UNDO)->trigger();
+        QCOMPARE(run.view().DictList().Items(), loaded);
+        run.desktop->script.ClearBoxes();
+        run.Close();
+        QVERIFY(run.boxes.empty());
     }
 
     void ctrlFFindsWithTheRealSearchDialog() {

@@ -59,6 +59,9 @@ private slots:
             ToQt(u8"外国語を自動で読み上げる"),
             ToQt(u8"読み上げの言語と速さ..."),
             ToQt(u8"* アスタリスク(&A)"),
+            ToQt(u8"元に戻す\tCtrl+Z"),
+            ToQt(u8"やり直し\tCtrl+Y"),
+            "-",
             ToQt(u8"外国語単語に * をつける"),
             ToQt(u8"外国語単語の * をはずす"),
             ToQt(u8"外国語例文に * をつける"),
@@ -83,10 +86,26 @@ private slots:
             ToQt(u8"答えを隠す（赤シート）"),
             ToQt(u8"自己採点する"),
             ToQt(u8"ﾍﾙﾌﾟ(&H)"),
+            ToQt(u8"マニュアルの表示"),
+            "-",
             ToQt(u8"Pocopoco のﾊﾞｰｼﾞｮﾝ情報(&A)..."),
         };
         QCOMPARE(seen, expected);
         QVERIFY(run.frame().findChild<QAction *>(QStringLiteral("action_32804")));
+        run.Close();
+    }
+
+    // The help menu's manual is the file menu's command.
+    void helpMenuShowsTheManual() {
+        AppRun run(*m_dir);
+        WriteBytes(m_dir->File("Readme.txt"), CrLfLines({"manual", "text"}));
+        const QList<QAction *> tops = run.frame().menuBar()->actions();
+        QMenu *help = tops.back()->menu();
+        QVERIFY(help);
+        QCOMPARE(help->actions().front()->text(), ToQt(u8"マニュアルの表示"));
+        help->actions().front()->trigger();
+        QCOMPARE(run.view().GetDictionary().Content(), ListContent::manual);
+        QCOMPARE(run.view().DictList().Items(), (std::vector<std::string>{"manual", "text"}));
         run.Close();
     }
 

@@ -28,8 +28,8 @@ void ViewFixture::OpenLineEdit(int line) {
     const std::size_t boxesBefore = desktop.boxes.size();
     Run([&] { view->OnEditLine(); });
     ASSERT_TRUE(view->IsEditing()) << "no F2 edit opened";
-    ASSERT_EQ(desktop.boxes.size(), boxesBefore + 1) << "the F2 edit shows its prompt";
-    desktop.boxes.pop_back();
+    // The prompt is in the help label: a box would take the keys the learner types.
+    ASSERT_EQ(desktop.boxes.size(), boxesBefore) << "the F2 edit shows no box";
 }
 
 void ViewFixture::StartWithSteps(int steps) {

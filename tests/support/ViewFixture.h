@@ -23,7 +23,7 @@ protected:
     void Command(int id);
     template <class F> void Run(F &&f) { DispatchCommand(desktop, std::forward<F>(f)); }
     // Opens an F2 edit of list line `line` (the selected line when negative), as the learner does;
-    // the list must show a dictionary. The edit's prompt box is taken off the record.
+    // the list must show a dictionary. The edit asks nothing: its prompt is in the help label.
     void OpenLineEdit(int line = -1);
     // Starts on a one-line dictionary and counts `steps` steps with Enter; they wait in the view
     // until a command writes them into the count file.

@@ -43,7 +43,7 @@ protected:
         ASSERT_FALSE(IsStale());
         desktop.ClearBoxes();
     }
-    // Opens an F2 edit of a line (its message box is dropped).
+    // Opens an F2 edit of a line.
     void OpenEdit(int line) {
         Select(line);
         Command(ID_EDIT_LINE);

@@ -18,7 +18,8 @@ protected:
         Command(ID_ENTER); // Enter writes an open edit back
     }
 
-    const std::string editHint = SJ("修正してください\n\n修正が終わったら Enter を押してください");
+    const std::string editHint =
+        SJ("修正してください\n\n修正が終わったら Enter を押してください\nEsc: 修正の取り消し\n");
     const std::string selectFirst = SJ("行を選択してから F2 を押してください");
     const std::string done = SJ("修正しました");
 };
@@ -28,8 +29,11 @@ TEST_F(LineEdit, F2CopiesTheLineAndEnterWritesItBack) {
     StartWith(SJLines({"apple x", "dog 犬", "cat z"}));
     TakeStep();
     Select(1);
+    const std::string keys = view->HelpLabel().GetWindowText();
     Command(ID_EDIT_LINE);
-    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{editHint});
+    // The prompt is beside the box, not in a message box that would take the keys typed.
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(view->HelpLabel().GetWindowText(), editHint);
     EXPECT_EQ(view->DrillBox().GetWindowText(), SJ("dog 犬"));
     EXPECT_TRUE(view->IsEditing());
     EXPECT_EQ(view->Form().GetFocusId(), IDC_DRILL_BOX);
@@ -40,6 +44,7 @@ TEST_F(LineEdit, F2CopiesTheLineAndEnterWritesItBack) {
     EXPECT_EQ(Items(), SJLines({"apple x", "* dog 犬です", "cat z"}));
     EXPECT_EQ(view->DictList().GetCurSel(), 1);
     EXPECT_FALSE(view->IsEditing());
+    EXPECT_EQ(view->HelpLabel().GetWindowText(), keys);
     EXPECT_TRUE(Dict().IsModified());
     EXPECT_TRUE(IsStale());
 }
@@ -70,7 +75,9 @@ TEST_F(LineEdit, CommittedTextIsCutWithinTheLineLimitOnACharacterBoundary) {
     }
 }
 
-TEST_F(LineEdit, UnchangedCommitStillCountsAsAChange) {
+// The modified flag follows the lines: a commit that leaves them as they were leaves nothing to
+// save and nothing to undo.
+TEST_F(LineEdit, UnchangedCommitLeavesNothingToSave) {
     const std::string line =
         std::string("\x81\x60 ", 3) + SJ("波ダッシュ"); // a code with duplicates elsewhere
     StartWith({line});
@@ -78,8 +85,39 @@ TEST_F(LineEdit, UnchangedCommitStillCountsAsAChange) {
     Command(ID_EDIT_LINE);
     Commit();
     EXPECT_EQ(Items()[0], line);
-    EXPECT_TRUE(Dict().IsModified());
+    EXPECT_FALSE(Dict().IsModified());
+    EXPECT_FALSE(Dict().History().CanUndo());
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
+}
+
+TEST_F(LineEdit, EscEndsTheEditAndTheBoxShowsWhatItShowedBefore) {
+    StartWith(SJLines({"apple りんご", "dog 犬"}));
+    const std::string keys = view->HelpLabel().GetWindowText();
+    TakeStep(); // the question
+    TakeStep(); // its answer, waiting for its grade
+    const std::string shown = view->DrillBox().GetWindowText();
+    ASSERT_EQ(shown, SJ("りんご"));
+    OpenEdit(1);
+    view->DrillBox().SetWindowText(SJ("dog 犬です"));
+    EXPECT_TRUE(view->OnKeyCommand(ID_CANCEL_LINE_EDIT));
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_EQ(view->DrillBox().GetWindowText(), shown);
+    EXPECT_EQ(view->HelpLabel().GetWindowText(), keys);
+    EXPECT_EQ(Items(), SJLines({"apple りんご", "dog 犬"}));
+    EXPECT_FALSE(Dict().IsModified());
+    EXPECT_FALSE(IsStale());
+    // The answer still waits for its grade: Backspace gives it ×, and Enter drills on.
+    EXPECT_TRUE(view->OnKeyCommand(ID_GRADE_WRONG));
+    EXPECT_EQ(view->Round().wrong, 1);
+    Commit();
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(Items(), SJLines({"apple りんご", "dog 犬"}));
+
+    // Without an open edit Esc is no command: the key goes to the control.
+    view->DrillBox().SetWindowText("box");
+    EXPECT_FALSE(view->OnKeyCommand(ID_CANCEL_LINE_EDIT));
+    EXPECT_EQ(view->DrillBox().GetWindowText(), "box");
 }
 
 TEST_F(LineEdit, CharactersTheLearnerDidNotChangeKeepTheirBytes) {

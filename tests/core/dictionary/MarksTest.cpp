@@ -119,7 +119,8 @@ TEST_F(Marks, RangeDialogueAsksThreeTimesAndClampsTheRange) {
         EXPECT_EQ(Items(), c.expected);
         EXPECT_EQ(desktop.Texts(), c.messages);
         EXPECT_EQ(desktop.dialogOpenTexts.size(), 3u);
-        EXPECT_TRUE(Dict().IsModified());
+        // Modified follows the lines: a range that changed none leaves nothing to save.
+        EXPECT_EQ(Dict().IsModified(), c.expected != lines);
         EXPECT_FALSE(view->IsEditing());
         EXPECT_EQ(view->DictList().GetCurSel(), 9);
         desktop.dialogOpenTexts.clear();
@@ -219,12 +220,14 @@ TEST_F(Marks, F5TogglesTheAsteriskOfEachForm) {
         SCOPED_TRACE(cases[i].line);
         for (const char *expected : {cases[i].once, cases[i].twice}) {
             SaveAndReload();
+            const std::string before = Items()[static_cast<std::size_t>(i)];
             Select(i);
             view->Form().SetFocusId(IDC_DICT_LIST);
             Command(ID_TOGGLE_ASTERISK);
             EXPECT_EQ(Items()[static_cast<std::size_t>(i)], SJ(expected));
             EXPECT_EQ(view->DictList().GetCurSel(), i + 1);
-            EXPECT_TRUE(Dict().IsModified());
+            // A line F5 leaves as it is leaves nothing to save.
+            EXPECT_EQ(Dict().IsModified(), SJ(expected) != before);
             EXPECT_TRUE(IsStale());
             EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_FIELD);
             EXPECT_TRUE(desktop.boxes.empty());
@@ -274,13 +277,14 @@ TEST_F(Marks, F6TogglesTheStartMarkOfEachForm) {
         SCOPED_TRACE(cases[i].line);
         for (const char *expected : {cases[i].once, cases[i].twice}) {
             SaveAndReload();
+            const std::string before = Items()[static_cast<std::size_t>(i)];
             Select(i);
             view->Form().SetFocusId(IDC_DRILL_BOX);
             Command(ID_TOGGLE_START_MARK);
             EXPECT_EQ(Items()[static_cast<std::size_t>(i)], SJ(expected));
             EXPECT_EQ(view->DictList().GetCurSel(), i);
             EXPECT_EQ(view->Form().GetFocusId(), IDC_DRILL_BOX);
-            EXPECT_TRUE(Dict().IsModified());
+            EXPECT_EQ(Dict().IsModified(), SJ(expected) != before);
             EXPECT_TRUE(IsStale());
             EXPECT_EQ(desktop.Texts(), cases[i].explained ? std::vector<std::string>{explanation}
                                                           : std::vector<std::string>{});
@@ -350,7 +354,8 @@ TEST_F(Marks, F5AndF6RefusalsAndTooLongLines) {
         Command(c.command);
         EXPECT_EQ(desktop.Texts(), std::vector<std::string>{c.message});
         EXPECT_EQ(Items(), before);
-        EXPECT_EQ(Dict().IsModified(), c.selection == 1);
+        // A mark left off leaves the line, and so the dictionary, as it was.
+        EXPECT_FALSE(Dict().IsModified());
     }
 }
 

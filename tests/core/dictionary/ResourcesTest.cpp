@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "DictionaryFixture.h"
+#include "drill/Grammar.h"
+#include "platform/LineStore.h"
 #include "platform/Text.h"
 
 namespace {
@@ -43,6 +45,42 @@ bool Has(const std::vector<std::string> &lines, const std::string &prefix) {
 TEST_F(Resources, ManualLoadsWhole) {
     const auto lines = Load("Readme.txt");
     EXPECT_GT(lines.size(), 100u);
+}
+
+// The first page's dictionary, copied as it stands (less the page's indent), is a word and an
+// example with their Japanese parts, and the keys it names are the program's.
+TEST_F(Resources, ManualBeginsWithATwoLineDictionaryThatDrills) {
+    const auto lines = Load("Readme.txt");
+    const auto page = std::find(lines.begin(), lines.end(), SJ("はじめに"));
+    // At the top: before the first numbered part.
+    const auto firstPart = std::find_if(lines.begin(), lines.end(),
+                                        [](const std::string &l) { return l.starts_with(SJ("１．")); });
+    EXPECT_LT(page, firstPart);
+    const auto example =
+        std::find_if(page, lines.end(), [](const std::string &l) { return l.starts_with("    "); });
+    ASSERT_LT(example + 1, lines.end());
+    LineStore dictionary;
+    dictionary.push_back(example[0].substr(4));
+    dictionary.push_back(example[1].substr(4));
+    std::vector<std::pair<drill::LineRole, std::string>> seen;
+    drill::WalkGrammar(dictionary, TextEncoding::shiftJis, [&](const drill::GrammarLine &g) {
+        EXPECT_GT(g.split, 0u);
+        EXPECT_LT(g.split, g.text.size());
+        seen.emplace_back(g.role, std::string(g.text.substr(g.split)));
+    });
+    EXPECT_EQ(seen, (std::vector<std::pair<drill::LineRole, std::string>>{
+                        {drill::LineRole::word, SJ("りんご")},
+                        {drill::LineRole::example, SJ("私はりんごを食べる。")},
+                    }));
+    // The page ends where the first numbered part begins.
+    const auto end =
+        std::find_if(page, lines.end(), [](const std::string &l) { return l.starts_with(SJ("１．")); });
+    ASSERT_NE(end, lines.end());
+    std::string text;
+    for (auto l = page; l != end; ++l)
+        text += *l + "\n";
+    for (const char *key : {"Enter", "Backspace", "Ctrl+R", "Ctrl+M", "Esc", "Ctrl+Z"})
+        EXPECT_NE(text.find(key), std::string::npos) << key;
 }
 
 TEST_F(Resources, SampleHoldsEveryKindOfLine) {

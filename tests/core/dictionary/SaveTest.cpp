@@ -77,14 +77,17 @@ TEST_F(Save, AnswerNoWritesNothingAndDoesNotAskAgain) {
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
-TEST_F(Save, MarkedThenUnmarkedIsStillOffered) {
+// The modified flag follows the lines: a mark taken off again leaves nothing to save.
+TEST_F(Save, MarkedThenUnmarkedIsNotOffered) {
     StartWith({"apple x", "dog y"});
     Mark(0);
+    ASSERT_TRUE(Dict().IsModified());
     Mark(0);
     ASSERT_EQ(Items(), (std::vector<std::string>{"apple x", "dog y"}));
-    desktop.answers.push_back(IDNO);
+    EXPECT_FALSE(Dict().IsModified());
     SaveThroughShowCurrent();
-    EXPECT_EQ(desktop.Texts(), std::vector<std::string>{question});
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(ReadBytes(path), "apple x\r\ndog y\r\n");
 }
 
 TEST_F(Save, SampleAndReadmeAnywhereInThePathAreNeverWritten) {

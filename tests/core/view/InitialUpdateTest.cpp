@@ -222,8 +222,8 @@ TEST_F(InitialUpdate, CloseStaysOpenWhenTheSaveFails) {
     EXPECT_EQ(desktop.boxes.back().icon, MbIcon::stop);
     EXPECT_EQ(ReadBytes(dict), CrLfLines({"apple " + SJ("りんご")}));
     EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")).substr(292, 16), std::string(16, '\0')); // no placement yet
-    // Changed again and answered No, the close goes on and stores the placement.
-    Command(ID_UNMARK_ALL);
+    // Still changed (the failed save kept the change to save), and answered No, the close goes
+    // on and stores the placement.
     ASSERT_TRUE(v.GetDictionary().IsModified());
     desktop.ClearBoxes();
     desktop.answers = {IDNO};
