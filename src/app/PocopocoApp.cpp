@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include <sys/socket.h>
@@ -14,6 +15,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QResource>
 #include <QScreen>
@@ -181,6 +183,14 @@ void EndAtExit() {
 int RunPocopoco(int argc, char **argv) {
     QApplication app(argc, argv);
     CPocopocoApp::SetupQt();
+    // The launcher started from the desktop's menu has no terminal: it asks the program to show
+    // why it could not start, and ends with a failure status.
+    if (argc == 3 && std::string_view(argv[1]) == "--launcher-error") {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Pocopoco"), QString::fromUtf8(argv[2]),
+                        QMessageBox::Ok);
+        box.exec();
+        return 1;
+    }
     CPocopocoApp theApp;
     if (!theApp.InitInstance())
         return 1;

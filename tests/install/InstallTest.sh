@@ -134,6 +134,7 @@ cases=(
     "relative xdg data home ignored|relative/data|-|HOME/.local/share/pocopoco|no"
     "folder on the command line|CASE/xdg|CASE/chosen folder/ポコ|CASE/chosen folder/ポコ|no"
     "learner's own sample kept|-|-|HOME/.local/share/pocopoco|yes"
+    "start folder with a leading dash|CASE/xdg|-study|CASE/cwd/-study|no"
 )
 
 expand() {
@@ -190,6 +191,57 @@ for row in "${cases[@]}"; do
     else
         expect_same_file "sample" "$shipped/Sample.txt" "$start/Sample.txt"
     fi
+done
+
+# ---- Starts that cannot work: the reason in a window, and a failure status ----------------
+
+# The process showing the launcher's reason: the program started with "--launcher-error".
+find_box() {
+    local d
+    for d in /proc/[0-9]*; do
+        if tr '\0' '\n' <"$d/cmdline" 2>/dev/null | grep -qx -- '--launcher-error'; then
+            echo "${d#/proc/}"
+            return
+        fi
+    done
+}
+
+# name | HOME ("-": unset) | XDG_DATA_HOME ("-": unset) | words of the window | line on stderr
+failures=(
+    "home unset|-|-|HOME|HOME is not set"
+    "xdg data home names a file|CASE/home|CASE/a-file|開始フォルダ|cannot make the start directory"
+)
+for row in "${failures[@]}"; do
+    n=$((n + 1))
+    IFS='|' read -r context home_dir xdg words line <<<"$row"
+    case_dir="$tmp/case$n"
+    runtime="$tmp/runtime$n"
+    mkdir -p "$case_dir/home" "$runtime"
+    chmod 700 "$runtime"
+    touch "$case_dir/a-file"
+    environment=(PATH="$PATH" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime")
+    [ "$home_dir" != - ] && environment+=(HOME="${home_dir//CASE/$case_dir}")
+    [ "$xdg" != - ] && environment+=(XDG_DATA_HOME="${xdg//CASE/$case_dir}")
+    (cd "$case_dir" && exec setsid env -i "${environment[@]}" "$prefix/$bindir/pocopoco") >"$tmp/failure.log" 2>&1 &
+    pid=$!
+    box=
+    for _ in $(seq 300); do
+        box=$(find_box)
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    if [ -n "$box" ]; then
+        shown=$(tr '\0' '\n' <"/proc/$box/cmdline" | tail -n +3)
+        if [[ $shown == *"Pocopoco を起動できませんでした"*"$words"* ]]; then pass; else fail "the window says: $shown"; fi
+        kill -TERM "$box" 2>/dev/null || true
+    else
+        fail "no window says why"
+    fi
+    status=0
+    wait "$pid" || status=$?
+    pid=
+    expect_eq "exit status" 1 "$status"
+    if grep -q -- "$line" "$tmp/failure.log"; then pass; else fail "stderr: $(cat "$tmp/failure.log")"; fi
 done
 
 echo "$passed passed, $failed failed"
