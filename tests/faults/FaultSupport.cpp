@@ -1,16 +1,48 @@
 #include "FaultSupport.h"
 
+#include <csignal>
 #include <cstdlib>
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 bool PrivateMounts() {
     static const bool ok =
         ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     return ok;
+}
+
+std::chrono::microseconds RunSavingChild(const std::function<pid_t(int readyFd)> &start, int killAfterMicros,
+                                         bool mustEndCleanly) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return std::chrono::microseconds(-1);
+    const pid_t pid = start(pipeFds[1]);
+    ::close(pipeFds[1]);
+    char byte = 0;
+    const bool ready = ::read(pipeFds[0], &byte, 1) == 1;
+    ::close(pipeFds[0]);
+    const auto begin = std::chrono::steady_clock::now();
+    if (ready && killAfterMicros >= 0) {
+        ::usleep(static_cast<useconds_t>(killAfterMicros));
+        ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+    if (!ready)
+        return std::chrono::microseconds(-1);
+    if (killAfterMicros < 0 && mustEndCleanly && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        ADD_FAILURE() << "the saving child ended with status " << status;
+        return std::chrono::microseconds(-1);
+    }
+    return took;
 }
 
 ReadOnlyFile::ReadOnlyFile(const std::filesystem::path &file) : m_file(file) {

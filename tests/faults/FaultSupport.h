@@ -1,7 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include <sys/types.h>
 
 // File-system faults for the tests: a file made read-only under the program's feet, and a small
 // file system that can be filled. As root, chmod stops nothing, so both use mounts; the test
@@ -10,6 +14,13 @@
 
 // Moves the process into its own mount namespace (once); false where the machine forbids it.
 bool PrivateMounts();
+
+// Starts a saving child with start(readyFd); the child writes one byte to readyFd as its save
+// begins, and is killed `killAfterMicros` after it (never when negative). Returns the time from
+// that byte to the child's end; -1 when no byte came, or when a child left alone that must end
+// cleanly did not (a test failure then).
+std::chrono::microseconds RunSavingChild(const std::function<pid_t(int readyFd)> &start, int killAfterMicros,
+                                         bool mustEndCleanly);
 
 // A read-only bind mount of one file over itself, undone on destruction.
 class ReadOnlyFile {

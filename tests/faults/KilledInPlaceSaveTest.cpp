@@ -74,30 +74,8 @@ pid_t StartSavingChild(int ready, bool killAtStep) {
 // Runs the child; kills it after `killAfterMicros` (unless negative). Returns the time from its
 // signal to its end, negative when it failed to get there.
 std::chrono::microseconds RunChild(int killAfterMicros, bool killAtStep = false) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return std::chrono::microseconds(-1);
-    const pid_t pid = StartSavingChild(pipeFds[1], killAtStep);
-    ::close(pipeFds[1]);
-    char byte = 0;
-    const bool ready = ::read(pipeFds[0], &byte, 1) == 1;
-    ::close(pipeFds[0]);
-    const auto start = std::chrono::steady_clock::now();
-    if (ready && killAfterMicros >= 0) {
-        ::usleep(static_cast<useconds_t>(killAfterMicros));
-        ::kill(pid, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const auto took =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    if (!ready)
-        return std::chrono::microseconds(-1);
-    if (killAfterMicros < 0 && !killAtStep && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-        ADD_FAILURE() << "the saving child ended with status " << status;
-        return std::chrono::microseconds(-1);
-    }
-    return took;
+    return RunSavingChild([killAtStep](int ready) { return StartSavingChild(ready, killAtStep); },
+                          killAfterMicros, !killAtStep);
 }
 
 class KilledInPlaceSave : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "FaultSupport.h"
 #include "platform/Text.h"
 #include "settings/Settings.h"
 #include "support/ScriptedDesktop.h"
@@ -55,30 +56,7 @@ pid_t StartSavingChild(int ready) {
 
 // Waits for the child's signal; the time from then to its end when it is not killed.
 std::chrono::microseconds RunChild(int killAfterMicros) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return std::chrono::microseconds(-1);
-    const pid_t pid = StartSavingChild(pipeFds[1]);
-    ::close(pipeFds[1]);
-    char byte = 0;
-    const bool ready = ::read(pipeFds[0], &byte, 1) == 1;
-    ::close(pipeFds[0]);
-    const auto start = std::chrono::steady_clock::now();
-    if (ready && killAfterMicros >= 0) {
-        ::usleep(static_cast<useconds_t>(killAfterMicros));
-        ::kill(pid, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const auto took =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    if (!ready)
-        return std::chrono::microseconds(-1);
-    if (killAfterMicros < 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-        ADD_FAILURE() << "the saving child ended with status " << status;
-        return std::chrono::microseconds(-1);
-    }
-    return took;
+    return RunSavingChild(StartSavingChild, killAfterMicros, true);
 }
 } // namespace
 
