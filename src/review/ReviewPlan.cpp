@@ -103,6 +103,17 @@ ReviewPlan PlanReview(const ReviewData &data, std::string_view dictionary,
     return plan;
 }
 
+void ReviewPlan::JoinNext(const ReviewPlan &other) {
+    if (other.nextDay <= 0 || (nextDay > 0 && other.nextDay > nextDay))
+        return;
+    if (other.nextDay == nextDay) {
+        nextCount += other.nextCount;
+        return;
+    }
+    nextDay = other.nextDay;
+    nextCount = other.nextCount;
+}
+
 std::array<int, kTopBox> BoxCounts(const ReviewData &data, std::string_view dictionary) {
     std::array<int, kTopBox> counts{};
     const int d = data.FindDictionary(dictionary);

@@ -23,6 +23,10 @@ struct ReviewPlan {
     // The first day after today on which some of the keys fall due, and how many; 0 for none.
     int nextDay = 0;
     int nextCount = 0;
+
+    // Takes the next day of a plan over other keys into account: the earlier day, with the
+    // pairs of both when they fall due on the same one.
+    void JoinNext(const ReviewPlan &other);
 };
 
 // Plans today's review of the dictionary `dictionary` (its path) over the keys (UTF-8) of the

@@ -43,13 +43,7 @@ void CPocopocoView::EndRound() {
         // The review's pairs fall due again from tomorrow; the others of the dictionary as planned.
         review::ReviewPlan after =
             review::PlanReview(m_review.Data(), m_dictionary.Path(), m_reviewKeys, TodayDayNumber(), 0);
-        const review::ReviewPlan &others = m_reviewPlan;
-        if (others.nextDay > 0 && (after.nextDay == 0 || others.nextDay < after.nextDay))
-            after.nextCount = 0;
-        if (others.nextDay > 0 && (after.nextDay == 0 || others.nextDay <= after.nextDay)) {
-            after.nextDay = others.nextDay;
-            after.nextCount += others.nextCount;
-        }
+        after.JoinNext(m_reviewPlan);
         m_form.SetDlgItemText(IDC_SCORE_LABEL, Format(Sjis(u8"今日の復習は終わりました %d問 ○%d ×%d").c_str(),
                                                       m_round.Asked(), m_round.right, m_round.wrong) +
                                                    NextReviewText(after));

@@ -75,3 +75,22 @@ TEST(ReviewPlan, BoxCountsOfOneDictionary) {
     EXPECT_EQ(review::BoxCounts(data, "/d.txt"), (std::array<int, 6>{2, 1, 0, 0, 0, 3}));
     EXPECT_EQ(review::BoxCounts(data, "/none.txt"), (std::array<int, 6>{}));
 }
+
+TEST(ReviewPlan, TheNextDayOfTwoPlansIsTheEarlierOne) {
+    const struct {
+        int day, count, otherDay, otherCount, wantDay, wantCount;
+    } cases[] = {
+        {0, 0, 0, 0, 0, 0}, {0, 0, 9, 2, 9, 2}, {9, 2, 0, 0, 9, 2},
+        {9, 2, 7, 3, 7, 3}, {7, 3, 9, 2, 7, 3}, {9, 2, 9, 3, 9, 5},
+    };
+    for (const auto &c : cases) {
+        review::ReviewPlan plan, other;
+        plan.nextDay = c.day;
+        plan.nextCount = c.count;
+        other.nextDay = c.otherDay;
+        other.nextCount = c.otherCount;
+        plan.JoinNext(other);
+        EXPECT_EQ(plan.nextDay, c.wantDay) << c.day << " " << c.otherDay;
+        EXPECT_EQ(plan.nextCount, c.wantCount) << c.day << " " << c.otherDay;
+    }
+}
