@@ -81,7 +81,7 @@ struct Started {
     }
     ~Started() { run->Close(); }
 
-    CMainFrame &Frame() { return run->frame(); }
+    MainWindow &Frame() { return run->frame(); }
     // What the learner sees once the command is done: posted events handled, the window painted.
     void Settle() {
         QCoreApplication::processEvents();
@@ -91,8 +91,8 @@ struct Started {
         QWidget *target = QApplication::focusWidget();
         QTest::keyClick(target ? target : &Frame(), static_cast<Qt::Key>(key), modifiers);
     }
-    void Menu(int command) { Frame().Action(command)->trigger(); }
-    void Click(int control) { static_cast<QAbstractButton *>(run->widget(control))->click(); }
+    void Menu(Command command) { Frame().Action(command)->trigger(); }
+    void Click(Control control) { static_cast<QAbstractButton *>(run->widget(control))->click(); }
     ScriptedDesktop &Script() { return run->desktop->script; }
 
     TempDir dir;
@@ -179,15 +179,15 @@ void RegisterAll() {
     });
     Register("practice-file view", [](benchmark::State &st) {
         Measure(
-            st, [](Started &s) { s.Menu(ID_SHOW_PRACTICE_FILE); },
+            st, [](Started &s) { s.Menu(Command::showPracticeFile); },
             [](Started &s) { s.Key(Qt::Key_D, Qt::ControlModifier); });
     });
     // Each option: a click on the other button of its group, every iteration.
-    const std::vector<std::pair<const char *, std::pair<int, int>>> options = {
-        {"option: kind", {IDC_KIND_WORDS, IDC_KIND_BOTH}},
-        {"option: asterisk lines", {IDC_MARKED_ONLY, IDC_ALL_LINES}},
-        {"option: direction", {IDC_JAPANESE_FIRST, IDC_FOREIGN_FIRST}},
-        {"option: order", {IDC_RANDOM_ORDER, IDC_FILE_ORDER}},
+    const std::vector<std::pair<const char *, std::pair<Control, Control>>> options = {
+        {"option: kind", {Control::kindWords, Control::kindBoth}},
+        {"option: asterisk lines", {Control::markedOnly, Control::allLines}},
+        {"option: direction", {Control::japaneseFirst, Control::foreignFirst}},
+        {"option: order", {Control::randomOrder, Control::fileOrder}},
     };
     for (const auto &[name, buttons] : options) {
         const auto pair = buttons;
@@ -200,7 +200,7 @@ void RegisterAll() {
         });
     }
     Register("count report (60 years)",
-             [](benchmark::State &st) { Measure(st, [](Started &s) { s.Menu(ID_SHOW_ENTER_COUNT); }); });
+             [](benchmark::State &st) { Measure(st, [](Started &s) { s.Menu(Command::showEnterCount); }); });
     // The calendar is a modal window: painted once it is up, then closed.
     Register("practice calendar (60 years)", [](benchmark::State &st) {
         Measure(st, [](Started &s) {
@@ -210,7 +210,7 @@ void RegisterAll() {
                     modal->reject();
                 }
             });
-            s.Menu(ID_SHOW_PRACTICE_CALENDAR);
+            s.Menu(Command::showPracticeCalendar);
         });
     });
     // The same on the view of answers, which the window opens on once it was left there.
@@ -225,7 +225,7 @@ void RegisterAll() {
                         modal->reject();
                     }
                 });
-                s.Menu(ID_SHOW_PRACTICE_CALENDAR);
+                s.Menu(Command::showPracticeCalendar);
             },
             [&switched](Started &s) {
                 if (switched)
@@ -238,29 +238,29 @@ void RegisterAll() {
                     if (modal)
                         modal->reject();
                 });
-                s.Menu(ID_SHOW_PRACTICE_CALENDAR);
+                s.Menu(Command::showPracticeCalendar);
             });
     });
-    const std::vector<std::pair<const char *, int>> marks = {
-        {"mark words", ID_MARK_WORDS},       {"unmark words", ID_UNMARK_WORDS},
-        {"mark examples", ID_MARK_EXAMPLES}, {"unmark examples", ID_UNMARK_EXAMPLES},
-        {"mark all", ID_MARK_ALL},           {"unmark all", ID_UNMARK_ALL},
-        {"mark range (all)", ID_MARK_RANGE}, {"unmark range (all)", ID_UNMARK_RANGE},
+    const std::vector<std::pair<const char *, Command>> marks = {
+        {"mark words", Command::markWords},       {"unmark words", Command::unmarkWords},
+        {"mark examples", Command::markExamples}, {"unmark examples", Command::unmarkExamples},
+        {"mark all", Command::markAll},           {"unmark all", Command::unmarkAll},
+        {"mark range (all)", Command::markRange}, {"unmark range (all)", Command::unmarkRange},
     };
     for (const auto &[name, command] : marks) {
-        const int id = command;
-        const bool range = id == ID_MARK_RANGE || id == ID_UNMARK_RANGE;
+        const Command id = command;
+        const bool range = id == Command::markRange || id == Command::unmarkRange;
         // Each mark command finds every line in the state it changes: marked before an unmark,
         // unmarked before a mark.
-        const bool putMark =
-            id == ID_MARK_WORDS || id == ID_MARK_EXAMPLES || id == ID_MARK_ALL || id == ID_MARK_RANGE;
+        const bool putMark = id == Command::markWords || id == Command::markExamples ||
+                             id == Command::markAll || id == Command::markRange;
         Register(name, [id, range, putMark](benchmark::State &st) {
             Measure(
                 st, [id](Started &s) { s.Menu(id); },
                 [range, putMark](Started &s) {
-                    s.Menu(putMark ? ID_UNMARK_ALL : ID_MARK_ALL);
+                    s.Menu(putMark ? Command::unmarkAll : Command::markAll);
                     if (range)
-                        s.Script().inputBoxAnswers = {{"1"}, {std::to_string(kLines)}, {"0"}};
+                        s.Script().numberPromptAnswers = {{"1"}, {std::to_string(kLines)}, {"0"}};
                 });
         });
     }
@@ -271,7 +271,7 @@ void RegisterAll() {
             [](Started &s) {
                 s.Key(Qt::Key_Return);
                 s.Key(Qt::Key_F5);
-                s.Script().answers = {IDYES};
+                s.Script().answers = {Answer::yes};
             });
     });
 }
@@ -281,7 +281,7 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    CPocopocoApp::SetupQt();
+    Application::SetupQt();
     RegisterAll();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

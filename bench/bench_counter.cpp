@@ -13,7 +13,7 @@
 #include "settings/Settings.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestSupport.h"
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 namespace {
 constexpr int kDays = 21915;
@@ -34,7 +34,7 @@ public:
         return bench;
     }
 
-    CPocopocoView &View() { return *m_view; }
+    DrillView &View() { return *m_view; }
     StepCounter &Counter() { return m_counter; }
     const std::string &CountPath() const { return m_countPath; }
 
@@ -52,7 +52,7 @@ private:
         }
         m_countPath = m_dir.File("Pocopoco.cnt");
         WriteBytes(m_countPath, bytes);
-        m_view = std::make_unique<CPocopocoView>(desktop);
+        m_view = std::make_unique<DrillView>(desktop);
         m_view->OnInitialUpdate();
         m_settings.Open(m_dir.File("Pocopoco.dat"));
         m_counter.CreateCountFile(m_countPath, m_dir.Path().string(), m_settings, desktop);
@@ -61,7 +61,7 @@ private:
     TempDir m_dir;
     ClockScope m_clock;
     std::string m_countPath;
-    std::unique_ptr<CPocopocoView> m_view;
+    std::unique_ptr<DrillView> m_view;
     SettingsFile m_settings;
     StepCounter m_counter;
 };
@@ -71,7 +71,7 @@ void BM_ReadRaw(benchmark::State &state) {
     const std::string &path = Bench::Get().CountPath();
     std::string content;
     for (auto _ : state) {
-        CFile file(path, CFile::Mode::read);
+        File file(path, File::Mode::read);
         content.resize(static_cast<std::size_t>(file.GetLength()));
         file.Read(content.data(), content.size());
         file.Close();
@@ -83,16 +83,16 @@ BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMicrosecond);
 
 // What the list itself costs: emptying it and adding the report's own lines, made beforehand.
 void BM_AddLinesToList(benchmark::State &state) {
-    CPocopocoView &view = Bench::Get().View();
+    DrillView &view = Bench::Get().View();
     view.OnShowEnterCount();
-    CListBox &list = view.DictList();
+    LineList &list = view.List();
     const std::vector<std::string> lines = list.Items();
     for (auto _ : state) {
-        list.SetRedraw(false);
-        list.ResetContent();
+        list.SetUpdatesEnabled(false);
+        list.Clear();
         for (const auto &line : lines)
-            list.AddString(line);
-        list.SetRedraw(true);
+            list.Append(line);
+        list.SetUpdatesEnabled(true);
     }
     state.counters["lines"] = list.GetCount();
 }
@@ -100,10 +100,10 @@ BENCHMARK(BM_AddLinesToList)->Unit(benchmark::kMicrosecond);
 
 // Goal: within 5 x BM_ReadRaw + BM_AddLinesToList.
 void BM_Report(benchmark::State &state) {
-    CPocopocoView &view = Bench::Get().View();
+    DrillView &view = Bench::Get().View();
     for (auto _ : state)
         view.OnShowEnterCount();
-    state.counters["lines"] = view.DictList().GetCount();
+    state.counters["lines"] = view.List().GetCount();
 }
 BENCHMARK(BM_Report)->Unit(benchmark::kMicrosecond);
 
@@ -120,23 +120,23 @@ BENCHMARK(BM_Batch)->Unit(benchmark::kMicrosecond);
 
 void BM_Refresh(benchmark::State &state) {
     Bench &bench = Bench::Get();
-    CPocopocoView &view = bench.View();
+    DrillView &view = bench.View();
     view.OnShowEnterCount();
     for (auto _ : state)
-        bench.Counter().RefreshCountReport(view.DictList());
+        bench.Counter().RefreshCountReport(view.List());
 }
 BENCHMARK(BM_Refresh)->Unit(benchmark::kMicrosecond);
 
 // The follow-up of one step while the report is shown.
 void BM_StepFollowUp(benchmark::State &state) {
     Bench &bench = Bench::Get();
-    CPocopocoView &view = bench.View();
+    DrillView &view = bench.View();
     StepCounter &counter = bench.Counter();
     view.OnShowEnterCount();
     for (auto _ : state) {
         counter.CountStep();
         counter.UpdateCountFile(bench.desktop);
-        counter.RefreshCountReport(view.DictList());
+        counter.RefreshCountReport(view.List());
     }
 }
 BENCHMARK(BM_StepFollowUp)->Unit(benchmark::kMicrosecond);

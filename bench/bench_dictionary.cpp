@@ -8,7 +8,7 @@
 
 #include "support/ScriptedDesktop.h"
 #include "support/TestSupport.h"
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 namespace {
 constexpr int kFullDictionary = 30001;
@@ -30,7 +30,7 @@ struct Bench {
     Bench() : clock({2024, 1, 5, 12, 0, 0}) {
         path = dir.File("dict.txt");
         WriteBytes(path, MakeDictionary());
-        view = std::make_unique<CPocopocoView>(desktop);
+        view = std::make_unique<DrillView>(desktop);
         view->OnInitialUpdate();
         desktop.fileDialogAnswers = {path};
         view->OnChooseDictionary();
@@ -40,7 +40,7 @@ struct Bench {
     ClockScope clock;
     ScriptedDesktop desktop;
     std::string path;
-    std::unique_ptr<CPocopocoView> view;
+    std::unique_ptr<DrillView> view;
 };
 
 void BM_MarkAndUnmarkAll(benchmark::State &state) {
@@ -81,7 +81,7 @@ BENCHMARK(BM_SearchWholeList)->Unit(benchmark::kMillisecond);
 // dictionary, and marking it changed would add an edit to every iteration.
 void BM_SaveWithBackup(benchmark::State &state) {
     Bench b;
-    Dictionary dictionary(b.view->DictList(), b.desktop);
+    Dictionary dictionary(b.view->List(), b.desktop);
     dictionary.SetPath(b.path);
     dictionary.SetContent(ListContent::dictionary);
     for (auto _ : state) {

@@ -13,7 +13,7 @@
 #include "platform/Text.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestSupport.h"
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 namespace {
 constexpr int kFullDictionary = 30001;
@@ -45,7 +45,7 @@ std::string MakeDictionary(int lines) {
 // sequence working in the start directory.
 struct Drill {
     std::string path;
-    std::unique_ptr<CPocopocoView> view;
+    std::unique_ptr<DrillView> view;
 };
 
 class Bench {
@@ -65,7 +65,7 @@ public:
             std::filesystem::create_directory(start);
             const std::filesystem::path before = std::filesystem::current_path();
             std::filesystem::current_path(start);
-            drill.view = std::make_unique<CPocopocoView>(desktop);
+            drill.view = std::make_unique<DrillView>(desktop);
             drill.view->OnInitialUpdate();
             std::filesystem::current_path(before);
             desktop.fileDialogAnswers = {drill.path};
@@ -85,8 +85,8 @@ public:
     }
 
     ScriptedDesktop desktop;
-    CForm form;
-    CListBox &list = form.Add<CListBox>(IDC_DICT_LIST);
+    Form form;
+    LineList &list = form.Add<LineList>(Control::dictionaryList);
     Dictionary dictionary{list, desktop};
     PracticeSequence practice;
 
@@ -99,9 +99,9 @@ private:
 };
 
 // The form's options with the order of the given radio button.
-PracticeOptions InOrder(int buttonId) {
+PracticeOptions InOrder(Control buttonId) {
     PracticeOptions options;
-    options.randomOrder = buttonId == IDC_RANDOM_ORDER;
+    options.randomOrder = buttonId == Control::randomOrder;
     return options;
 }
 
@@ -128,7 +128,7 @@ void BM_LoadListFile(benchmark::State &state) {
 }
 BENCHMARK(BM_LoadListFile)->Unit(benchmark::kMillisecond);
 
-void BuildBenchmark(benchmark::State &state, int orderButton) {
+void BuildBenchmark(benchmark::State &state, Control orderButton) {
     Bench &bench = Bench::Get();
     Drill &drill = bench.ForLines(kFullDictionary);
     bench.dictionary.LoadListFile(drill.path);
@@ -140,17 +140,17 @@ void BuildBenchmark(benchmark::State &state, int orderButton) {
     state.counters["pairs"] = bench.practice.Count() / 2;
 }
 
-void BM_BuildFileOrder(benchmark::State &state) { BuildBenchmark(state, IDC_FILE_ORDER); }
+void BM_BuildFileOrder(benchmark::State &state) { BuildBenchmark(state, Control::fileOrder); }
 BENCHMARK(BM_BuildFileOrder)->Unit(benchmark::kMillisecond);
 
-void BM_BuildRandom(benchmark::State &state) { BuildBenchmark(state, IDC_RANDOM_ORDER); }
+void BM_BuildRandom(benchmark::State &state) { BuildBenchmark(state, Control::randomOrder); }
 BENCHMARK(BM_BuildRandom)->Unit(benchmark::kMillisecond);
 
 // The goal: this stays within ten times BM_ReadRaw.
 void BM_LoadAndRandomBuild(benchmark::State &state) {
     Bench &bench = Bench::Get();
     Drill &drill = bench.ForLines(kFullDictionary);
-    const PracticeOptions options = InOrder(IDC_RANDOM_ORDER);
+    const PracticeOptions options = InOrder(Control::randomOrder);
     for (auto _ : state) {
         bench.dictionary.LoadListFile(drill.path);
         bench.practice.BuildPracticeSet(bench.dictionary.Lines(), options, bench.desktop);
@@ -164,7 +164,7 @@ BENCHMARK(BM_LoadAndRandomBuild)->Unit(benchmark::kMillisecond);
 void BM_LoadAndRandomBuildUtf8(benchmark::State &state) {
     Bench &bench = Bench::Get();
     const std::string &path = bench.Utf8Path();
-    const PracticeOptions options = InOrder(IDC_RANDOM_ORDER);
+    const PracticeOptions options = InOrder(Control::randomOrder);
     for (auto _ : state) {
         bench.dictionary.LoadListFile(path);
         bench.practice.BuildPracticeSet(bench.dictionary.Lines(), options, bench.desktop,
@@ -178,7 +178,7 @@ BENCHMARK(BM_LoadAndRandomBuildUtf8)->Unit(benchmark::kMillisecond);
 // One Enter on a built sequence: the goal is the same cost for 10 and 30,001 lines.
 void BM_Step(benchmark::State &state) {
     Drill &drill = Bench::Get().ForLines(static_cast<int>(state.range(0)));
-    CPocopocoView &view = *drill.view;
+    DrillView &view = *drill.view;
     // The first Enter builds the sequence that choosing the dictionary left stale; every Enter
     // measured then moves on by one item of a built sequence.
     view.OnEnter();

@@ -17,7 +17,7 @@
 #include "settings/Settings.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestSupport.h"
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 namespace {
 constexpr int kLines = 30001;
@@ -58,12 +58,12 @@ struct Scene {
         settings::WriteField(dir.File("Pocopoco.dat"), settings::selfGrading,
                              std::string(1, grading ? '\0' : '\1'));
         WriteBytes(dir.File("Pocopoco.rev"), MakeReviewFile(path));
-        view = std::make_unique<CPocopocoView>(desktop);
+        view = std::make_unique<DrillView>(desktop);
         view->OnInitialUpdate();
     }
     TempDir dir;
     ScriptedDesktop desktop;
-    std::unique_ptr<CPocopocoView> view;
+    std::unique_ptr<DrillView> view;
 };
 
 void BM_ReadReviewFile(benchmark::State &state) {

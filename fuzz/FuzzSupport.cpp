@@ -43,8 +43,8 @@ Scene::Scene(LocalTime today) : clock(today) {}
 
 Scene::~Scene() { view.reset(); }
 
-CPocopocoView &Scene::Start() {
-    view = std::make_unique<CPocopocoView>(desktop);
+DrillView &Scene::Start() {
+    view = std::make_unique<DrillView>(desktop);
     view->OnInitialUpdate();
     return *view;
 }
@@ -55,12 +55,12 @@ void Scene::ShowAsDictionary(const std::vector<std::string> &lines, const std::s
     Run([&] { view->OnChooseDictionary(); });
     Require(view->GetDictionary().IsShown() && view->GetDictionary().Path() == path,
             "the chosen file is the dictionary shown");
-    CListBox &list = view->DictList();
-    list.SetRedraw(false);
-    list.ResetContent();
+    LineList &list = view->List();
+    list.SetUpdatesEnabled(false);
+    list.Clear();
     for (const std::string &line : lines)
-        list.AddString(line);
-    list.SetRedraw(true);
+        list.Append(line);
+    list.SetUpdatesEnabled(true);
 }
 
 void Scene::Reset() {
@@ -68,7 +68,7 @@ void Scene::Reset() {
     desktop.answers.clear();
     desktop.fileDialogAnswers.clear();
     desktop.searchAnswers.clear();
-    desktop.inputBoxAnswers.clear();
+    desktop.numberPromptAnswers.clear();
 }
 
 Scene &SharedScene() {

@@ -10,7 +10,7 @@
 
 #include "support/ScriptedDesktop.h"
 #include "support/TestSupport.h"
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 // Pieces shared by the fuzz targets. Each input runs in a world of its own: a fresh start
 // directory that is the current directory, a fixed day, a scripted desktop that answers every
@@ -37,7 +37,7 @@ public:
     Scene &operator=(const Scene &) = delete;
 
     // Constructs the view and runs its initialisation (through the command dispatch).
-    CPocopocoView &Start();
+    DrillView &Start();
     // Shows the lines in the list as a loaded dictionary at `path`: an empty file there is
     // chosen through the file dialog, then the lines take the place of what it loaded, so that
     // any bytes can form a line.
@@ -54,7 +54,7 @@ public:
     TempDir dir;
     ClockScope clock;
     ScriptedDesktop desktop;
-    std::unique_ptr<CPocopocoView> view;
+    std::unique_ptr<DrillView> view;
 };
 
 // One started scene for the whole process, for the targets whose inputs only fill the list:
@@ -63,12 +63,12 @@ Scene &SharedScene();
 
 // A list box of its own, for a subsystem run without the view (on the scene's desktop).
 struct LoneList {
-    LoneList() : list(form.Add<CListBox>(IDC_DICT_LIST)) {}
+    LoneList() : list(form.Add<LineList>(Control::dictionaryList)) {}
     LoneList(const LoneList &) = delete;
     LoneList &operator=(const LoneList &) = delete;
 
-    CForm form;
-    CListBox &list;
+    Form form;
+    LineList &list;
 };
 
 // A record of the builder's first pass, as the references state it: letter, text, line number.

@@ -106,7 +106,7 @@ std::vector<std::string> Report(const std::string &file, const std::string &path
     return lines;
 }
 
-void CheckReport(const CListBox &list, const std::vector<std::string> &expected, const char *what) {
+void CheckReport(const LineList &list, const std::vector<std::string> &expected, const char *what) {
     using fuzz::Require;
     const std::vector<std::string> &lines = list.Items();
     for (std::size_t i = 4; i < lines.size(); ++i) {
@@ -115,7 +115,7 @@ void CheckReport(const CListBox &list, const std::vector<std::string> &expected,
                 "a record line is 33 bytes before its month total");
     }
     Require(lines == expected, what);
-    Require(list.GetCurSel() == static_cast<int>(lines.size()) - 1, "the report selects today's line");
+    Require(list.Selected() == static_cast<int>(lines.size()) - 1, "the report selects today's line");
 }
 
 LocalTime Day(int dayNumber) {
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     fuzz::Scene scene(Day(today));
-    CPocopocoView &view = scene.Start();
+    DrillView &view = scene.Start();
     const std::string path = view.Counter().Path();
     Require(path == scene.dir.File("Pocopoco.cnt"), "a new start directory gets the default count file");
     // The counter under test takes over the view's count file while it is still one; the steps are
@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         scene.Run([&] { counter.UpdateCountFile(scene.desktop); });
         scene.Run([&] { counter.BuildCountReport(report.list); });
         scene.Run([&] { view.OnShowEnterCount(); });
-        const std::string refusal = FileErrorText(CFileException(CFileException::invalidFile, path));
+        const std::string refusal = FileErrorText(FileError(FileError::invalidFile, path));
         Require(scene.TakeBoxes() == std::vector<std::string>(3, refusal),
                 "a count file over the bound is refused by the batch and both reports");
         Require(ReadBytes(path) == file, "a count file over the bound is left as it is");
@@ -194,9 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     scene.Run([&] { counter.UpdateCountFile(scene.desktop); });
     if (file.size() < 4) {
         Require(ReadBytes(path) == file, "a count file without a header is left as it is");
-        Require(scene.desktop.boxes.size() == 1 && scene.desktop.boxes[0].icon == MbIcon::stop &&
-                    scene.desktop.boxes[0].text ==
-                        FileErrorText(CFileException(CFileException::endOfFile, path)),
+        Require(scene.desktop.boxes.size() == 1 && scene.desktop.boxes[0].icon == MessageIcon::stop &&
+                    scene.desktop.boxes[0].text == FileErrorText(FileError(FileError::endOfFile, path)),
                 "a count file without a header is reported as a file error");
         Require(counter.PendingSteps() == pending, "the steps of a failed batch are kept");
         return 0;
@@ -241,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 (countedByView ? std::vector<std::string>{} : std::vector<std::string>{date}),
             "the view's report's messages");
     Require(view.GetDictionary().Content() == ListContent::countReport, "the list shows the report");
-    CheckReport(view.DictList(), Report(file, path), "the view's list shows the report");
+    CheckReport(view.List(), Report(file, path), "the view's list shows the report");
 
     // A step while the report is shown, possibly days later.
     today += advance;

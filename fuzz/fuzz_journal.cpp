@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bool failed = false;
     try {
         recovery = RecoverFromJournal(path);
-    } catch (const CFileException &) {
+    } catch (const FileError &) {
         failed = true;
     }
     Require(!failed, "a journal of a writable dictionary is always finished");

@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // An edit that leaves the first line as it was leaves nothing to save.
     dictionary.SetContent(ListContent::dictionary);
     if (!lines.empty()) {
-        lone.list.SetCurSel(0);
+        lone.list.Select(0);
         const std::string first = lines.front();
         Require(dictionary.CommitLineEdit(first) && !dictionary.IsModified() &&
                     lone.list.Items() == expected.lines,
@@ -204,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // A file the save wrote holds lines of at most 199 bytes, each ended by CR LF: the documented
     // reading applies; an unsaved file reads as it did at first.
     const Reading chosen = onDisk == bytes ? expected : DocumentedRead(onDisk);
-    CPocopocoView &view = *scene.view;
+    DrillView &view = *scene.view;
     std::vector<std::string> firstBoxes;
     if (view.GetDictionary().Path().empty()) {
         firstBoxes.push_back(Sjis(u8"まだ一度も辞書が登録されていません\n\n"
@@ -214,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     firstBoxes.insert(firstBoxes.end(), chosen.boxes.begin(), chosen.boxes.end());
     scene.desktop.fileDialogAnswers = {path};
     scene.Run([&] { view.OnChooseDictionary(); });
-    Require(view.DictList().Items() == chosen.lines, "the view's list holds the chosen file's lines");
+    Require(view.List().Items() == chosen.lines, "the view's list holds the chosen file's lines");
     Require(view.GetDictionary().IsLoadIncomplete() == (chosen.incomplete == 1),
             "the view's flag of a load that stopped early");
     Require(view.GetDictionary().Content() == ListContent::dictionary && view.GetDictionary().Path() == path,
@@ -223,9 +223,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(boxes.size() >= firstBoxes.size() &&
                 std::equal(firstBoxes.begin(), firstBoxes.end(), boxes.begin()),
             "the loader's messages come first");
-    Require(view.Form().GetDlgItemText(IDC_STATUS_LABEL) ==
+    Require(view.Controls().TextOf(Control::statusLabel) ==
                 Sjis(u8"辞書ファイルを下のリストに表示しています"),
             "the status label after a load");
-    Require(view.Form().GetDlgItemText(IDC_DICT_FIELD) == " " + path, "the dictionary field names the file");
+    Require(view.Controls().TextOf(Control::dictionaryField) == " " + path,
+            "the dictionary field names the file");
     return 0;
 }

@@ -112,7 +112,7 @@ public:
     Run(fuzz::Scene &scene, const std::vector<std::string> &lines)
         : m_scene(scene), m_dictionary(m_lone.list, scene.desktop), m_lines(lines) {
         for (const std::string &line : lines)
-            m_lone.list.AddString(line);
+            m_lone.list.Append(line);
         m_dictionary.SetPath(m_scene.dir.File("dict.txt"));
         m_dictionary.SetContent(ListContent::dictionary);
     }
@@ -120,7 +120,7 @@ public:
     void Menu(int first, int last, int kind, int put, bool sample, bool shown) {
         m_dictionary.SetPath(sample ? m_scene.dir.File("Sample.txt") : m_scene.dir.File("dict.txt"));
         m_dictionary.SetContent(shown ? ListContent::dictionary : ListContent::nothing);
-        const int sel = m_lone.list.GetCurSel();
+        const int sel = m_lone.list.Selected().value_or(-1);
         const std::vector<std::string> linesBefore = m_lines;
         m_dictionary.ClearModified();
         bool changed = false;
@@ -162,12 +162,13 @@ public:
         // The view makes the practice sequence stale when a mark command returns true.
         fuzz::Require(changed && m_dictionary.IsModified() == (m_lines != linesBefore),
                       "a mark command marks the dictionary changed when it changed a line");
-        fuzz::Require(m_lone.list.GetCurSel() == ((sel < 0 || sel >= n) ? (first < n ? first : -1) : sel),
+        fuzz::Require(m_lone.list.Selected().value_or(-1) ==
+                          ((sel < 0 || sel >= n) ? (first < n ? first : -1) : sel),
                       "a mark command keeps the selection, or selects the first line of its range");
     }
 
     void F5(int sel) {
-        m_lone.list.SetCurSel(sel);
+        m_lone.list.Select(sel);
         m_dictionary.ClearModified();
         bool changed = false;
         m_scene.Run([&] { changed = m_dictionary.ToggleAsterisk(); });
@@ -183,12 +184,13 @@ public:
         Expect(c.tooLong ? std::vector<std::string>{TooLongText(1, '*')} : std::vector<std::string>{},
                "the line after F5");
         const int n = static_cast<int>(m_lines.size());
-        fuzz::Require(m_lone.list.GetCurSel() == std::min(sel + 1, n - 1), "F5 moves the selection down");
+        fuzz::Require(m_lone.list.Selected().value_or(-1) == std::min(sel + 1, n - 1),
+                      "F5 moves the selection down");
         fuzz::Require(changed &&
                           m_dictionary.IsModified() == (m_lines[static_cast<std::size_t>(sel)] != before),
                       "F5 marks the dictionary changed when it changed the line");
         if (c.text && c.text->size() > before.size()) {
-            m_lone.list.SetCurSel(sel);
+            m_lone.list.Select(sel);
             m_scene.Run([&] { m_dictionary.ToggleAsterisk(); });
             fuzz::Require(m_lone.list.GetText(sel) == before, "F5 twice takes away the mark F5 put");
             m_lines[static_cast<std::size_t>(sel)] = before;
@@ -197,7 +199,7 @@ public:
     }
 
     void F6(int sel) {
-        m_lone.list.SetCurSel(sel);
+        m_lone.list.Select(sel);
         m_dictionary.ClearModified();
         bool changed = false;
         m_scene.Run([&] { changed = m_dictionary.ToggleStartMark(); });
@@ -218,7 +220,7 @@ public:
         if (explain)
             boxes.push_back(Explanation());
         Expect(boxes, "the line after F6");
-        fuzz::Require(m_lone.list.GetCurSel() == sel, "F6 keeps the selection");
+        fuzz::Require(m_lone.list.Selected().value_or(-1) == sel, "F6 keeps the selection");
         fuzz::Require(changed &&
                           m_dictionary.IsModified() == (m_lines[static_cast<std::size_t>(sel)] != before),
                       "F6 marks the dictionary changed when it changed the line");

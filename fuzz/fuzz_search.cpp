@@ -86,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int n = static_cast<int>(lines.size());
 
     fuzz::Scene &scene = fuzz::SharedScene();
-    CPocopocoView &view = *scene.view;
+    DrillView &view = *scene.view;
     scene.ShowAsDictionary(lines, scene.dir.File("dict.txt"));
     const int startSel = n == 0 ? -1 : static_cast<int>((data[0] >> 1) & 15) % (n + 1) - 1;
-    view.DictList().SetCurSel(startSel);
+    view.List().Select(startSel);
     scene.TakeBoxes();
     // The search of the previous input stays with the view.
     const std::string textBefore = view.GetSearch().Text();
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Require(scene.TakeBoxes() ==
                     std::vector<std::string>{Format(Sjis(u8"%d 文字以内で入力してください。").c_str(), 100)},
                 "a search text over 100 bytes is refused");
-        Require(view.GetSearch().Text() == textBefore && view.DictList().GetCurSel() == startSel,
+        Require(view.GetSearch().Text() == textBefore && view.List().Selected().value_or(-1) == startSel,
                 "a cancelled search changes neither the text nor the selection");
         Require(view.GetSearch().MatchCase() == matchCase, "the case flag as it stood at Enter");
         return 0;
@@ -117,12 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto check = [&](int found, const char *what) {
         if (found >= 0)
             sel = found;
-        Require(view.DictList().GetCurSel() == sel, what);
+        Require(view.List().Selected().value_or(-1) == sel, what);
         Require(scene.TakeBoxes() ==
                     (found < 0 ? std::vector<std::string>{NotFound(text)} : std::vector<std::string>{}),
                 "the not-found message");
         if (sel >= 0)
-            Require(view.Form().GetDlgItemText(IDC_LINE_LABEL) == Format(Sjis(u8"  %d行目").c_str(), sel + 1),
+            Require(view.Controls().TextOf(Control::lineLabel) == Format(Sjis(u8"  %d行目").c_str(), sel + 1),
                     "the line label follows the selection");
     };
     const auto from = [&] { return sel < 0 || sel >= n ? 0 : sel; };

@@ -75,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     scene.Run([&] { scene.Start(); });
     Require(scene.view != nullptr, "start-up gives a view");
-    CPocopocoView &view = *scene.view;
+    DrillView &view = *scene.view;
     const std::string defaultCount = scene.dir.File("Pocopoco.cnt");
-    for (const std::string &line : view.DictList().Items())
+    for (const std::string &line : view.List().Items())
         Require(line.size() <= static_cast<std::size_t>(kMaxLineBytes),
                 "no list line over 199 bytes after a load");
     Require(view.Practice().Count() % 2 == 0 && view.Practice().Count() <= kMaxPracticeItems,
@@ -91,14 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string &countPath = view.Counter().Path();
     Require(dictPath.empty() || dictPath == storedDict, "the dictionary path is the stored one or none");
     if (dictPath == "d.txt")
-        Require(view.GetDictionary().Content() == ListContent::dictionary && view.DictList().GetCount() == 4,
+        Require(view.GetDictionary().Content() == ListContent::dictionary && view.List().GetCount() == 4,
                 "the stored dictionary is loaded");
     Require(countPath == storedCount || countPath == defaultCount,
             "the count file is the stored one or the default one");
     const std::uint8_t kind = At(stored, settings::itemKind.offset);
-    Require(view.Form().IsDlgButtonChecked(kind == 1   ? IDC_KIND_WORDS
-                                           : kind == 2 ? IDC_KIND_EXAMPLES
-                                                       : IDC_KIND_BOTH) == BST_CHECKED,
+    Require(view.Controls().IsChecked(kind == 1   ? Control::kindWords
+                                      : kind == 2 ? Control::kindExamples
+                                                  : Control::kindBoth) == true,
             "the stored kind option");
     const bool countDefault = countPath == defaultCount;
 

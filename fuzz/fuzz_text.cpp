@@ -95,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::Scene &scene = fuzz::SharedScene();
     fuzz::LoneList lone;
     Dictionary dictionary(lone.list, scene.desktop);
-    lone.list.AddString(line);
-    lone.list.SetCurSel(0);
+    lone.list.Append(line);
+    lone.list.Select(0);
     // A line break or a control character brought in is refused, and the line stays; one the line
     // already held may be found again among the characters left.
     scene.TakeBoxes();

@@ -210,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The save writes every line back byte for byte, the mark first.
     dictionary.SetContent(ListContent::dictionary);
     if (!lines.empty()) {
-        lone.list.SetCurSel(0);
+        lone.list.Select(0);
         Require(dictionary.CommitLineEdit(ToUtf8(lines.front(), TextEncoding::utf8)) &&
                     lone.list.Items() == lines,
                 "an edit to the same text changes no line");

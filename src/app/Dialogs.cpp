@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/QtText.h"
-#include "dictionary/InputBox.h"
+#include "dictionary/NumberPrompt.h"
 #include "dictionary/Search.h"
 #include "platform/Desktop.h"
 #include "platform/Text.h"
@@ -18,8 +18,7 @@
 bool TakeFieldText(QLineEdit *field, Desktop &desktop, std::string &out, TextEncoding encoding) {
     const auto text = FromQt(field->text(), encoding);
     if (!text) {
-        AfxMessageBox(desktop,
-                      Sjis(u8"Shift-JIS で表せない文字が含まれています\n\nその文字を除いてください"));
+        ShowMessage(desktop, Sjis(u8"Shift-JIS で表せない文字が含まれています\n\nその文字を除いてください"));
         field->setFocus();
         return false;
     }
@@ -44,21 +43,21 @@ bool IsEnter(const QKeyEvent *event) {
 int DluX(const QWidget *w, int units) { return units * QFontMetrics(w->font()).averageCharWidth() / 4; }
 } // namespace
 
-InputBoxDialog::InputBoxDialog(CInputBox &model, Desktop &desktop, QWidget *parent)
+NumberPromptDialog::NumberPromptDialog(NumberPrompt &model, Desktop &desktop, QWidget *parent)
     : EnterConfirmsDialog(parent), m_model(model), m_desktop(desktop) {
     setObjectName(QStringLiteral("inputBox"));
-    m_model.OnInitDialog();
+    m_model.OnOpen();
     // An empty title would make Qt show the application's name: a single space keeps the
     // title bar blank, as the line and word modes have it.
     const QString title = ToQt(m_model.Title());
     setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
     auto *layout = new QVBoxLayout(this);
     for (int i = 0; i < 3; ++i) {
-        m_labels[i] = PlainLabel(ToQt(m_model.Label(i).GetWindowText()), this);
+        m_labels[i] = PlainLabel(ToQt(m_model.Caption(i).Text()), this);
         m_labels[i]->setObjectName(QStringLiteral("label%1").arg(i + 1));
         layout->addWidget(m_labels[i]);
     }
-    m_number = new QLineEdit(ToQt(m_model.NumberField().GetWindowText()), this);
+    m_number = new QLineEdit(ToQt(m_model.NumberField().Text()), this);
     m_number->setObjectName(QStringLiteral("number"));
     m_number->setFixedWidth(DluX(this, 40) + 16);
     layout->addWidget(m_number);
@@ -66,34 +65,34 @@ InputBoxDialog::InputBoxDialog(CInputBox &model, Desktop &desktop, QWidget *pare
     m_number->setFocus();
 }
 
-void InputBoxDialog::accept() {
+void NumberPromptDialog::accept() {
     std::string text;
     if (!TakeFieldText(m_number, m_desktop, text))
         return;
-    m_model.NumberField().SetWindowText(text);
-    if (m_model.OnOK())
+    m_model.NumberField().SetText(text);
+    if (m_model.OnAccept())
         QDialog::accept();
     else
         m_number->setFocus();
 }
 
-SearchDialog::SearchDialog(CSearchDlg &model, Desktop &desktop, QWidget *parent)
+SearchDialog::SearchDialog(SearchPrompt &model, Desktop &desktop, QWidget *parent)
     : EnterConfirmsDialog(parent), m_model(model), m_desktop(desktop) {
     setObjectName(QStringLiteral("searchDialog"));
-    m_model.OnInitDialog();
+    m_model.OnOpen();
     setWindowTitle(ToQt(u8"検索"));
     auto *grid = new QGridLayout(this);
     grid->addWidget(PlainLabel(ToQt(u8"検索する文字列"), this), 0, 0);
-    const CEdit &field = m_model.TextField();
-    m_text = new QLineEdit(ToQt(field.GetWindowText(), field.GetTextEncoding()), this);
+    const TextField &field = m_model.TextInput();
+    m_text = new QLineEdit(ToQt(field.Text(), field.GetTextEncoding()), this);
     m_text->setObjectName(QStringLiteral("text"));
     if (field.GetLimitText() > 0)
         m_text->setMaxLength(field.GetLimitText());
     m_text->setMinimumWidth(DluX(this, 165));
     grid->addWidget(m_text, 0, 1);
-    m_matchCase = new QCheckBox(ToQt(m_model.MatchCaseBox().GetWindowText()), this);
+    m_matchCase = new QCheckBox(ToQt(m_model.MatchCaseBox().Text()), this);
     m_matchCase->setObjectName(QStringLiteral("matchCase"));
-    m_matchCase->setChecked(m_model.MatchCaseBox().GetCheck() == BST_CHECKED);
+    m_matchCase->setChecked(m_model.MatchCaseBox().IsChecked());
     grid->addWidget(m_matchCase, 1, 0, 1, 2);
     m_text->setFocus();
     m_text->selectAll();
@@ -101,11 +100,11 @@ SearchDialog::SearchDialog(CSearchDlg &model, Desktop &desktop, QWidget *parent)
 
 void SearchDialog::accept() {
     std::string text;
-    if (!TakeFieldText(m_text, m_desktop, text, m_model.TextField().GetTextEncoding()))
+    if (!TakeFieldText(m_text, m_desktop, text, m_model.TextInput().GetTextEncoding()))
         return;
-    m_model.TextField().SetWindowText(text);
-    m_model.MatchCaseBox().SetCheck(m_matchCase->isChecked() ? BST_CHECKED : BST_UNCHECKED);
-    if (m_model.OnOK())
+    m_model.TextInput().SetText(text);
+    m_model.MatchCaseBox().SetChecked(m_matchCase->isChecked() ? true : false);
+    if (m_model.OnAccept())
         QDialog::accept();
     else
         m_text->setFocus();

@@ -13,9 +13,9 @@
 
 #include "platform/Text.h"
 
-class CInputBox;
+class NumberPrompt;
 class QKeyEvent;
-class CSearchDlg;
+class SearchPrompt;
 class Desktop;
 
 // A dialog whose OK and Cancel buttons are hidden: Enter confirms wherever the focus is in
@@ -30,15 +30,15 @@ protected:
 };
 
 // The input box: shows the model's title, labels and number field; Enter runs the model's
-// OnOK, which may refuse the entry and keep the box open; Esc cancels.
-class InputBoxDialog : public EnterConfirmsDialog {
+// OnAccept, which may refuse the entry and keep the box open; Esc cancels.
+class NumberPromptDialog : public EnterConfirmsDialog {
     Q_OBJECT
 public:
-    InputBoxDialog(CInputBox &model, Desktop &desktop, QWidget *parent);
+    NumberPromptDialog(NumberPrompt &model, Desktop &desktop, QWidget *parent);
     void accept() override;
 
 private:
-    CInputBox &m_model;
+    NumberPrompt &m_model;
     Desktop &m_desktop;
     QLabel *m_labels[3];
     QLineEdit *m_number;
@@ -48,11 +48,11 @@ private:
 class SearchDialog : public EnterConfirmsDialog {
     Q_OBJECT
 public:
-    SearchDialog(CSearchDlg &model, Desktop &desktop, QWidget *parent);
+    SearchDialog(SearchPrompt &model, Desktop &desktop, QWidget *parent);
     void accept() override;
 
 private:
-    CSearchDlg &m_model;
+    SearchPrompt &m_model;
     Desktop &m_desktop;
     QLineEdit *m_text;
     QCheckBox *m_matchCase;

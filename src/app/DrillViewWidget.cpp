@@ -17,28 +17,29 @@
 #include "app/ListModel.h"
 #include "app/QtText.h"
 #include "platform/Text.h"
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 namespace {
-bool IsGroupBox(int id) {
-    return id == IDC_KIND_GROUP || id == IDC_DIRECTION_GROUP || id == IDC_MARK_GROUP || id == IDC_ORDER_GROUP;
+bool IsGroupBox(Control id) {
+    return id == Control::kindGroup || id == Control::directionGroup || id == Control::markGroup ||
+           id == Control::orderGroup;
 }
 
 // The form's controls that take the keyboard, in the order of its template, and those with a tab
 // stop. A radio group has its tab stop on its first button; Tab reaches the group at its checked
 // button. Groups without one are reached by a click only.
 struct KeyStop {
-    int id;
+    Control id;
     bool tabStop;
 };
 constexpr KeyStop kKeyOrder[] = {
-    {IDC_DRILL_BOX, true},    {IDC_DICT_LIST, true},      {IDC_ALL_LINES, true},
-    {IDC_MARKED_ONLY, false}, {IDC_FILE_ORDER, true},     {IDC_RANDOM_ORDER, false},
-    {IDC_KIND_BOTH, false},   {IDC_KIND_WORDS, false},    {IDC_KIND_EXAMPLES, false},
-    {IDC_DICT_FIELD, true},   {IDC_FOREIGN_FIRST, false}, {IDC_JAPANESE_FIRST, false},
+    {Control::drillBox, true},        {Control::dictionaryList, true}, {Control::allLines, true},
+    {Control::markedOnly, false},     {Control::fileOrder, true},      {Control::randomOrder, false},
+    {Control::kindBoth, false},       {Control::kindWords, false},     {Control::kindExamples, false},
+    {Control::dictionaryField, true}, {Control::foreignFirst, false},  {Control::japaneseFirst, false},
 };
 
-bool HasTabStop(int id) {
+bool HasTabStop(Control id) {
     return std::any_of(std::begin(kKeyOrder), std::end(kKeyOrder),
                        [id](const KeyStop &k) { return k.id == id && k.tabStop; });
 }
@@ -64,13 +65,13 @@ private:
 };
 } // namespace
 
-DrillViewWidget::DrillViewWidget(CPocopocoView &view, QWidget *parent) : QWidget(parent), m_view(view) {
+DrillViewWidget::DrillViewWidget(DrillView &view, QWidget *parent) : QWidget(parent), m_view(view) {
     setObjectName(QStringLiteral("drillView"));
     setFont(FormFont());
     setAutoFillBackground(true);
 }
 
-DrillViewWidget::~DrillViewWidget() { m_view.Form().SetObserver(nullptr); }
+DrillViewWidget::~DrillViewWidget() { m_view.Controls().SetObserver(nullptr); }
 
 QFont DrillViewWidget::FormFont() {
     QFont font(InstalledFamily(ToQt(u8"ＭＳ ゴシック")));
@@ -79,14 +80,16 @@ QFont DrillViewWidget::FormFont() {
 }
 
 void DrillViewWidget::CreateWidgets() {
-    CForm &form = m_view.Form();
+    Form &form = m_view.Controls();
     // Group boxes first, so that their radio buttons lie above them.
-    std::vector<int> order = form.ControlIds();
+    std::vector<Control> order;
+    for (ControlId id : form.ControlIds())
+        order.push_back(id.As<Control>());
     std::stable_partition(order.begin(), order.end(), IsGroupBox);
-    for (int id : order) {
-        CWnd *control = form.GetDlgItem(id);
+    for (Control id : order) {
+        FormControl *control = form.Find(id);
         QWidget *widget = nullptr;
-        if (auto *list = dynamic_cast<CListBox *>(control)) {
+        if (auto *list = dynamic_cast<LineList *>(control)) {
             auto *listView = new QListView(this);
             m_listModel = new ListModel(*list, listView);
             m_listModel->SetHiddenPart([this](int row) { return m_view.HiddenAnswer(row); });
@@ -102,13 +105,14 @@ void DrillViewWidget::CreateWidgets() {
                             return;
                         {
                             Applying applying(m_applying);
-                            list->SetCurSel(current.isValid() ? current.row() : LB_ERR);
+                            list->Select(current.isValid() ? current.row() : -1);
                         }
-                        Run(&CPocopocoView::OnListSelChange);
+                        Run(&DrillView::OnListSelectionChanged);
                     });
-            connect(listView, &QListView::doubleClicked, this, [this] { Run(&CPocopocoView::OnListDblClk); });
+            connect(listView, &QListView::doubleClicked, this,
+                    [this] { Run(&DrillView::OnListDoubleClick); });
             widget = listView;
-        } else if (auto *edit = dynamic_cast<CEdit *>(control)) {
+        } else if (auto *edit = dynamic_cast<TextField *>(control)) {
             auto *line = new QLineEdit(this);
             line->setReadOnly(edit->IsReadOnly());
             if (!edit->IsReadOnly()) {
@@ -117,15 +121,15 @@ void DrillViewWidget::CreateWidgets() {
                     const auto bytes = FromQt(text, edit->GetTextEncoding());
                     Applying applying(m_applying);
                     if (!bytes) {
-                        line->setText(ToQt(edit->GetWindowText(), edit->GetTextEncoding()));
-                        AfxMessageBox(m_view, Sjis(u8"Shift-JIS で表せない文字は入力できません"));
+                        line->setText(ToQt(edit->Text(), edit->GetTextEncoding()));
+                        ShowMessage(m_view, Sjis(u8"Shift-JIS で表せない文字は入力できません"));
                         return;
                     }
-                    edit->SetWindowText(*bytes);
+                    edit->SetText(*bytes);
                 });
             }
             widget = line;
-        } else if (auto *button = dynamic_cast<CButton *>(control)) {
+        } else if (auto *button = dynamic_cast<Button *>(control)) {
             auto *radio = new QRadioButton(this);
             radio->setAutoExclusive(false); // the models keep the four groups
             radio->installEventFilter(this);
@@ -135,14 +139,14 @@ void DrillViewWidget::CreateWidgets() {
             }
             radio->setStyle(m_radioStyle);
             connect(radio, &QRadioButton::clicked, this, [this, id] {
-                m_view.Form().CheckDlgButton(id, BST_CHECKED);
-                Run(&CPocopocoView::OnOptionClicked);
+                m_view.Controls().SetChecked(id, true);
+                Run(&DrillView::OnOptionClicked);
             });
             (void)button;
             widget = radio;
         } else if (IsGroupBox(id)) {
             widget = new QGroupBox(this);
-        } else if (id == IDC_SCORE_LABEL) {
+        } else if (id == Control::scoreLabel) {
             // Lies over the drill box's lower right corner: clicks go through to the box.
             auto *label = new QLabel(this);
             label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
@@ -156,29 +160,30 @@ void DrillViewWidget::CreateWidgets() {
             label->setTextFormat(Qt::PlainText);
             widget = label;
         }
-        widget->setObjectName(QStringLiteral("control%1").arg(id));
+        const std::string_view name = ControlName(id);
+        widget->setObjectName(QLatin1String(name.data(), qsizetype(name.size())));
         m_widgets[id] = widget;
         ApplyText(*control);
         ApplyGeometry(*control);
-        if (auto *button = dynamic_cast<CButton *>(control))
-            static_cast<QRadioButton *>(widget)->setChecked(button->GetCheck() == BST_CHECKED);
+        if (auto *button = dynamic_cast<Button *>(control))
+            static_cast<QRadioButton *>(widget)->setChecked(button->IsChecked());
     }
     ApplyTabOrder();
     form.SetObserver(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { FocusChanged(now); });
 }
 
-QWidget *DrillViewWidget::WidgetFor(int controlId) const {
-    auto it = m_widgets.find(controlId);
+QWidget *DrillViewWidget::WidgetFor(Control control) const {
+    auto it = m_widgets.find(control);
     return it == m_widgets.end() ? nullptr : it->second;
 }
 
-int DrillViewWidget::ControlFor(const QWidget *widget) const {
+std::optional<Control> DrillViewWidget::ControlFor(const QWidget *widget) const {
     for (const auto &[id, w] : m_widgets) {
         if (w == widget || (widget && w->isAncestorOf(widget)))
             return id;
     }
-    return 0;
+    return std::nullopt;
 }
 
 void DrillViewWidget::RefreshList() {
@@ -186,8 +191,12 @@ void DrillViewWidget::RefreshList() {
         list->viewport()->update();
 }
 
-QListView *DrillViewWidget::List() const { return static_cast<QListView *>(WidgetFor(IDC_DICT_LIST)); }
-QLineEdit *DrillViewWidget::DrillBox() const { return static_cast<QLineEdit *>(WidgetFor(IDC_DRILL_BOX)); }
+QListView *DrillViewWidget::List() const {
+    return static_cast<QListView *>(WidgetFor(Control::dictionaryList));
+}
+QLineEdit *DrillViewWidget::DrillBox() const {
+    return static_cast<QLineEdit *>(WidgetFor(Control::drillBox));
+}
 
 void DrillViewWidget::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
@@ -203,9 +212,15 @@ bool DrillViewWidget::eventFilter(QObject *watched, QEvent *event) {
         return QWidget::eventFilter(watched, event);
     switch (key->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Up: MoveInGroup(ControlFor(radio), -1); return true;
+    case Qt::Key_Up:
+        if (const auto id = ControlFor(radio))
+            MoveInGroup(*id, -1);
+        return true;
     case Qt::Key_Right:
-    case Qt::Key_Down: MoveInGroup(ControlFor(radio), 1); return true;
+    case Qt::Key_Down:
+        if (const auto id = ControlFor(radio))
+            MoveInGroup(*id, 1);
+        return true;
     default: return QWidget::eventFilter(watched, event);
     }
 }
@@ -223,9 +238,9 @@ void DrillViewWidget::ApplyTabOrder() {
         previous = w;
     }
     std::vector<int> groups;
-    for (int id : m_view.Form().ControlIds()) {
-        auto *button = dynamic_cast<CButton *>(m_view.Form().GetDlgItem(id));
-        if (button && button->GetKind() == CButton::Kind::radio &&
+    for (ControlId id : m_view.Controls().ControlIds()) {
+        auto *button = dynamic_cast<Button *>(m_view.Controls().Find(id));
+        if (button && button->GetKind() == Button::Kind::radio &&
             std::find(groups.begin(), groups.end(), button->GetGroup()) == groups.end())
             groups.push_back(button->GetGroup());
     }
@@ -233,46 +248,45 @@ void DrillViewWidget::ApplyTabOrder() {
         UpdateTabStop(group);
 }
 
-std::vector<int> DrillViewWidget::RadioGroup(int group) const {
-    std::vector<int> ids;
-    for (int id : m_view.Form().ControlIds()) {
-        auto *button = dynamic_cast<CButton *>(m_view.Form().GetDlgItem(id));
-        if (button && button->GetKind() == CButton::Kind::radio && button->GetGroup() == group &&
-            WidgetFor(id))
-            ids.push_back(id);
+std::vector<Control> DrillViewWidget::RadioGroup(int group) const {
+    std::vector<Control> ids;
+    for (ControlId id : m_view.Controls().ControlIds()) {
+        auto *button = dynamic_cast<Button *>(m_view.Controls().Find(id));
+        if (button && button->GetKind() == Button::Kind::radio && button->GetGroup() == group &&
+            WidgetFor(id.As<Control>()))
+            ids.push_back(id.As<Control>());
     }
     return ids;
 }
 
 void DrillViewWidget::UpdateTabStop(int group) {
-    const std::vector<int> ids = RadioGroup(group);
+    const std::vector<Control> ids = RadioGroup(group);
     if (ids.empty())
         return;
     const bool tabStop = std::any_of(ids.begin(), ids.end(), HasTabStop);
-    auto checked = std::find_if(ids.begin(), ids.end(), [this](int id) {
-        return m_view.Form().IsDlgButtonChecked(id) == BST_CHECKED;
-    });
-    const int stop = checked != ids.end() ? *checked : ids.front();
-    for (int id : ids)
+    auto checked =
+        std::find_if(ids.begin(), ids.end(), [this](Control id) { return m_view.Controls().IsChecked(id); });
+    const Control stop = checked != ids.end() ? *checked : ids.front();
+    for (Control id : ids)
         WidgetFor(id)->setFocusPolicy(tabStop && id == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-void DrillViewWidget::MoveInGroup(int id, int step) {
-    auto *button = dynamic_cast<CButton *>(m_view.Form().GetDlgItem(id));
+void DrillViewWidget::MoveInGroup(Control id, int step) {
+    auto *button = dynamic_cast<Button *>(m_view.Controls().Find(id));
     if (!button)
         return;
-    const std::vector<int> ids = RadioGroup(button->GetGroup());
+    const std::vector<Control> ids = RadioGroup(button->GetGroup());
     const auto at = std::find(ids.begin(), ids.end(), id);
     if (at == ids.end())
         return;
     const int n = static_cast<int>(ids.size());
-    const int next = ids[static_cast<std::size_t>((static_cast<int>(at - ids.begin()) + step + n) % n)];
+    const Control next = ids[static_cast<std::size_t>((static_cast<int>(at - ids.begin()) + step + n) % n)];
     WidgetFor(next)->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-    m_view.Form().CheckDlgButton(next, BST_CHECKED);
-    Run(&CPocopocoView::OnOptionClicked);
+    m_view.Controls().SetChecked(next, true);
+    Run(&DrillView::OnOptionClicked);
 }
 
-void DrillViewWidget::Run(void (CPocopocoView::*handler)()) {
+void DrillViewWidget::Run(void (DrillView::*handler)()) {
     DispatchCommand(m_view.GetDesktop(), [&] { (m_view.*handler)(); });
     RefreshList();
     emit commandDone();
@@ -281,13 +295,13 @@ void DrillViewWidget::Run(void (CPocopocoView::*handler)()) {
 void DrillViewWidget::FocusChanged(QWidget *now) {
     if (m_applying || !now)
         return;
-    if (const int id = ControlFor(now))
-        m_view.Form().FocusChangedByUser(id);
+    if (const std::optional<Control> id = ControlFor(now))
+        m_view.Controls().FocusChangedByUser(*id);
 }
 
-void DrillViewWidget::ApplyGeometry(CWnd &control) {
-    QWidget *w = WidgetFor(control.GetDlgCtrlID());
-    const CRect &r = control.GetRect();
+void DrillViewWidget::ApplyGeometry(FormControl &control) {
+    QWidget *w = WidgetFor(control.Id().As<Control>());
+    const Rect &r = control.Geometry();
     int width = std::max(0, r.Width());
     // A radio button's label is wider here than with the Windows font: let it show whole.
     if (qobject_cast<QRadioButton *>(w))
@@ -296,7 +310,7 @@ void DrillViewWidget::ApplyGeometry(CWnd &control) {
     auto *list = qobject_cast<QListView *>(w);
     QModelIndex selected;
     if (list) {
-        const QModelIndex sel = m_listModel->index(static_cast<CListBox &>(control).GetCurSel());
+        const QModelIndex sel = m_listModel->index(static_cast<LineList &>(control).Selected().value_or(-1));
         if (sel.isValid() && list->viewport()->rect().intersects(list->visualRect(sel)))
             selected = sel;
     }
@@ -305,9 +319,9 @@ void DrillViewWidget::ApplyGeometry(CWnd &control) {
         list->scrollTo(selected);
 }
 
-void DrillViewWidget::ApplyText(CWnd &control) {
-    QWidget *w = WidgetFor(control.GetDlgCtrlID());
-    const QString text = ToQt(control.GetWindowText(), control.GetTextEncoding());
+void DrillViewWidget::ApplyText(FormControl &control) {
+    QWidget *w = WidgetFor(control.Id().As<Control>());
+    const QString text = ToQt(control.Text(), control.GetTextEncoding());
     if (auto *line = qobject_cast<QLineEdit *>(w)) {
         if (line->text() != text) {
             line->setText(text);
@@ -322,8 +336,8 @@ void DrillViewWidget::ApplyText(CWnd &control) {
     }
 }
 
-void DrillViewWidget::ApplyColors(CWnd &control) {
-    QWidget *w = WidgetFor(control.GetDlgCtrlID());
+void DrillViewWidget::ApplyColors(FormControl &control) {
+    QWidget *w = WidgetFor(control.Id().As<Control>());
     QPalette p = w->palette();
     p.setColor(QPalette::Base, ToQColor(control.GetBackColor()));
     p.setColor(QPalette::Text, ToQColor(control.GetTextColor()));
@@ -331,8 +345,8 @@ void DrillViewWidget::ApplyColors(CWnd &control) {
     if (auto *list = qobject_cast<QListView *>(w))
         list->viewport()->update();
     // The score over the box takes the box's colours, softened.
-    if (control.GetDlgCtrlID() == IDC_DRILL_BOX) {
-        if (QWidget *score = WidgetFor(IDC_SCORE_LABEL)) {
+    if (control.Id() == Control::drillBox) {
+        if (QWidget *score = WidgetFor(Control::scoreLabel)) {
             QPalette sp = score->palette();
             const QColor text = ToQColor(control.GetTextColor());
             const QColor back = ToQColor(control.GetBackColor());
@@ -344,51 +358,55 @@ void DrillViewWidget::ApplyColors(CWnd &control) {
     }
 }
 
-void DrillViewWidget::SyncSelection(const CListBox &list, bool scroll) {
+void DrillViewWidget::SyncSelection(const LineList &list, bool scroll) {
     QListView *view = List();
-    const int sel = list.GetCurSel();
-    if (sel < 0) {
+    const std::optional<int> sel = list.Selected();
+    if (!sel) {
         view->selectionModel()->clear();
         return;
     }
-    const QModelIndex i = m_listModel->index(sel);
+    const QModelIndex i = m_listModel->index(*sel);
     if (view->selectionModel()->currentIndex() != i || !view->selectionModel()->isSelected(i))
         view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
     if (scroll)
         view->scrollTo(i);
 }
 
-void DrillViewWidget::ShowFromTop(const CListBox &list) {
+void DrillViewWidget::ShowFromTop(const LineList &list) {
     QListView *view = List();
     view->scrollToTop();
     view->horizontalScrollBar()->setValue(0);
     SyncSelection(list, true);
 }
 
-void DrillViewWidget::OnControlChanged(CWnd &control, ControlChange change, int index) {
-    QWidget *w = WidgetFor(control.GetDlgCtrlID());
+void DrillViewWidget::OnControlChanged(FormControl &control, ControlChange change, int index) {
+    QWidget *w = WidgetFor(control.Id().As<Control>());
     if (!w)
         return;
     Applying applying(m_applying);
     switch (change) {
     case ControlChange::text: ApplyText(control); break;
     case ControlChange::check:
-        static_cast<QRadioButton *>(w)->setChecked(static_cast<CButton &>(control).GetCheck() == BST_CHECKED);
-        UpdateTabStop(static_cast<CButton &>(control).GetGroup());
+        static_cast<QRadioButton *>(w)->setChecked(static_cast<Button &>(control).IsChecked());
+        UpdateTabStop(static_cast<Button &>(control).GetGroup());
         break;
     case ControlChange::listReset:
         m_listModel->Reset();
-        ShowFromTop(static_cast<CListBox &>(control));
+        ShowFromTop(static_cast<LineList &>(control));
         break;
     case ControlChange::listInsert:
         m_listModel->Inserted(index);
-        SyncSelection(static_cast<CListBox &>(control), false);
+        SyncSelection(static_cast<LineList &>(control), false);
         break;
     case ControlChange::listDelete:
         m_listModel->Deleted(index);
-        SyncSelection(static_cast<CListBox &>(control), false);
+        SyncSelection(static_cast<LineList &>(control), false);
         break;
-    case ControlChange::selection: SyncSelection(static_cast<CListBox &>(control), true); break;
+    case ControlChange::listChange:
+        m_listModel->Changed(index);
+        SyncSelection(static_cast<LineList &>(control), false);
+        break;
+    case ControlChange::selection: SyncSelection(static_cast<LineList &>(control), true); break;
     case ControlChange::geometry: ApplyGeometry(control); break;
     case ControlChange::font: w->setFont(ToQFont(control.GetFont())); break;
     case ControlChange::colors: ApplyColors(control); break;

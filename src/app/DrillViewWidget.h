@@ -1,13 +1,15 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <QWidget>
 
 #include "platform/Controls.h"
+#include "view/Commands.h"
 
-class CPocopocoView;
+class DrillView;
 class ListModel;
 class QListView;
 class QLineEdit;
@@ -17,14 +19,14 @@ class QLineEdit;
 class DrillViewWidget : public QWidget, private ControlObserver {
     Q_OBJECT
 public:
-    DrillViewWidget(CPocopocoView &view, QWidget *parent = nullptr);
+    DrillViewWidget(DrillView &view, QWidget *parent = nullptr);
     ~DrillViewWidget() override;
 
     // Builds the widgets from the form's controls (before the view's initialisation runs).
     void CreateWidgets();
-    QWidget *WidgetFor(int controlId) const;
+    QWidget *WidgetFor(Control control) const;
     // The control id of a widget of this view, or 0.
-    int ControlFor(const QWidget *widget) const;
+    std::optional<Control> ControlFor(const QWidget *widget) const;
     QListView *List() const;
     QLineEdit *DrillBox() const;
     // Paints the list again: what the red sheet covers follows the drill.
@@ -42,29 +44,29 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void OnControlChanged(CWnd &control, ControlChange change, int index) override;
-    void ApplyGeometry(CWnd &control);
-    void ApplyText(CWnd &control);
-    void ApplyColors(CWnd &control);
+    void OnControlChanged(FormControl &control, ControlChange change, int index) override;
+    void ApplyGeometry(FormControl &control);
+    void ApplyText(FormControl &control);
+    void ApplyColors(FormControl &control);
     // Makes the list widget's selection the model's.
-    void SyncSelection(const CListBox &list, bool scroll);
+    void SyncSelection(const LineList &list, bool scroll);
     // The list shows a new content from its first line (or its selected line, when it has one).
-    void ShowFromTop(const CListBox &list);
+    void ShowFromTop(const LineList &list);
     // The keyboard order of the form's template: Tab through the tab stops, and the radio groups.
     void ApplyTabOrder();
     // The radio buttons of a group, in the template's order.
-    std::vector<int> RadioGroup(int group) const;
+    std::vector<Control> RadioGroup(int group) const;
     // Only the checked button of a group with a tab stop is reached by Tab.
     void UpdateTabStop(int group);
     // An arrow key on a radio button: the next or previous button of its group is focused and
     // clicked, round the group's end. (Up and Down reach a button only where the keyboard table
     // of the main window does not take them first.)
-    void MoveInGroup(int id, int step);
-    void Run(void (CPocopocoView::*handler)());
+    void MoveInGroup(Control id, int step);
+    void Run(void (DrillView::*handler)());
     void FocusChanged(QWidget *now);
 
-    CPocopocoView &m_view;
-    std::map<int, QWidget *> m_widgets;
+    DrillView &m_view;
+    std::map<Control, QWidget *> m_widgets;
     ListModel *m_listModel = nullptr;
     bool m_applying = false;        // true while a model change is copied to a widget
     QStyle *m_radioStyle = nullptr; // the radio buttons' style, a child of this widget

@@ -19,7 +19,7 @@
 #include "platform/Controls.h"
 #include "platform/Text.h"
 
-ListModel::ListModel(const CListBox &list, QObject *parent)
+ListModel::ListModel(const LineList &list, QObject *parent)
     : QAbstractListModel(parent), m_list(list), m_rows(list.GetCount()) {}
 
 int ListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
@@ -43,20 +43,11 @@ std::string_view ListModel::Line(int row) const { return m_list.GetText(row); }
 
 TextEncoding ListModel::Encoding() const { return m_list.GetTextEncoding(); }
 
-// The core has already changed when it notifies; Qt only needs the row counts to follow.
-// A line changed in place (F2, F5, F6, the marks) is announced as a deletion then an insertion at
-// the same row: Qt hears of one changed row, since removing and inserting a row makes the view lay
-// out every row of a full list again. A deletion is therefore held until the next notification
-// (or the event loop) shows whether an insertion at its row follows.
+// The core has already changed when it notifies; Qt only needs the row counts to follow. A line
+// changed in place (F2, F5, F6, the marks) is one changed row: removing and inserting a row would
+// make the view lay out every row of a full list again.
 void ListModel::Inserted(int row) {
     ++m_generation;
-    if (row == m_heldRow && m_list.GetCount() == m_rows) {
-        m_heldRow = -1;
-        m_changedRows.push_back(row);
-        emit dataChanged(index(row), index(row), {Qt::DisplayRole});
-        return;
-    }
-    ReleaseHeldDeletion();
     m_rowsMoved = true;
     beginInsertRows({}, row, row);
     ++m_rows;
@@ -65,49 +56,29 @@ void ListModel::Inserted(int row) {
 
 void ListModel::Deleted(int row) {
     ++m_generation;
-    ReleaseHeldDeletion();
-    // The core keeps its count while it replaces a line, and loses one row while it deletes one.
-    const int count = m_list.GetCount();
-    if (count == m_rows || count == m_rows - 1) {
-        m_heldRow = row;
-        QMetaObject::invokeMethod(
-            this, [this] { ReleaseHeldDeletion(); }, Qt::QueuedConnection);
-        return;
-    }
     m_rowsMoved = true;
     beginRemoveRows({}, row, row);
     --m_rows;
     endRemoveRows();
 }
 
-void ListModel::ReleaseHeldDeletion() {
-    if (m_heldRow < 0)
-        return;
-    const int row = m_heldRow;
-    m_heldRow = -1;
-    if (m_list.GetCount() == m_rows) {
-        m_changedRows.push_back(row);
-        emit dataChanged(index(row), index(row), {Qt::DisplayRole});
-        return;
-    }
-    m_rowsMoved = true;
-    beginRemoveRows({}, row, row);
-    --m_rows;
-    endRemoveRows();
+void ListModel::Changed(int row) {
+    ++m_generation;
+    m_changedRows.push_back(row);
+    emit dataChanged(index(row), index(row), {Qt::DisplayRole});
 }
 
 std::optional<std::vector<int>> ListModel::TakeChangedRows() const {
     std::optional<std::vector<int>> rows;
-    if (!m_rowsMoved && m_heldRow < 0)
+    if (!m_rowsMoved)
         rows = std::move(m_changedRows);
     m_changedRows.clear();
-    m_rowsMoved = m_heldRow >= 0;
+    m_rowsMoved = false;
     return rows;
 }
 
 void ListModel::Reset() {
     ++m_generation;
-    m_heldRow = -1;
     m_rowsMoved = true;
     beginResetModel();
     m_rows = m_list.GetCount();

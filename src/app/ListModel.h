@@ -15,13 +15,13 @@
 #include "drill/Grammar.h"
 #include "platform/Text.h"
 
-class CListBox;
+class LineList;
 
 // The dictionary list's lines as a Qt model, read straight from the core's list (never copied).
 class ListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit ListModel(const CListBox &list, QObject *parent = nullptr);
+    explicit ListModel(const LineList &list, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -29,6 +29,7 @@ public:
     // The core list changed; these announce it.
     void Inserted(int row);
     void Deleted(int row);
+    void Changed(int row);
     void Reset();
 
     // The part of a row the red sheet covers now: [begin, end) of its bytes.
@@ -43,18 +44,14 @@ public:
     TextEncoding Encoding() const;
     // Counts every change of the rows, so that what is derived from them knows when to look again.
     unsigned Generation() const { return m_generation; }
-    // The rows changed in place since the last call, or nothing when rows came or went, the list
-    // was reset or a deletion is still held (then every row is to be looked at again).
+    // The rows changed in place since the last call, or nothing when rows came or went or the list
+    // was reset (then every row is to be looked at again).
     std::optional<std::vector<int>> TakeChangedRows() const;
 
 private:
-    // Tells Qt of a held deletion: the row goes, or, when the core kept its count, it changed.
-    void ReleaseHeldDeletion();
-
-    const CListBox &m_list;
+    const LineList &m_list;
     HiddenPartSource m_hiddenPart;
-    int m_rows = 0;     // rows Qt has been told about
-    int m_heldRow = -1; // a deleted row Qt has not been told about yet
+    int m_rows = 0; // rows Qt has been told about
     unsigned m_generation = 0;
     mutable std::vector<int> m_changedRows;
     mutable bool m_rowsMoved = true;

@@ -1,30 +1,34 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include <Qt>
 
-// One entry of menu 128: a command (or a separator when id is 0) of a popup, or a top-level item.
+#include "view/Commands.h"
+
+// One entry of the main menu: a command (or a separator, without one) of a popup, or a top-level
+// item.
 struct MenuEntry {
     const char8_t *popup; // popup title; nullptr for a top-level command
-    int id;
+    std::optional<Command> command;
     const char8_t *text;
     bool checkable = false; // shows a check mark for an option that is on
 };
 
-// Menu 128 in order, separators included.
+// The main menu in order, separators included.
 std::span<const MenuEntry> MainMenu();
 
 // One key of an accelerator table.
 struct Accelerator {
     int key;                         // Qt::Key
     Qt::KeyboardModifiers modifiers; // exactly these must be held
-    int command;
+    Command command;
 };
 
-// Table 130 (the view) and table 128 (the main frame).
+// The keys of the drill view, and those of the main window.
 std::span<const Accelerator> ViewAccelerators();
 std::span<const Accelerator> FrameAccelerators();
 
-// The command of a key press, from table 130 first, then table 128; 0 when none.
-int TranslateAccelerator(int key, Qt::KeyboardModifiers modifiers);
+// The command of a key press, from the view's keys first, then the window's; nullopt when none.
+std::optional<Command> CommandForKey(int key, Qt::KeyboardModifiers modifiers);

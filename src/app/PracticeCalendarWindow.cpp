@@ -166,8 +166,7 @@ void MonthBars::paintEvent(QPaintEvent *) {
     }
 }
 
-PracticeCalendarWindow::PracticeCalendarWindow(PracticePictures pictures, COLORREF back, COLORREF text,
-                                               QWidget *parent)
+PracticeCalendarWindow::PracticeCalendarWindow(PracticePictures pictures, Rgb back, Rgb text, QWidget *parent)
     : QDialog(parent), m_pictures(std::move(pictures)) {
     setObjectName(QStringLiteral("practiceCalendar"));
     setWindowTitle(ToQt(u8"練習カレンダー"));

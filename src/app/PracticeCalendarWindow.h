@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "counter/History.h"
-#include "platform/Gdi.h"
+#include "platform/Drawing.h"
 #include "view/ViewDesktop.h"
 
 class QLabel;
@@ -65,7 +65,7 @@ private:
 class PracticeCalendarWindow : public QDialog {
     Q_OBJECT
 public:
-    PracticeCalendarWindow(PracticePictures pictures, COLORREF back, COLORREF text, QWidget *parent);
+    PracticeCalendarWindow(PracticePictures pictures, Rgb back, Rgb text, QWidget *parent);
     // The summary of the view shown.
     const history::Summary &Summary() const;
     bool ShowsAnswers() const { return m_answers; }

@@ -24,7 +24,7 @@
 #include "app/EspeakSpeech.h"
 #include "app/PracticeCalendarWindow.h"
 #include "app/QtText.h"
-#include "dictionary/InputBox.h"
+#include "dictionary/NumberPrompt.h"
 #include "dictionary/Search.h"
 #include "platform/File.h"
 #include "platform/Text.h"
@@ -49,13 +49,13 @@ QWidget *QtDesktop::Owner() const {
     return m_mainWindow.data();
 }
 
-int QtDesktop::MessageBox(const std::string &text, const std::string &caption, MbButtons buttons,
-                          MbIcon icon) {
+Answer QtDesktop::MessageBox(const std::string &text, const std::string &caption, MessageButtons buttons,
+                             MessageIcon icon) {
     if (m_unattended) {
         // No window may wait for an answer now; the text is not lost all the same.
         const std::string text8 = Cp932ToUtf8(text);
         std::fprintf(stderr, "Pocopoco: %s\n", text8.c_str());
-        return buttons == MbButtons::yesNo ? IDNO : IDOK;
+        return buttons == MessageButtons::yesNo ? Answer::no : Answer::ok;
     }
     QMessageBox box(Owner());
     box.setWindowTitle(ToQt(caption));
@@ -63,22 +63,22 @@ int QtDesktop::MessageBox(const std::string &text, const std::string &caption, M
     box.setTextFormat(Qt::PlainText);
     box.setText(ToQt(text));
     switch (icon) {
-    case MbIcon::exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MbIcon::stop: box.setIcon(QMessageBox::Critical); break;
-    case MbIcon::information: box.setIcon(QMessageBox::Information); break;
-    case MbIcon::none: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::stop: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::none: box.setIcon(QMessageBox::NoIcon); break;
     }
-    if (buttons == MbButtons::yesNo) {
+    if (buttons == MessageButtons::yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
-        const int result = box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+        const Answer result = box.exec() == QMessageBox::Yes ? Answer::yes : Answer::no;
         AfterModal();
         return result;
     }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     AfterModal();
-    return IDOK;
+    return Answer::ok;
 }
 
 std::optional<std::string> QtDesktop::OpenFileDialog(const FileDialogRequest &request) {
@@ -107,7 +107,7 @@ std::optional<std::string> QtDesktop::OpenFileDialog(const FileDialogRequest &re
     return path;
 }
 
-std::optional<COLORREF> QtDesktop::ChooseColor(COLORREF initial) {
+std::optional<Rgb> QtDesktop::ChooseColor(Rgb initial) {
     const QColor color = QColorDialog::getColor(ToQColor(initial), Owner());
     AfterModal();
     if (!color.isValid())
@@ -115,13 +115,13 @@ std::optional<COLORREF> QtDesktop::ChooseColor(COLORREF initial) {
     return FromQColor(color);
 }
 
-bool QtDesktop::ChooseFont(LOGFONT &font) {
+bool QtDesktop::ChooseFont(FontSpec &font) {
     // The dialog lists installed families and point sizes: open it on the family that the face
     // name resolves to (a substitute for a Windows face) at the same size in points.
     const double dpi = Owner() && Owner()->screen() ? Owner()->screen()->logicalDotsPerInchY() : 96.0;
     const QFont wanted = ToQFont(font);
     QFont initial(QFontInfo(wanted).family());
-    initial.setPointSizeF(std::max(1, std::abs(font.lfHeight)) * 72.0 / dpi);
+    initial.setPointSizeF(std::max(1, std::abs(font.height)) * 72.0 / dpi);
     initial.setWeight(wanted.weight());
     initial.setItalic(wanted.italic());
     // Qt's own dialog, so that its effects (underline, strike-out) can be left out: the
@@ -154,28 +154,28 @@ bool QtDesktop::ChooseFont(LOGFONT &font) {
     return true;
 }
 
-bool QtDesktop::CanCreateFont(const LOGFONT &font) {
+bool QtDesktop::CanCreateFont(const FontSpec &font) {
     // Fonts are made on demand by Qt; what cannot be made is a description out of range.
-    return std::abs(font.lfHeight) <= 1000 && font.lfWeight >= 0 && font.lfWeight <= 1000;
+    return std::abs(font.height) <= 1000 && font.weight >= 0 && font.weight <= 1000;
 }
 
-int QtDesktop::FontLineHeight(const LOGFONT &font) {
+int QtDesktop::FontLineHeight(const FontSpec &font) {
     // The metrics of the font as the widgets make it.
     return QFontMetrics(ToQFont(font)).height();
 }
 
-int QtDesktop::DoModal(CDialog &model) {
+Answer QtDesktop::RunDialog(Dialog &model) {
     std::unique_ptr<QDialog> dialog;
-    if (auto *box = dynamic_cast<CInputBox *>(&model))
-        dialog = std::make_unique<InputBoxDialog>(*box, *this, Owner());
-    else if (auto *search = dynamic_cast<CSearchDlg *>(&model))
+    if (auto *box = dynamic_cast<NumberPrompt *>(&model))
+        dialog = std::make_unique<NumberPromptDialog>(*box, *this, Owner());
+    else if (auto *search = dynamic_cast<SearchPrompt *>(&model))
         dialog = std::make_unique<SearchDialog>(*search, *this, Owner());
     if (!dialog) {
         // A dialog of the core without a window here: cancelled, so that it changes nothing.
-        qCritical("QtDesktop::DoModal: no window for this dialog");
-        return IDCANCEL;
+        qCritical("QtDesktop::RunDialog: no window for this dialog");
+        return Answer::cancel;
     }
-    const int result = dialog->exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    const Answer result = dialog->exec() == QDialog::Accepted ? Answer::ok : Answer::cancel;
     AfterModal();
     return result;
 }
@@ -206,20 +206,20 @@ void QtDesktop::SetSystemColors(const SystemColors &colors) {
     QApplication::setPalette(p);
 }
 
-CSize QtDesktop::GetMaximizedSize() {
+Size QtDesktop::GetMaximizedSize() {
     const QScreen *screen = m_mainWindow ? m_mainWindow->screen() : QApplication::primaryScreen();
     const QRect r = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     return {r.width(), r.height()};
 }
 
-CRect QtDesktop::GetMainWindowRect() {
+Rect QtDesktop::GetMainWindowRect() {
     if (!m_mainWindow)
         return {};
     const QRect r = m_mainWindow->frameGeometry();
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-CRect QtDesktop::GetViewScreenRect() {
+Rect QtDesktop::GetViewScreenRect() {
     if (!m_viewWidget)
         return {};
     const QPoint origin = m_viewWidget->mapToGlobal(QPoint(0, 0));
@@ -231,7 +231,7 @@ void QtDesktop::PostClose() {
         QMetaObject::invokeMethod(m_mainWindow.data(), "close", Qt::QueuedConnection);
 }
 
-bool QtDesktop::ShowPracticeCalendar(const PracticePictures &pictures, COLORREF back, COLORREF text) {
+bool QtDesktop::ShowPracticeCalendar(const PracticePictures &pictures, Rgb back, Rgb text) {
     PracticeCalendarWindow window(pictures, back, text, Owner());
     window.exec();
     AfterModal();

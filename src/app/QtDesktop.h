@@ -18,22 +18,22 @@ public:
     // The main window and the drill view widget, once they exist.
     void SetWindows(QWidget *mainWindow, QWidget *viewWidget);
 
-    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons,
-                   MbIcon icon) override;
+    Answer MessageBox(const std::string &text, const std::string &caption, MessageButtons buttons,
+                      MessageIcon icon) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest &request) override;
-    std::optional<COLORREF> ChooseColor(COLORREF initial) override;
-    bool ChooseFont(LOGFONT &font) override;
-    bool CanCreateFont(const LOGFONT &font) override;
-    int FontLineHeight(const LOGFONT &font) override;
+    std::optional<Rgb> ChooseColor(Rgb initial) override;
+    bool ChooseFont(FontSpec &font) override;
+    bool CanCreateFont(const FontSpec &font) override;
+    int FontLineHeight(const FontSpec &font) override;
     // Shows the window of the core's dialog: the input box or the search dialog.
-    int DoModal(CDialog &dialog) override;
+    Answer RunDialog(Dialog &dialog) override;
     SystemColors GetSystemColors() override;
     void SetSystemColors(const SystemColors &colors) override;
-    CSize GetMaximizedSize() override;
-    CRect GetMainWindowRect() override;
-    CRect GetViewScreenRect() override;
+    Size GetMaximizedSize() override;
+    Rect GetMainWindowRect() override;
+    Rect GetViewScreenRect() override;
     void PostClose() override;
-    bool ShowPracticeCalendar(const PracticePictures &pictures, COLORREF back, COLORREF text) override;
+    bool ShowPracticeCalendar(const PracticePictures &pictures, Rgb back, Rgb text) override;
     std::optional<int> ChooseNewPerDay(int current) override;
     // Speech with espeak-ng.
     Speech &GetSpeech() override;

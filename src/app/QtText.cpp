@@ -21,9 +21,9 @@ std::optional<std::string> FromQt(const QString &text, TextEncoding encoding) {
     return FromUtf8(text.toStdString(), encoding);
 }
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-COLORREF FromQColor(const QColor &c) { return RGB(c.red(), c.green(), c.blue()); }
+Rgb FromQColor(const QColor &c) { return MakeRgb(c.red(), c.green(), c.blue()); }
 
 QString InstalledFamily(const QString &face) {
     // Asked once a name: the answer holds for the run, and each font made from a name that is
@@ -45,19 +45,19 @@ QString InstalledFamily(const QString &face) {
     return family;
 }
 
-QFont ToQFont(const LOGFONT &font) {
-    QFont q(InstalledFamily(ToQt(font.lfFaceName)));
-    q.setPixelSize(std::max(1, std::abs(font.lfHeight)));
-    if (font.lfWeight > 0)
-        q.setWeight(static_cast<QFont::Weight>(std::clamp(font.lfWeight, 1, 1000)));
-    q.setItalic(font.lfItalic != 0);
+QFont ToQFont(const FontSpec &font) {
+    QFont q(InstalledFamily(ToQt(font.faceName)));
+    q.setPixelSize(std::max(1, std::abs(font.height)));
+    if (font.weight > 0)
+        q.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));
+    q.setItalic(font.italic != 0);
     return q;
 }
 
-void FromQFont(const QFont &qfont, LOGFONT &font) {
+void FromQFont(const QFont &qfont, FontSpec &font) {
     const int pixels = qfont.pixelSize() > 0 ? qfont.pixelSize() : qRound(qfont.pointSizeF() * 96.0 / 72.0);
-    font.lfHeight = -pixels;
-    font.lfWeight = qfont.weight();
-    font.lfItalic = qfont.italic() ? 1 : 0;
-    font.lfFaceName = FromQt(qfont.family()).value_or(std::string());
+    font.height = -pixels;
+    font.weight = qfont.weight();
+    font.italic = qfont.italic() ? 1 : 0;
+    font.faceName = FromQt(qfont.family()).value_or(std::string());
 }

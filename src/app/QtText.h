@@ -8,7 +8,7 @@
 #include <QFont>
 #include <QString>
 
-#include "platform/Gdi.h"
+#include "platform/Drawing.h"
 #include "platform/Text.h"
 
 // The edge between the core's Shift-JIS text and Qt's Unicode text.
@@ -20,12 +20,12 @@ std::optional<std::string> FromQt(const QString &text);
 QString ToQt(std::string_view text, TextEncoding encoding);
 std::optional<std::string> FromQt(const QString &text, TextEncoding encoding);
 
-QColor ToQColor(COLORREF color);
-COLORREF FromQColor(const QColor &color);
+QColor ToQColor(Rgb color);
+Rgb FromQColor(const QColor &color);
 
 // The family that shows a face name: the name itself when it is installed, else the first
 // installed of its substitutes (the Windows Japanese faces have some), else the name.
 QString InstalledFamily(const QString &face);
-QFont ToQFont(const LOGFONT &font);
+QFont ToQFont(const FontSpec &font);
 // Fills the height, weight, italic flag and face of `font` from a Qt font.
-void FromQFont(const QFont &qfont, LOGFONT &font);
+void FromQFont(const QFont &qfont, FontSpec &font);

@@ -1,3 +1,3 @@
-#include "app/PocopocoApp.h"
+#include "app/Application.h"
 
 int main(int argc, char **argv) { return RunPocopoco(argc, argv); }

@@ -17,19 +17,19 @@ namespace countfile {
 
 std::int32_t Int32At(const unsigned char *p) { return static_cast<std::int32_t>(ReadLittleEndian(p, 4)); }
 
-void ReadExactly(CFile &file, void *buffer, std::size_t count) {
+void ReadExactly(File &file, void *buffer, std::size_t count) {
     if (file.Read(buffer, count) != count)
-        throw CFileException(CFileException::endOfFile, file.GetFilePath());
+        throw FileError(FileError::endOfFile, file.GetFilePath());
 }
 
-void RefuseOversized(const CFile &file) {
+void RefuseOversized(const File &file) {
     if (file.GetLength() > kHeaderSize + 2 * kMaxRecords + 1)
-        throw CFileException(CFileException::invalidFile, file.GetFilePath());
+        throw FileError(FileError::invalidFile, file.GetFilePath());
 }
 
 Content Read(const std::string &path) {
     RefuseIrregular(path);
-    CFile file(path, CFile::Mode::read);
+    File file(path, File::Mode::read);
     RefuseOversized(file);
     const std::uint64_t length = file.GetLength();
     unsigned char header[kHeaderSize];
@@ -54,12 +54,12 @@ Entry EntryAt(const std::string &path) {
 void RefuseIrregular(const std::string &path) {
     const Entry entry = EntryAt(path);
     if (entry == Entry::directory || entry == Entry::other)
-        throw CFileException(CFileException::accessDenied, path, entry == Entry::directory ? EISDIR : EINVAL);
+        throw FileError(FileError::accessDenied, path, entry == Entry::directory ? EISDIR : EINVAL);
 }
 
 Fault Inspect(const std::string &path) {
     RefuseIrregular(path);
-    CFile file(path, CFile::Mode::read);
+    File file(path, File::Mode::read);
     unsigned char header[kHeaderSize];
     if (file.Read(header, sizeof header) != sizeof header)
         return Fault::tooShort;
@@ -68,12 +68,12 @@ Fault Inspect(const std::string &path) {
 
 std::string SetAside(const std::string &path) {
     if (EntryAt(path) != Entry::regular)
-        throw CFileException(CFileException::accessDenied, path, EINVAL);
+        throw FileError(FileError::accessDenied, path, EINVAL);
     return SetAsideFile(path);
 }
 
 void CreateNew(const std::string &path) {
-    CFile file(path, CFile::Mode::createWrite);
+    File file(path, File::Mode::createWrite);
     file.Write(LittleEndianBytes(static_cast<std::uint32_t>(TodayDateNumber()), 4));
     file.Close();
 }

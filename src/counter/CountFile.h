@@ -19,7 +19,7 @@ constexpr std::uint64_t kMaxRecords = 150000;
 // The little-endian int32 at p.
 std::int32_t Int32At(const unsigned char *p);
 // Reads exactly count bytes or reports the file as ending too early.
-void ReadExactly(CFile &file, void *buffer, std::size_t count);
+void ReadExactly(File &file, void *buffer, std::size_t count);
 
 // A count file as read in one go. An odd last byte is no record.
 struct Content {
@@ -35,7 +35,7 @@ struct Content {
 
 // Reports a file that holds more than kMaxRecords records as invalid, before anything of it is
 // read or written.
-void RefuseOversized(const CFile &file);
+void RefuseOversized(const File &file);
 
 // Reads the whole file with few large reads; a file shorter than its header or over the bound
 // is a file error.

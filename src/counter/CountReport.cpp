@@ -174,9 +174,9 @@ long long TotalOf(const countfile::Content &content) {
 
 // A line is replaced as deleting it and inserting the new text at its index would; past the
 // end the text is added.
-void ReplaceLine(CListBox &list, int index, std::string_view text) {
-    if (list.ReplaceString(index, text) == LB_ERR)
-        list.InsertString(index, text);
+void ReplaceLine(LineList &list, int index, std::string_view text) {
+    if (!list.Replace(index, text))
+        list.Insert(index, text);
 }
 
 // A number read back from a record line's columns; 0 when they hold none.
@@ -192,18 +192,18 @@ long long NumberAt(std::string_view line, std::size_t column, std::size_t width)
 // Batches the list's changes into one announcement, also when reading the file fails midway.
 class RedrawOff {
 public:
-    explicit RedrawOff(CListBox &list) : m_list(list) { m_list.SetRedraw(false); }
-    ~RedrawOff() { m_list.SetRedraw(true); }
+    explicit RedrawOff(LineList &list) : m_list(list) { m_list.SetUpdatesEnabled(false); }
+    ~RedrawOff() { m_list.SetUpdatesEnabled(true); }
     RedrawOff(const RedrawOff &) = delete;
     RedrawOff &operator=(const RedrawOff &) = delete;
 
 private:
-    CListBox &m_list;
+    LineList &m_list;
 };
 
 // The whole report: the heading lines, one line per day record, the month totals on each
 // month's latest line, and today's line selected.
-void FillCountReport(CListBox &list, const std::string &countPath) {
+void FillCountReport(LineList &list, const std::string &countPath) {
     {
         RedrawOff batch(list);
         // The file is read before the old lines are freed: reading after would make the
@@ -211,15 +211,15 @@ void FillCountReport(CListBox &list, const std::string &countPath) {
         countfile::Content content;
         try {
             content = countfile::Read(countPath);
-        } catch (const CFileException &) {
-            list.ResetContent();
+        } catch (const FileError &) {
+            list.Clear();
             for (int i = 0; i < kFirstRecordLine; ++i)
-                list.AddString("   ");
+                list.Append("   ");
             throw;
         }
-        list.ResetContent();
+        list.Clear();
         for (int i = 0; i < kFirstRecordLine; ++i)
-            list.AddString("   ");
+            list.Append("   ");
         const int firstDay = DateToDayNumber(content.firstDate);
         ReplaceLine(list, 1, CumulativeLine(TotalOf(content)));
         ReplaceLine(list, 2, PathLine(countPath));
@@ -241,7 +241,7 @@ void FillCountReport(CListBox &list, const std::string &countPath) {
                     previousLength += PutMonthTotal(previous + previousLength, monthSum);
                     monthSum = 0;
                 }
-                list.AddString(std::string_view(previous, previousLength));
+                list.Append(std::string_view(previous, previousLength));
             }
             monthSum += count;
             std::swap(previous, current);
@@ -249,10 +249,10 @@ void FillCountReport(CListBox &list, const std::string &countPath) {
         }
         if (records > 0) {
             previousLength += PutMonthTotal(previous + previousLength, monthSum);
-            list.AddString(std::string_view(previous, previousLength));
+            list.Append(std::string_view(previous, previousLength));
         }
     }
-    list.SetCurSel(list.GetCount() - 1);
+    list.Select(list.GetCount() - 1);
 }
 } // namespace
 
@@ -280,9 +280,9 @@ std::string MonthTotalText(long long sum) {
     return std::string(buffer, PutMonthTotal(buffer, sum));
 }
 
-void StepCounter::BuildCountReport(CListBox &list) const { FillCountReport(list, m_countPath); }
+void StepCounter::BuildCountReport(LineList &list) const { FillCountReport(list, m_countPath); }
 
-void StepCounter::RefreshCountReport(CListBox &list) const {
+void StepCounter::RefreshCountReport(LineList &list) const {
     const countfile::Content content = countfile::Read(m_countPath);
     const int records = content.RecordCount();
     const int shown = list.GetCount() - kFirstRecordLine;
@@ -316,5 +316,5 @@ void StepCounter::RefreshCountReport(CListBox &list) const {
         text += MonthTotalText(monthSum);
         ReplaceLine(list, last, text);
     }
-    list.SetCurSel(list.GetCount() - 1);
+    list.Select(list.GetCount() - 1);
 }

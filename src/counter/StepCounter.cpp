@@ -58,13 +58,13 @@ std::string NothingToCountInText(const std::string &path) {
 
 // Why a batch could not write the count file, as the learner can act on it, then what became
 // of the steps: still waiting during the run, unrecorded at its end.
-std::string UnwritableText(const CFileException &e, bool atEnd, int steps) {
+std::string UnwritableText(const FileError &e, bool atEnd, int steps) {
     const char8_t *why = u8"%s に書き込めないので";
     switch (e.m_cause) {
-    case CFileException::invalidFile: why = u8"%s は大きすぎるか壊れているので"; break;
-    case CFileException::fileNotFound: why = u8"%s が見つからないので"; break;
-    case CFileException::diskFull: why = u8"%s を書き込むディスクがいっぱいなので"; break;
-    case CFileException::accessDenied:
+    case FileError::invalidFile: why = u8"%s は大きすぎるか壊れているので"; break;
+    case FileError::fileNotFound: why = u8"%s が見つからないので"; break;
+    case FileError::diskFull: why = u8"%s を書き込むディスクがいっぱいなので"; break;
+    case FileError::accessDenied:
         if (e.m_osError == EROFS) {
             why = u8"%s は書き込みのできない場所にあるので";
             break;
@@ -109,29 +109,29 @@ void StepCounter::CreateCountFile(const std::string &storedPath, const std::stri
     std::vector<std::string> notices;
     const auto tell = [&] {
         for (const std::string &text : notices)
-            AfxMessageBox(desktop, text);
+            ShowMessage(desktop, text);
     };
     m_creationFailure.reset();
     m_failureSaid = false;
     try {
         SettleCountFile(storedPath, startDirectory, settings, notices);
-    } catch (const CFileException &e) {
+    } catch (const FileError &e) {
         tell();
         // The count file itself could not be made (a read-only start folder, a full disk): its
         // own words, and the steps are counted in memory all the same.
-        if (e.m_fileName != m_countPath || e.m_cause == CFileException::invalidFile)
+        if (e.m_fileName != m_countPath || e.m_cause == FileError::invalidFile)
             throw;
         m_creationFailure = e;
         m_failureSaid = true;
-        AfxMessageBox(desktop, UnwritableText(e, false, 0));
+        ShowMessage(desktop, UnwritableText(e, false, 0));
         return;
     }
     tell();
     if (countfile::EntryAt(m_countPath) == countfile::Entry::regular) {
-        CFile file(m_countPath, CFile::Mode::read);
+        File file(m_countPath, File::Mode::read);
         try {
             countfile::RefuseOversized(file);
-        } catch (const CFileException &) {
+        } catch (const FileError &) {
             m_failureSaid = true;
             throw;
         }
@@ -162,13 +162,13 @@ void StepCounter::WriteQuietly(Desktop &desktop, bool atEnd) {
     try {
         UpdateCountFile(desktop);
         m_failureSaid = false;
-    } catch (const CFileException &e) {
+    } catch (const FileError &e) {
         if (atEnd && m_pendingSteps > 0)
-            AfxMessageBox(desktop, UnwritableText(e, true, m_pendingSteps));
+            ShowMessage(desktop, UnwritableText(e, true, m_pendingSteps));
         else if (atEnd && !m_failureSaid)
             ReportFileError(desktop, e);
         else if (!m_failureSaid)
-            AfxMessageBox(desktop, UnwritableText(e, false, 0));
+            ShowMessage(desktop, UnwritableText(e, false, 0));
         m_failureSaid = true;
         // Whatever is due is tried again a minute on, not at every step.
         m_firstPendingSecond = SecondOfClock();
@@ -206,11 +206,11 @@ void StepCounter::SettleCountFile(const std::string &storedPath, const std::stri
     // again at the default path. So does a path that cannot be recorded (a read-only settings
     // file): the count file is made all the same, and the failure reported afterwards. A stored
     // choice that is left alone stays recorded.
-    std::optional<CFileException> unrecorded;
+    std::optional<FileError> unrecorded;
     if (!leftAlone && settings::CanStorePath(m_countPath)) {
         try {
             settings.WritePath(settings::countFilePathSetting, m_countPath);
-        } catch (const CFileException &e) {
+        } catch (const FileError &e) {
             unrecorded = e;
         }
     }
@@ -243,7 +243,7 @@ void StepCounter::UpdateCountFile(Desktop &desktop) {
         m_creationFailure.reset();
     }
     countfile::RefuseIrregular(m_countPath);
-    CFile file(m_countPath, CFile::Mode::readWrite);
+    File file(m_countPath, File::Mode::readWrite);
     countfile::RefuseOversized(file);
     unsigned char header[countfile::kHeaderSize];
     countfile::ReadExactly(file, header, sizeof header);
@@ -257,7 +257,7 @@ void StepCounter::UpdateCountFile(Desktop &desktop) {
     }
     if (firstDay > today) {
         file.Close();
-        AfxMessageBox(desktop, Sjis(u8"コンピュータの日付を確認してください"));
+        ShowMessage(desktop, Sjis(u8"コンピュータの日付を確認してください"));
         return;
     }
     const std::uint64_t offset = countfile::kHeaderSize + 2 * static_cast<std::uint64_t>(today - firstDay);

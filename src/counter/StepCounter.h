@@ -47,9 +47,9 @@ public:
 
     // The count report in the list: headings, one line per day, the month totals, today's line
     // selected.
-    void BuildCountReport(CListBox &list) const;
+    void BuildCountReport(LineList &list) const;
     // The report after a step: only the last lines are made again where that is enough.
-    void RefreshCountReport(CListBox &list) const;
+    void RefreshCountReport(LineList &list) const;
 
     // The count file as the practice calendar shows it.
     // The count file's steps of each day.
@@ -70,5 +70,5 @@ private:
     bool m_failureSaid = false;
     // Why the count file could not be made at start; while it is set, a batch that finds no
     // file makes it first.
-    std::optional<CFileException> m_creationFailure;
+    std::optional<FileError> m_creationFailure;
 };

@@ -12,7 +12,7 @@
 #include "platform/File.h"
 #include "platform/Text.h"
 
-class CFile;
+class File;
 
 // Limits of a dictionary line and of the list. A line holds at most 199 columns (a wide
 // character counts 2), which for Shift-JIS is 199 bytes.
@@ -45,7 +45,7 @@ struct LineRange {
 // learner sees and edits them.
 class Dictionary {
 public:
-    Dictionary(CListBox &list, Desktop &desktop) : m_list(list), m_desktop(desktop) {}
+    Dictionary(LineList &list, Desktop &desktop) : m_list(list), m_desktop(desktop) {}
     Dictionary(const Dictionary &) = delete;
     Dictionary &operator=(const Dictionary &) = delete;
 
@@ -143,7 +143,7 @@ private:
     void RecoverInterruptedSave(const std::string &path);
     // The file's bytes from `start` on as the list's lines (LoadListFile from 0).
     void LoadLines(const std::string &path, std::uint64_t start);
-    void DetectFileEncoding(CFile &file, std::uint64_t start);
+    void DetectFileEncoding(File &file, std::uint64_t start);
     // The bytes a save writes: the byte-order mark if the file had one, each line with CR LF.
     std::string SavedContent() const;
     // Which question a save begins with: the usual one, or the one for a file that is gone.
@@ -156,7 +156,7 @@ private:
     // Puts each line of a change back to its text before (undo) or after (redo).
     void PutLines(const LinesChange &change, bool after);
 
-    CListBox &m_list;
+    LineList &m_list;
     Desktop &m_desktop;
     std::string m_dictPath;
     // The changes since the load, and which lines differ from the file.

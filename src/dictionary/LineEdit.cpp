@@ -92,25 +92,22 @@ std::vector<int> Align(const std::vector<Character> &before, const std::vector<C
 
 std::optional<int> Dictionary::LineToEdit() {
     if (!IsShown()) {
-        AfxMessageBox(m_desktop, Sjis(u8"F2 は辞書ファイルを表示しているときだけ有効です"));
+        ShowMessage(m_desktop, Sjis(u8"F2 は辞書ファイルを表示しているときだけ有効です"));
         return std::nullopt;
     }
-    const int n = m_list.GetCount();
-    const int sel = m_list.GetCurSel();
-    if (sel < 0 || sel >= n) {
-        AfxMessageBox(m_desktop, SelectFirstText());
-        return std::nullopt;
-    }
+    const std::optional<int> sel = m_list.Selected();
+    if (!sel)
+        ShowMessage(m_desktop, SelectFirstText());
     return sel;
 }
 
 bool Dictionary::CommitLineEdit(const std::string &text) {
-    const int n = m_list.GetCount();
-    const int sel = m_list.GetCurSel();
-    if (sel < 0 || sel >= n) {
-        AfxMessageBox(m_desktop, SelectFirstText());
+    const std::optional<int> selected = m_list.Selected();
+    if (!selected) {
+        ShowMessage(m_desktop, SelectFirstText());
         return false;
     }
+    const int sel = *selected;
     // A line break would split the line in the file, and a control character or a mark would
     // change it unseen. Only what the learner brought in is refused: a line that already holds a
     // stray control byte can still be edited.
@@ -124,7 +121,7 @@ bool Dictionary::CommitLineEdit(const std::string &text) {
         if (++broughtIn[c.unicode] <= 0)
             continue;
         if (const std::optional<std::string> refused = FindRefusedLineCharacter(c.bytes, m_encoding)) {
-            AfxMessageBox(m_desktop, Format(Sjis(u8"%s は入力できません").c_str(), refused->c_str()));
+            ShowMessage(m_desktop, Format(Sjis(u8"%s は入力できません").c_str(), refused->c_str()));
             return false;
         }
     }
@@ -138,12 +135,11 @@ bool Dictionary::CommitLineEdit(const std::string &text) {
     // character.
     const std::string line(CutAtWidth(edited, kMaxLineBytes, m_encoding));
     const std::string old(m_list.GetText(sel));
-    m_list.DeleteString(sel);
-    m_list.InsertString(sel, line);
+    m_list.Replace(sel, line);
     // A commit that changed nothing leaves nothing to undo.
     if (line != old)
         m_history.Record({{sel, old, line}});
-    AfxMessageBox(m_desktop, Sjis(u8"修正しました"));
-    m_list.SetCurSel(sel);
+    ShowMessage(m_desktop, Sjis(u8"修正しました"));
+    m_list.Select(sel);
     return true;
 }

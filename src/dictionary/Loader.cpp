@@ -43,20 +43,20 @@ std::size_t FindLineEnd(const std::string &s, std::size_t pos, TextEncoding enco
 // The file is read in large blocks; the messages and where loading stops are those of reading
 // it line by line.
 void Dictionary::LoadListFile(const std::string &path) {
-    m_list.ResetContent();
+    m_list.Clear();
     m_loadedIdentity.reset();
     RecoverInterruptedSave(path);
     LoadLines(path, 0);
 }
 
 void Dictionary::LoadLines(const std::string &path, std::uint64_t start) {
-    m_list.ResetContent();
+    m_list.Clear();
     m_history.Clear();
     m_loadIncomplete = false;
     m_loadedIdentity.reset();
-    CFile file(path, CFile::Mode::read);
+    File file(path, File::Mode::read);
     DetectFileEncoding(file, start);
-    m_list.SetRedraw(false);
+    m_list.SetUpdatesEnabled(false);
     m_list.SetTextEncoding(m_encoding);
     // The lines take at most the file's bytes (without their line ends): one block holds them.
     const std::uint64_t length = file.GetLength();
@@ -64,8 +64,8 @@ void Dictionary::LoadLines(const std::string &path, std::uint64_t start) {
         30001ull * (m_encoding == TextEncoding::shiftJis ? kLineReach : kUtf8LineBytes + 1);
     m_list.Reserve(0, static_cast<std::size_t>(std::min(length, loadable)));
     struct RedrawOn {
-        CListBox &list;
-        ~RedrawOn() { list.SetRedraw(true); }
+        LineList &list;
+        ~RedrawOn() { list.SetUpdatesEnabled(true); }
     } redrawOn{m_list};
 
     std::string buffer;
@@ -99,12 +99,12 @@ void Dictionary::LoadLines(const std::string &path, std::uint64_t start) {
         const std::size_t lineEnd = end == std::string::npos ? buffer.size() : end;
         const std::string_view line = std::string_view(buffer).substr(pos, lineEnd - pos);
         if (line.size() > kMaxLineBytes && TextWidth(line, m_encoding) > kMaxLineBytes) {
-            m_list.SetRedraw(true);
-            AfxMessageBox(m_desktop, Sjis(u8"１行が長すぎるので途中で読みこみを中止します"));
+            m_list.SetUpdatesEnabled(true);
+            ShowMessage(m_desktop, Sjis(u8"１行が長すぎるので途中で読みこみを中止します"));
             m_loadIncomplete = true;
             break;
         }
-        m_list.AddString(line);
+        m_list.Append(line);
         ++lines;
         pos = lineEnd;
         if (end != std::string::npos)
@@ -114,12 +114,12 @@ void Dictionary::LoadLines(const std::string &path, std::uint64_t start) {
             if (pos >= buffer.size() && !atEnd)
                 fill();
             m_loadIncomplete = pos < buffer.size();
-            m_list.SetRedraw(true);
-            AfxMessageBox(m_desktop, Sjis(u8"30,000 行を越えたので途中で読みこみを中止します"));
+            m_list.SetUpdatesEnabled(true);
+            ShowMessage(m_desktop, Sjis(u8"30,000 行を越えたので途中で読みこみを中止します"));
             break;
         }
     }
-    m_list.SetRedraw(true);
+    m_list.SetUpdatesEnabled(true);
     // A save compares the file with this, so that it never overwrites another program's change.
     m_loadedPath = path;
     m_loadedIdentity = file.GetIdentity();
@@ -134,23 +134,23 @@ void Dictionary::RecoverInterruptedSave(const std::string &path) {
     switch (recovery.outcome) {
     case JournalOutcome::none: break;
     case JournalOutcome::restoredOld:
-        AfxMessageBox(m_desktop, Format(Sjis(u8"辞書ファイル %s の保存は途中で止まっていたので\n\n"
-                                             u8"保存する前の内容に戻しました")
-                                            .c_str(),
-                                        shown.c_str()));
+        ShowMessage(m_desktop, Format(Sjis(u8"辞書ファイル %s の保存は途中で止まっていたので\n\n"
+                                           u8"保存する前の内容に戻しました")
+                                          .c_str(),
+                                      shown.c_str()));
         break;
     case JournalOutcome::keptNew:
-        AfxMessageBox(m_desktop, Format(Sjis(u8"辞書ファイル %s の保存は途中で止まっていましたが\n\n"
-                                             u8"新しい内容はすべて書きこまれていたのでそのまま使います")
-                                            .c_str(),
-                                        shown.c_str()));
+        ShowMessage(m_desktop, Format(Sjis(u8"辞書ファイル %s の保存は途中で止まっていましたが\n\n"
+                                           u8"新しい内容はすべて書きこまれていたのでそのまま使います")
+                                          .c_str(),
+                                      shown.c_str()));
         break;
     case JournalOutcome::setAside:
-        AfxMessageBox(m_desktop,
-                      Format(Sjis(u8"辞書ファイル %s の保存の記録が壊れていたので使いませんでした\n\n"
-                                  u8"辞書ファイルはそのままにして\n\n記録は %s として残してあります")
-                                 .c_str(),
-                             shown.c_str(), PathForDisplay(recovery.setAsidePath).c_str()));
+        ShowMessage(m_desktop,
+                    Format(Sjis(u8"辞書ファイル %s の保存の記録が壊れていたので使いませんでした\n\n"
+                                u8"辞書ファイルはそのままにして\n\n記録は %s として残してあります")
+                               .c_str(),
+                           shown.c_str(), PathForDisplay(recovery.setAsidePath).c_str()));
         break;
     }
 }
@@ -158,7 +158,7 @@ void Dictionary::RecoverInterruptedSave(const std::string &path) {
 // The bytes the loader can take decide, and no more: a file that is still being written (or a
 // huge one) never holds up the start. Within them a Shift-JIS file usually shows itself in its
 // first Japanese character.
-void Dictionary::DetectFileEncoding(CFile &file, std::uint64_t start) {
+void Dictionary::DetectFileEncoding(File &file, std::uint64_t start) {
     EncodingDetector detector;
     file.Seek(start);
     char block[65536];

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary/InputBox.h"
+#include "dictionary/NumberPrompt.h"
 #include "platform/Text.h"
 
 namespace {
@@ -90,19 +90,19 @@ MarkOutcome MarkOneLine(std::string_view line, LineKind kind, bool put, TextEnco
 
 // A line stays within its 199 bytes: a mark that does not fit is left off, and the user told.
 void ReportTooLong(Desktop &desktop, int lines, char mark) {
-    AfxMessageBox(desktop,
-                  Format(Sjis(u8"%d 行は長すぎるので %c をつけられませんでした").c_str(), lines, mark));
+    ShowMessage(desktop,
+                Format(Sjis(u8"%d 行は長すぎるので %c をつけられませんでした").c_str(), lines, mark));
 }
 } // namespace
 
 bool Dictionary::MarkLines(int firstLine, int lastLine, LineKind kind, bool putMark) {
     if (m_dictPath.find("Sample.txt") != std::string::npos) {
-        AfxMessageBox(m_desktop,
-                      Sjis(u8"Sample.txt では * マークをつけたり\n\nはずしたりすることは出来ません"));
+        ShowMessage(m_desktop,
+                    Sjis(u8"Sample.txt では * マークをつけたり\n\nはずしたりすることは出来ません"));
         return false;
     }
     if (!IsShown()) {
-        AfxMessageBox(m_desktop, Sjis(u8"* のオンオフは辞書ファイルを表示しているときだけ有効です"));
+        ShowMessage(m_desktop, Sjis(u8"* のオンオフは辞書ファイルを表示しているときだけ有効です"));
         return false;
     }
     const int n = m_list.GetCount();
@@ -115,9 +115,7 @@ bool Dictionary::MarkLines(int firstLine, int lastLine, LineKind kind, bool putM
     }
     firstLine = std::max(firstLine, bodyStart);
     lastLine = std::min(lastLine, n - 1);
-    int sel = m_list.GetCurSel();
-    if (sel < 0 || sel >= n)
-        sel = firstLine;
+    const int sel = m_list.Selected().value_or(firstLine);
 
     // The list shows the whole change as one refill.
     LinesChange change;
@@ -131,46 +129,47 @@ bool Dictionary::MarkLines(int firstLine, int lastLine, LineKind kind, bool putM
             ++tooLong;
         if (outcome.text) {
             if (change.empty())
-                m_list.SetRedraw(false);
+                m_list.SetUpdatesEnabled(false);
             ReplaceLine(i, *outcome.text, change);
         }
     }
     if (!change.empty())
-        m_list.SetRedraw(true);
+        m_list.SetUpdatesEnabled(true);
     m_history.Record(std::move(change));
     m_list.SetFocus();
-    m_list.SetCurSel(sel);
+    m_list.Select(sel);
     if (tooLong > 0)
         ReportTooLong(m_desktop, tooLong, '*');
     return true;
 }
 
 std::optional<LineRange> Dictionary::AskLineRange() {
-    CInputBox box(m_desktop);
+    NumberPrompt box(m_desktop);
     box.SetMode(InputMode::firstLine, m_list.GetCount());
-    if (box.DoModal() != IDOK)
+    if (box.Run() != Answer::ok)
         return std::nullopt;
     const int first = static_cast<int>(box.Value()) - 1;
     box.SetMode(InputMode::lastLine, m_list.GetCount());
-    if (box.DoModal() != IDOK)
+    if (box.Run() != Answer::ok)
         return std::nullopt;
     const int last = static_cast<int>(box.Value()) - 1;
     box.SetMode(InputMode::word);
-    if (box.DoModal() != IDOK)
+    if (box.Run() != Answer::ok)
         return std::nullopt;
     return LineRange{first, last, static_cast<LineKind>(box.Value())};
 }
 
 bool Dictionary::ToggleAsterisk() {
     if (!IsShown()) {
-        AfxMessageBox(m_desktop, Sjis(u8"F5 は辞書ファイルを表示しているときだけ有効です"));
+        ShowMessage(m_desktop, Sjis(u8"F5 は辞書ファイルを表示しているときだけ有効です"));
         return false;
     }
-    const int sel = m_list.GetCurSel();
-    if (sel < 0) {
-        AfxMessageBox(m_desktop, Sjis(u8"リストの特定の行を選択してから * を押してください"));
+    const std::optional<int> selected = m_list.Selected();
+    if (!selected) {
+        ShowMessage(m_desktop, Sjis(u8"リストの特定の行を選択してから * を押してください"));
         return false;
     }
+    const int sel = *selected;
     const std::string line(m_list.GetText(sel));
     if (const std::optional<std::size_t> significant = FirstSignificant(line, m_encoding)) {
         const std::size_t p = *significant;
@@ -190,20 +189,21 @@ bool Dictionary::ToggleAsterisk() {
         if (tooLong)
             ReportTooLong(m_desktop, 1, '*');
     }
-    m_list.SetCurSel(std::min(sel + 1, m_list.GetCount() - 1));
+    m_list.Select(std::min(sel + 1, m_list.GetCount() - 1));
     return true;
 }
 
 bool Dictionary::ToggleStartMark() {
     if (!IsShown()) {
-        AfxMessageBox(m_desktop, Sjis(u8"F6 は辞書ファイルを表示しているときだけ有効です"));
+        ShowMessage(m_desktop, Sjis(u8"F6 は辞書ファイルを表示しているときだけ有効です"));
         return false;
     }
-    const int sel = m_list.GetCurSel();
-    if (sel < 0) {
-        AfxMessageBox(m_desktop, Sjis(u8"リストの特定の行を選択してから + を押してください"));
+    const std::optional<int> selected = m_list.Selected();
+    if (!selected) {
+        ShowMessage(m_desktop, Sjis(u8"リストの特定の行を選択してから + を押してください"));
         return false;
     }
+    const int sel = *selected;
     const std::string line(m_list.GetText(sel));
     const std::optional<std::size_t> significant = FirstSignificant(line, m_encoding);
     if (significant) {
@@ -234,15 +234,15 @@ bool Dictionary::ToggleStartMark() {
             LinesChange change;
             ReplaceLine(sel, *changed, change);
             m_history.Record(std::move(change));
-            m_list.SetCurSel(sel);
+            m_list.Select(sel);
         }
         if (tooLong)
             ReportTooLong(m_desktop, 1, '+');
         if (explain) {
-            AfxMessageBox(m_desktop, Sjis(u8"行頭に + マークをつけると記載順に表示させる\n"
-                                          u8"ときに、その行が最初に表示されます\n\n"
-                                          u8"+ マークはアルファベットではじまる行に\n"
-                                          u8"つけてください\n"));
+            ShowMessage(m_desktop, Sjis(u8"行頭に + マークをつけると記載順に表示させる\n"
+                                        u8"ときに、その行が最初に表示されます\n\n"
+                                        u8"+ マークはアルファベットではじまる行に\n"
+                                        u8"つけてください\n"));
         }
     }
     return true;

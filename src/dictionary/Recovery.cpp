@@ -30,7 +30,7 @@ bool Dictionary::WriteRecoveryCopy(const std::string &recoveryPath) const {
 }
 
 std::optional<Dictionary::Recovery> Dictionary::ReadRecoveryCopy(const std::string &recoveryPath) {
-    CFile file(recoveryPath, CFile::Mode::read, CFile::Links::refuse);
+    File file(recoveryPath, File::Mode::read, File::Links::refuse);
     std::string head(kRecoveryMagic.size() + 8 + kMaxRecoveryPath, '\0');
     head.resize(file.Read(head.data(), head.size()));
     file.Close();

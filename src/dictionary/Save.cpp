@@ -66,24 +66,24 @@ void Dictionary::Save(Offer offer) {
         m_history.MarkSaved();
         // The list lacks the lines after the point where loading stopped; writing it would
         // lose them.
-        AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルは途中までしか読みこまれていないので\n\n"
-                                      u8"保存すると残りの行が失われます\n\n"
-                                      u8"このため変更は保存しません"));
+        ShowMessage(m_desktop, Sjis(u8"辞書ファイルは途中までしか読みこまれていないので\n\n"
+                                    u8"保存すると残りの行が失われます\n\n"
+                                    u8"このため変更は保存しません"));
         return;
     }
     if (offer == Offer::movedAway) {
-        if (AfxMessageBox(m_desktop,
-                          Format(Sjis(u8"辞書ファイル %s は読みこんだ後に移動または削除されています\n\n"
-                                      u8"変更した内容をこの名前で保存しますか")
-                                     .c_str(),
-                                 PathForDisplay(m_dictPath).c_str()),
-                          MbButtons::yesNo) != IDYES) {
+        if (ShowMessage(m_desktop,
+                        Format(Sjis(u8"辞書ファイル %s は読みこんだ後に移動または削除されています\n\n"
+                                    u8"変更した内容をこの名前で保存しますか")
+                                   .c_str(),
+                               PathForDisplay(m_dictPath).c_str()),
+                        MessageButtons::yesNo) != Answer::yes) {
             m_history.MarkSaved();
             return;
         }
     } else {
-        if (AfxMessageBox(m_desktop, Sjis(u8"辞書ファイルが変更されています\n\n保存しますか\n\n"),
-                          MbButtons::yesNo) != IDYES) {
+        if (ShowMessage(m_desktop, Sjis(u8"辞書ファイルが変更されています\n\n保存しますか\n\n"),
+                        MessageButtons::yesNo) != Answer::yes) {
             m_history.MarkSaved();
             return;
         }
@@ -93,13 +93,12 @@ void Dictionary::Save(Offer offer) {
         const std::optional<FileIdentity> now = IdentityOf(m_dictPath);
         if (m_loadedIdentity && m_loadedPath == m_dictPath && now && now->regularFile &&
             *now != *m_loadedIdentity &&
-            AfxMessageBox(
-                m_desktop,
-                Format(Sjis(u8"辞書ファイル %s は読みこんだ後にほかのプログラムで変更されています\n\n"
-                            u8"上書きするとその変更は失われます\n\n上書きして保存しますか")
-                           .c_str(),
-                       PathForDisplay(m_dictPath).c_str()),
-                MbButtons::yesNo) != IDYES) {
+            ShowMessage(m_desktop,
+                        Format(Sjis(u8"辞書ファイル %s は読みこんだ後にほかのプログラムで変更されています\n\n"
+                                    u8"上書きするとその変更は失われます\n\n上書きして保存しますか")
+                                   .c_str(),
+                               PathForDisplay(m_dictPath).c_str()),
+                        MessageButtons::yesNo) != Answer::yes) {
             m_history.MarkSaved();
             return;
         }
@@ -114,26 +113,26 @@ void Dictionary::Save(Offer offer) {
             const std::string backupPath = m_dictPath.substr(0, m_dictPath.size() - 3) + "tx0";
             switch (MakeBackup(m_dictPath, backupPath)) {
             case BackupResult::made:
-                AfxMessageBox(m_desktop, Format(Sjis(u8"従来の辞書は %s の名前で保存されます").c_str(),
-                                                PathForDisplay(backupPath).c_str()));
+                ShowMessage(m_desktop, Format(Sjis(u8"従来の辞書は %s の名前で保存されます").c_str(),
+                                              PathForDisplay(backupPath).c_str()));
                 break;
             case BackupResult::originalMissing:
                 // Nothing old to keep; the earlier backup is left as it is.
-                AfxMessageBox(m_desktop,
-                              Sjis(u8"辞書ファイルが見つからないので\n\nバックアップを作らずに保存します"));
+                ShowMessage(m_desktop,
+                            Sjis(u8"辞書ファイルが見つからないので\n\nバックアップを作らずに保存します"));
                 break;
             case BackupResult::failed:
                 // The learner's changes are saved all the same, only without a backup.
-                AfxMessageBox(m_desktop, "rename error");
+                ShowMessage(m_desktop, "rename error");
                 break;
             }
         } else {
-            AfxMessageBox(m_desktop, Sjis(u8"辞書の拡張子は .txt にしておいてください"));
+            ShowMessage(m_desktop, Sjis(u8"辞書の拡張子は .txt にしておいてください"));
         }
         staged.Commit();
         m_loadedPath = m_dictPath;
         m_loadedIdentity = IdentityOf(m_dictPath);
-    } catch (const CFileException &) {
+    } catch (const FileError &) {
         // Nothing was saved: the list still holds the changes, and the next command that replaces
         // it, or the window's close, offers the save again.
         m_history.RestoreSaved(std::move(differed));

@@ -8,26 +8,24 @@ namespace {
 constexpr int kMaxSearchChars = 100;
 } // namespace
 
-bool Search::RunSearch(CListBox &list, Desktop &desktop) {
+bool Search::RunSearch(LineList &list, Desktop &desktop) {
     FollowEncoding(list.GetTextEncoding());
-    CSearchDlg dialog(desktop, m_searchText, m_encoding);
-    const int result = dialog.DoModal();
+    SearchPrompt dialog(desktop, m_searchText, m_encoding);
+    const Answer result = dialog.Run();
     if (const std::optional<bool> matchCase = dialog.MatchCaseAtEnter())
         m_matchCase = *matchCase;
-    if (result != IDOK)
+    if (result != Answer::ok)
         return false;
     m_searchText = dialog.Text();
     m_searchUpper = ToUpper(m_searchText, m_encoding);
 
     const int n = list.GetCount();
-    int sel = list.GetCurSel();
-    if (sel < 0 || sel >= n)
-        sel = 0;
+    const int sel = list.Selected().value_or(0);
     bool found = false;
     for (int k = 0; k < n && !found; ++k) {
         const int i = (sel + k) % n;
         if (LineMatches(list.GetText(i))) {
-            list.SetCurSel(i);
+            list.Select(i);
             found = true;
         }
     }
@@ -37,17 +35,15 @@ bool Search::RunSearch(CListBox &list, Desktop &desktop) {
     return true;
 }
 
-void Search::SearchOnward(CListBox &list, Desktop &desktop, int direction) {
+void Search::SearchOnward(LineList &list, Desktop &desktop, int direction) {
     FollowEncoding(list.GetTextEncoding());
     const int n = list.GetCount();
-    int sel = list.GetCurSel();
-    if (sel < 0 || sel >= n)
-        sel = 0;
+    const int sel = list.Selected().value_or(0);
     bool found = false;
     for (int k = 1; k <= n && !found; ++k) {
         const int i = ((sel + direction * k) % n + n) % n;
         if (LineMatches(list.GetText(i))) {
-            list.SetCurSel(i);
+            list.Select(i);
             found = true;
         }
     }
@@ -73,40 +69,39 @@ bool Search::LineMatches(std::string_view line) const {
 }
 
 void Search::ReportNotFound(Desktop &desktop) const {
-    AfxMessageBox(desktop, Format(Sjis(u8"%s は見つかりませんでした").c_str(),
-                                  ToSjisForMessage(m_searchText, m_encoding).c_str()));
+    ShowMessage(desktop, Format(Sjis(u8"%s は見つかりませんでした").c_str(),
+                                ToSjisForMessage(m_searchText, m_encoding).c_str()));
 }
 
-CSearchDlg::CSearchDlg(Desktop &desktop, std::string text, TextEncoding encoding)
-    : CDialog(desktop), m_text(std::move(text)), m_edit(Controls().Add<CEdit>(IDC_TEXT)),
-      m_matchCase(Controls().Add<CButton>(IDC_MATCH_CASE, Sjis(u8"大文字と小文字を区別する"),
-                                          CButton::Kind::checkBox)) {
+SearchPrompt::SearchPrompt(Desktop &desktop, std::string text, TextEncoding encoding)
+    : Dialog(desktop), m_text(std::move(text)), m_edit(Controls().Add<TextField>(Part::text)),
+      m_matchCase(Controls().Add<Button>(Part::matchCase, Sjis(u8"大文字と小文字を区別する"),
+                                         Button::Kind::checkBox)) {
     m_edit.SetTextEncoding(encoding);
 }
 
-bool CSearchDlg::OnInitDialog() {
-    m_edit.SetWindowText(m_text);
+bool SearchPrompt::OnOpen() {
+    m_edit.SetText(m_text);
     m_edit.LimitText(kMaxSearchChars);
-    m_matchCase.SetCheck(BST_UNCHECKED);
+    m_matchCase.SetChecked(false);
     m_edit.SetFocus();
     return true;
 }
 
-bool CSearchDlg::OnOK() {
+bool SearchPrompt::OnAccept() {
     // The check box counts even when the text is then refused.
-    m_matchCaseAtEnter = m_matchCase.GetCheck() == BST_CHECKED;
-    const std::string &text = m_edit.GetWindowText();
+    m_matchCaseAtEnter = m_matchCase.IsChecked();
+    const std::string &text = m_edit.Text();
     if (TextWidth(text, m_edit.GetTextEncoding()) > static_cast<std::size_t>(kMaxSearchChars)) {
-        AfxMessageBox(GetDesktop(),
-                      Format(Sjis(u8"%d 文字以内で入力してください。").c_str(), kMaxSearchChars));
+        ShowMessage(GetDesktop(), Format(Sjis(u8"%d 文字以内で入力してください。").c_str(), kMaxSearchChars));
         m_edit.SetFocus();
         return false;
     }
     // The text is looked for within one line: a line break or a control character can never be
     // found, and would only make the search fail in silence.
     if (const std::optional<std::string> refused = FindRefusedLineCharacter(text, m_edit.GetTextEncoding())) {
-        AfxMessageBox(GetDesktop(), Format(Sjis(u8"%s が含まれています\n\nその文字を除いてください").c_str(),
-                                           refused->c_str()));
+        ShowMessage(GetDesktop(), Format(Sjis(u8"%s が含まれています\n\nその文字を除いてください").c_str(),
+                                         refused->c_str()));
         m_edit.SetFocus();
         return false;
     }

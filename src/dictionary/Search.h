@@ -8,16 +8,16 @@
 #include "platform/Dialog.h"
 
 // The search dialog (template 131): the text to find and the letter-case check box.
-class CSearchDlg : public CDialog {
+class SearchPrompt : public Dialog {
 public:
-    enum ControlId { IDC_TEXT = 1004, IDC_MATCH_CASE = 1033 };
+    enum class Part { text, matchCase };
 
     // Opens on `text`, the text of the previous search, in the encoding of the lines searched
     // (the text field's encoding: any character for UTF-8, Shift-JIS ones only otherwise).
-    CSearchDlg(Desktop &desktop, std::string text, TextEncoding encoding = TextEncoding::shiftJis);
+    SearchPrompt(Desktop &desktop, std::string text, TextEncoding encoding = TextEncoding::shiftJis);
 
-    bool OnInitDialog() override;
-    bool OnOK() override;
+    bool OnOpen() override;
+    bool OnAccept() override;
 
     // The text confirmed with OK, in the text field's encoding.
     const std::string &Text() const { return m_text; }
@@ -25,14 +25,14 @@ public:
     // and the dialog cancelled. nullopt when Enter was never pressed.
     std::optional<bool> MatchCaseAtEnter() const { return m_matchCaseAtEnter; }
 
-    CEdit &TextField() { return m_edit; }
-    CButton &MatchCaseBox() { return m_matchCase; }
+    TextField &TextInput() { return m_edit; }
+    Button &MatchCaseBox() { return m_matchCase; }
 
 private:
     std::string m_text;
     std::optional<bool> m_matchCaseAtEnter;
-    CEdit &m_edit;
-    CButton &m_matchCase;
+    TextField &m_edit;
+    Button &m_matchCase;
 };
 
 // The search over the list's lines: the text and letter-case choice of the last search, so
@@ -41,10 +41,10 @@ class Search {
 public:
     // The search dialog, then the first matching line from the selection on, wrapping, on
     // character boundaries of the list's encoding. False when the dialog was cancelled.
-    bool RunSearch(CListBox &list, Desktop &desktop);
+    bool RunSearch(LineList &list, Desktop &desktop);
     // The next matching line after (direction 1) or before (-1) the selection, wrapping, so that
     // the selected line comes last.
-    void SearchOnward(CListBox &list, Desktop &desktop, int direction);
+    void SearchOnward(LineList &list, Desktop &desktop, int direction);
     bool LineMatches(std::string_view line) const;
 
     const std::string &Text() const { return m_searchText; }

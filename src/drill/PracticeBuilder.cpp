@@ -188,7 +188,7 @@ void PracticeSequence::BuildPracticeSet(const LineStore &lines, const PracticeOp
     const std::string &folder = MakeWorkingFolder();
     Passes passes(options, encoding, FirstPassBound(lines), lines.size());
     {
-        CFile file(JoinPath(folder, "First.kat"), CFile::Mode::createFresh);
+        File file(JoinPath(folder, "First.kat"), File::Mode::createFresh);
         RunFirstPass(lines, encoding, passes);
         file.Write(passes.Bytes());
         file.Close();
@@ -204,9 +204,9 @@ void PracticeSequence::BuildPracticeSet(const LineStore &lines, const PracticeOp
     m_practiceCount = count;
     switch (passes.stop) {
     case Stop::none: break;
-    case Stop::tooManyItems: AfxMessageBox(desktop, Sjis(u8"行数が多すぎます")); break;
-    case Stop::firstTooLong: AfxMessageBox(desktop, Sjis(u8"１行が長すぎます 2360")); break;
-    case Stop::secondTooLong: AfxMessageBox(desktop, Sjis(u8"１行が長すぎます 2362")); break;
+    case Stop::tooManyItems: ShowMessage(desktop, Sjis(u8"行数が多すぎます")); break;
+    case Stop::firstTooLong: ShowMessage(desktop, Sjis(u8"１行が長すぎます 2360")); break;
+    case Stop::secondTooLong: ShowMessage(desktop, Sjis(u8"１行が長すぎます 2362")); break;
     }
 
     if (options.randomOrder) {
@@ -216,7 +216,7 @@ void PracticeSequence::BuildPracticeSet(const LineStore &lines, const PracticeOp
             if (m_practiceLines[static_cast<std::size_t>(i)].starts_with('1'))
                 questions.push_back(i);
         }
-        CFile file(JoinPath(folder, "tmp.kat"), CFile::Mode::createFresh);
+        File file(JoinPath(folder, "tmp.kat"), File::Mode::createFresh);
 
         // Draw whole pairs: k = r mod q picks the k-th pair still waiting.
         PairPicker picker(static_cast<int>(questions.size()));

@@ -110,10 +110,10 @@ const std::string &PracticeSequence::MakeWorkingFolder() {
 void PracticeSequence::DeleteWorkingFiles(const std::string &startFolder) {
     if (!m_workingFolder.empty()) {
         for (const char *name : {"First.kat", "tmp.kat"})
-            DeleteFileA(JoinPath(m_workingFolder, name));
+            RemoveFile(JoinPath(m_workingFolder, name));
     }
     m_runFolder.Remove();
     // Earlier versions kept their working files in the start folder.
     for (const char *name : {"Henkan.kat", "Juyo.kat", "object.kat", "First.kat", "tmp.kat"})
-        DeleteFileA(JoinPath(startFolder, name));
+        RemoveFile(JoinPath(startFolder, name));
 }

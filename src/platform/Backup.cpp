@@ -92,17 +92,17 @@ mode_t ModeFor(const std::string &path) {
 std::string CopyBeside(const std::string &original, const std::string &base) {
     const std::string copy = CreateUnique(base);
     if (copy.empty())
-        throw CFileException(CFileException::CauseFromErrno(errno), original, errno);
+        throw FileError(FileError::CauseFromErrno(errno), original, errno);
     try {
         ::chmod(copy.c_str(), ModeFor(original));
-        CFile in(original, CFile::Mode::read);
-        CFile out(copy, CFile::Mode::createWrite);
+        File in(original, File::Mode::read);
+        File out(copy, File::Mode::createWrite);
         char block[65536];
         while (const std::size_t n = in.Read(block, sizeof block))
             out.Write(block, n);
         out.Sync();
         out.Close();
-    } catch (const CFileException &) {
+    } catch (const FileError &) {
         ::unlink(copy.c_str());
         throw;
     }
@@ -123,13 +123,13 @@ StagedFile::StagedFile(const std::string &target, std::string_view content)
     m_staged = CreateUnique(target);
     if (m_staged.empty()) {
         const int error = errno;
-        CFileException refused(CFileException::CauseFromErrno(error), target, error);
+        FileError refused(FileError::CauseFromErrno(error), target, error);
         if (error != EACCES && error != EPERM && error != EROFS)
             throw refused;
         // The folder takes no new file, but the target itself may still be written.
         try {
-            m_inPlace = std::make_unique<CFile>(target, CFile::Mode::write);
-        } catch (const CFileException &) {
+            m_inPlace = std::make_unique<File>(target, File::Mode::write);
+        } catch (const FileError &) {
             throw refused;
         }
         // The old content is safe in the journal before anything of the file changes.
@@ -144,15 +144,15 @@ StagedFile::StagedFile(const std::string &target, std::string_view content)
         ::flock(m_lockFd, LOCK_EX);
     try {
         ::chmod(m_staged.c_str(), ModeFor(target));
-        CFile file(m_staged, CFile::Mode::createWrite);
+        File file(m_staged, File::Mode::createWrite);
         file.Write(content);
         file.Sync();
         file.Close();
-    } catch (const CFileException &e) {
+    } catch (const FileError &e) {
         ::unlink(m_staged.c_str());
         m_staged.clear();
         // Reported against the file the user knows, not the temporary name.
-        throw CFileException(e.m_cause, target, e.m_osError);
+        throw FileError(e.m_cause, target, e.m_osError);
     }
 }
 
@@ -177,11 +177,11 @@ void StagedFile::Commit() {
     // The folder lets no file take the target's name (a mount point, another owner's file in a
     // shared folder): the target is rewritten in place, if it may be written.
     const int error = errno;
-    const CFileException refused(CFileException::CauseFromErrno(error), m_target, error);
-    std::unique_ptr<CFile> file;
+    const FileError refused(FileError::CauseFromErrno(error), m_target, error);
+    std::unique_ptr<File> file;
     try {
-        file = std::make_unique<CFile>(m_target, CFile::Mode::write);
-    } catch (const CFileException &) {
+        file = std::make_unique<File>(m_target, File::Mode::write);
+    } catch (const FileError &) {
         throw refused;
     }
     JournaledRewrite journal(m_target, m_content);
@@ -191,7 +191,7 @@ void StagedFile::Commit() {
 
 // Room for the content was reserved when the file was opened (and again before the rewrite), so
 // the writing cannot run out of space halfway.
-void StagedFile::RewriteInPlace(CFile &file, JournaledRewrite &journal, const CFileException &refused) {
+void StagedFile::RewriteInPlace(File &file, JournaledRewrite &journal, const FileError &refused) {
     // A name the file gained since the save began is the backup just linked to it: writing in
     // place would overwrite the old content under that name too.
     struct stat st {};
@@ -223,9 +223,9 @@ BackupResult MakeBackup(const std::string &original, const std::string &backup) 
     if (fresh.empty()) {
         try {
             fresh = CopyBeside(original, backup);
-        } catch (const CFileException &e) {
-            return e.m_cause == CFileException::fileNotFound ? BackupResult::originalMissing
-                                                             : BackupResult::failed;
+        } catch (const FileError &e) {
+            return e.m_cause == FileError::fileNotFound ? BackupResult::originalMissing
+                                                        : BackupResult::failed;
         }
     }
     if (::rename(fresh.c_str(), backup.c_str()) != 0) {

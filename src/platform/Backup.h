@@ -20,7 +20,7 @@ class StagedFile {
 public:
     // Removes the staged copies of the target that killed saves left behind (never one in use),
     // then writes content into a new file in the target's folder, or, where the folder refuses a new
-    // file, opens the target for a rewrite in place and reserves the room. Throws CFileException
+    // file, opens the target for a rewrite in place and reserves the room. Throws FileError
     // naming the target when the target is something other than a file (a folder, a FIFO),
     // when neither way is open, or when the content cannot be written, flushed or given room.
     StagedFile(const std::string &target, std::string_view content);
@@ -28,23 +28,23 @@ public:
     StagedFile(const StagedFile &) = delete;
     StagedFile &operator=(const StagedFile &) = delete;
 
-    // Puts the content under the target's name and flushes it. Throws CFileException naming the
+    // Puts the content under the target's name and flushes it. Throws FileError naming the
     // target on failure.
     void Commit();
 
 private:
     // Writes the content over the open target with its journal; throws `refused` instead when that
     // would also change another name of the file.
-    void RewriteInPlace(CFile &file, JournaledRewrite &journal, const CFileException &refused);
+    void RewriteInPlace(File &file, JournaledRewrite &journal, const FileError &refused);
 
     std::string m_target;
     std::string m_content;
     std::string m_staged;
     std::uintmax_t m_links = 1; // names the target had when the save began
     // The target, open for the rewrite, when the folder took no staged file, and why it did not.
-    std::unique_ptr<CFile> m_inPlace;
+    std::unique_ptr<File> m_inPlace;
     std::unique_ptr<JournaledRewrite> m_journal; // made before the room is reserved
-    std::optional<CFileException> m_refusal;
+    std::optional<FileError> m_refusal;
     bool m_committed = false;
     int m_lockFd = -1; // holds the lock that marks the staged copy as in use
 };

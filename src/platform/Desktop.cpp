@@ -6,19 +6,19 @@
 #include "platform/File.h"
 #include "platform/Text.h"
 
-int AfxMessageBox(Desktop &desktop, const std::string &text, MbButtons buttons) {
-    return desktop.MessageBox(text, "Pocopoco", buttons, MbIcon::exclamation);
+Answer ShowMessage(Desktop &desktop, const std::string &text, MessageButtons buttons) {
+    return desktop.MessageBox(text, "Pocopoco", buttons, MessageIcon::exclamation);
 }
 
-std::string FileErrorText(const CFileException &e) {
+std::string FileErrorText(const FileError &e) {
     const char8_t *pattern = u8"%s へのアクセス中に予期しないエラーが発生しました。";
     switch (e.m_cause) {
-    case CFileException::fileNotFound: pattern = u8"%s が見つかりませんでした。"; break;
-    case CFileException::badPath: pattern = u8"%s のパスの全部または一部が無効です。"; break;
-    case CFileException::tooManyOpenFiles:
+    case FileError::fileNotFound: pattern = u8"%s が見つかりませんでした。"; break;
+    case FileError::badPath: pattern = u8"%s のパスの全部または一部が無効です。"; break;
+    case FileError::tooManyOpenFiles:
         pattern = u8"開いているファイルが多すぎるため %s を開けませんでした。";
         break;
-    case CFileException::accessDenied:
+    case FileError::accessDenied:
         // What stood in the way, where the system said it.
         if (e.m_osError == EACCES || e.m_osError == EPERM)
             pattern = u8"%s にアクセスする権限がありませんでした。";
@@ -27,30 +27,24 @@ std::string FileErrorText(const CFileException &e) {
         else
             pattern = u8"%s にアクセスできませんでした。";
         break;
-    case CFileException::diskFull:
+    case FileError::diskFull:
         pattern = e.m_osError == EDQUOT ? u8"%s の書き込み中にディスクの使用量が上限に達しました。"
                                         : u8"%s の書き込み中にディスクがいっぱいになりました。";
         break;
-    case CFileException::notRegularFile:
-        pattern = u8"%s は通常のファイルではないので使えませんでした。";
-        break;
-    case CFileException::isDirectory:
-        pattern = u8"%s はフォルダなのでファイルとして使えませんでした。";
-        break;
-    case CFileException::hardIO:
-        pattern = u8"%s へのアクセス中にハードウェア I/O エラーが発生しました。";
-        break;
-    case CFileException::sharingViolation: pattern = u8"%s へのアクセス中に共有違反が発生しました。"; break;
-    case CFileException::badSeek: pattern = u8"%s のシーク中にエラーが発生しました。"; break;
-    case CFileException::invalidFile: pattern = u8"%s は大きすぎるか壊れているので使えませんでした。"; break;
-    case CFileException::endOfFile: pattern = u8"%s の終わりを越えてアクセスしようとしました。"; break;
+    case FileError::notRegularFile: pattern = u8"%s は通常のファイルではないので使えませんでした。"; break;
+    case FileError::isDirectory: pattern = u8"%s はフォルダなのでファイルとして使えませんでした。"; break;
+    case FileError::hardIO: pattern = u8"%s へのアクセス中にハードウェア I/O エラーが発生しました。"; break;
+    case FileError::sharingViolation: pattern = u8"%s へのアクセス中に共有違反が発生しました。"; break;
+    case FileError::badSeek: pattern = u8"%s のシーク中にエラーが発生しました。"; break;
+    case FileError::invalidFile: pattern = u8"%s は大きすぎるか壊れているので使えませんでした。"; break;
+    case FileError::endOfFile: pattern = u8"%s の終わりを越えてアクセスしようとしました。"; break;
     default: break;
     }
     return Format(Sjis(pattern).c_str(), PathForDisplay(e.m_fileName).c_str());
 }
 
-int CDialog::DoModal() { return m_desktop.DoModal(*this); }
+Answer Dialog::Run() { return m_desktop.RunDialog(*this); }
 
-void ReportFileError(Desktop &desktop, const CFileException &e) {
-    desktop.MessageBox(FileErrorText(e), "Pocopoco", MbButtons::ok, MbIcon::stop);
+void ReportFileError(Desktop &desktop, const FileError &e) {
+    desktop.MessageBox(FileErrorText(e), "Pocopoco", MessageButtons::ok, MessageIcon::stop);
 }

@@ -3,29 +3,30 @@
 #include "platform/Controls.h"
 
 class Desktop;
+enum class Answer;
 
 // A modal dialog whose behaviour lives in the core: a form of controls, what happens when it
 // opens and when the user confirms it. The desktop shows it and calls these.
-class CDialog {
+class Dialog {
 public:
-    virtual ~CDialog() = default;
-    CDialog(const CDialog &) = delete;
-    CDialog &operator=(const CDialog &) = delete;
+    virtual ~Dialog() = default;
+    Dialog(const Dialog &) = delete;
+    Dialog &operator=(const Dialog &) = delete;
 
-    // Runs the dialog on the desktop; IDOK or IDCANCEL.
-    int DoModal();
+    // Runs the dialog on the desktop; Answer::ok or Answer::cancel.
+    Answer Run();
     // Called by the desktop when the dialog opens.
-    virtual bool OnInitDialog() = 0;
-    // Called by the desktop on Enter; true when the dialog closes with IDOK.
-    virtual bool OnOK() = 0;
+    virtual bool OnOpen() = 0;
+    // Called by the desktop on Enter; true when the dialog closes with Answer::ok.
+    virtual bool OnAccept() = 0;
 
-    CForm &Controls() { return m_controls; }
+    Form &Controls() { return m_controls; }
 
 protected:
-    explicit CDialog(Desktop &desktop) : m_desktop(desktop) {}
+    explicit Dialog(Desktop &desktop) : m_desktop(desktop) {}
     Desktop &GetDesktop() const { return m_desktop; }
 
 private:
     Desktop &m_desktop;
-    CForm m_controls;
+    Form m_controls;
 };

@@ -30,10 +30,10 @@ std::string FolderOf(const std::string &path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-CFileException::CFileException(Cause cause, std::string fileName, int osError)
+FileError::FileError(Cause cause, std::string fileName, int osError)
     : m_cause(cause), m_fileName(std::move(fileName)), m_osError(osError) {}
 
-CFileException::Cause CFileException::CauseFromErrno(int error) {
+FileError::Cause FileError::CauseFromErrno(int error) {
     switch (error) {
     case ENOENT: return fileNotFound;
     case ENOTDIR:
@@ -55,7 +55,7 @@ CFileException::Cause CFileException::CauseFromErrno(int error) {
 
 std::string PathForDisplay(std::string_view path) { return Utf8ToCp932ForDisplay(path); }
 
-CFile::CFile(const std::string &path, Mode mode, Links links) : m_path(path) {
+File::File(const std::string &path, Mode mode, Links links) : m_path(path) {
     // O_NONBLOCK lets the open of a FIFO return at once, so that it can be refused below.
     int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
@@ -68,7 +68,7 @@ CFile::CFile(const std::string &path, Mode mode, Links links) : m_path(path) {
     if (links == Links::refuse)
         flags |= O_NOFOLLOW;
     if (path.empty())
-        throw CFileException(CFileException::fileNotFound, path, ENOENT);
+        throw FileError(FileError::fileNotFound, path, ENOENT);
     const auto refuse = [&path](const struct stat &st) {
         throw NotRegularFileError(path, S_ISDIR(st.st_mode));
     };
@@ -101,26 +101,24 @@ CFile::CFile(const std::string &path, Mode mode, Links links) : m_path(path) {
     }
 }
 
-CFile::~CFile() {
+File::~File() {
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-void CFile::Fail(int error) const {
-    throw CFileException(CFileException::CauseFromErrno(error), m_path, error);
-}
+void File::Fail(int error) const { throw FileError(FileError::CauseFromErrno(error), m_path, error); }
 
-void CFile::Seek(std::uint64_t offset) {
+void File::Seek(std::uint64_t offset) {
     if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
         Fail(errno);
 }
 
-void CFile::SeekToEnd() {
+void File::SeekToEnd() {
     if (::lseek(m_fd, 0, SEEK_END) < 0)
         Fail(errno);
 }
 
-std::size_t CFile::Read(void *buffer, std::size_t count) {
+std::size_t File::Read(void *buffer, std::size_t count) {
     std::size_t done = 0;
     auto *p = static_cast<char *>(buffer);
     while (done < count) {
@@ -137,9 +135,9 @@ std::size_t CFile::Read(void *buffer, std::size_t count) {
     return done;
 }
 
-void CFile::Write(const void *buffer, std::size_t count) {
+void File::Write(const void *buffer, std::size_t count) {
     if (g_writeFaultHook && g_writeFaultHook(m_path))
-        throw CFileException(CFileException::diskFull, m_path, ENOSPC);
+        throw FileError(FileError::diskFull, m_path, ENOSPC);
     std::size_t done = 0;
     const auto *p = static_cast<const char *>(buffer);
     while (done < count) {
@@ -155,26 +153,26 @@ void CFile::Write(const void *buffer, std::size_t count) {
     }
 }
 
-std::uint64_t CFile::GetLength() const {
+std::uint64_t File::GetLength() const {
     struct stat st {};
     if (::fstat(m_fd, &st) != 0)
         Fail(errno);
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-FileIdentity CFile::GetIdentity() const {
+FileIdentity File::GetIdentity() const {
     struct stat st {};
     if (::fstat(m_fd, &st) != 0)
         Fail(errno);
     return IdentityFromStat(st);
 }
 
-void CFile::SetLength(std::uint64_t length) {
+void File::SetLength(std::uint64_t length) {
     if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0)
         Fail(errno);
 }
 
-void CFile::Reserve(std::uint64_t length) {
+void File::Reserve(std::uint64_t length) {
     if (length == 0)
         return;
     if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) != 0 && errno != EOPNOTSUPP &&
@@ -182,12 +180,12 @@ void CFile::Reserve(std::uint64_t length) {
         Fail(errno);
 }
 
-void CFile::Sync() {
+void File::Sync() {
     if (::fsync(m_fd) != 0)
         Fail(errno);
 }
 
-void CFile::Close() {
+void File::Close() {
     if (m_fd < 0)
         return;
     const int fd = m_fd;
@@ -197,7 +195,7 @@ void CFile::Close() {
 }
 
 std::string ReadWholeFile(const std::string &path) {
-    CFile file(path, CFile::Mode::read);
+    File file(path, File::Mode::read);
     std::string content(static_cast<std::size_t>(file.GetLength()), '\0');
     content.resize(file.Read(content.data(), content.size()));
     // A file that grew meanwhile is read to its end.
@@ -214,20 +212,20 @@ void ReplaceFileAtomically(const std::string &path, std::string_view content) {
     pattern.push_back('\0');
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
-        throw CFileException(CFileException::CauseFromErrno(errno), path, errno);
+        throw FileError(FileError::CauseFromErrno(errno), path, errno);
     ::close(fd);
     tmpPath.assign(pattern.data());
     try {
-        CFile tmp(tmpPath, CFile::Mode::createWrite);
+        File tmp(tmpPath, File::Mode::createWrite);
         tmp.Write(content);
         tmp.Sync();
         tmp.Close();
         if (::rename(tmpPath.c_str(), path.c_str()) != 0)
-            throw CFileException(CFileException::CauseFromErrno(errno), path, errno);
-    } catch (const CFileException &e) {
+            throw FileError(FileError::CauseFromErrno(errno), path, errno);
+    } catch (const FileError &e) {
         ::unlink(tmpPath.c_str());
         // Report the failure against the file the user knows.
-        throw CFileException(e.m_cause, path, e.m_osError);
+        throw FileError(e.m_cause, path, e.m_osError);
     }
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
@@ -236,16 +234,16 @@ void ReplaceFileAtomically(const std::string &path, std::string_view content) {
     }
 }
 
-bool DeleteFileA(const std::string &path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveFile(const std::string &path) { return ::unlink(path.c_str()) == 0; }
 
-bool MoveFileA(const std::string &from, const std::string &to) {
+bool RenameFile(const std::string &from, const std::string &to) {
     struct stat st {};
     if (::lstat(to.c_str(), &st) == 0)
         return false; // the target must not exist
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-std::string GetCurrentDirectoryA() {
+std::string CurrentDirectory() {
     std::vector<char> buf(PATH_MAX);
     if (!::getcwd(buf.data(), buf.size()))
         return ".";
@@ -264,17 +262,17 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return out;
 }
 
-CFileException NotRegularFileError(const std::string &path, bool directory) {
-    return directory ? CFileException(CFileException::isDirectory, path, EISDIR)
-                     : CFileException(CFileException::notRegularFile, path, EINVAL);
+FileError NotRegularFileError(const std::string &path, bool directory) {
+    return directory ? FileError(FileError::isDirectory, path, EISDIR)
+                     : FileError(FileError::notRegularFile, path, EINVAL);
 }
 
 void RequireRegularFile(const std::string &path) {
     struct stat st {};
     if (path.empty())
-        throw CFileException(CFileException::fileNotFound, path, ENOENT);
+        throw FileError(FileError::fileNotFound, path, ENOENT);
     if (::stat(path.c_str(), &st) != 0)
-        throw CFileException(CFileException::CauseFromErrno(errno), path, errno);
+        throw FileError(FileError::CauseFromErrno(errno), path, errno);
     if (!S_ISREG(st.st_mode))
         throw NotRegularFileError(path, S_ISDIR(st.st_mode));
 }
@@ -311,11 +309,11 @@ void SetWriteFaultHook(WriteFaultHook hook) { g_writeFaultHook = hook; }
 std::string SetAsideFile(const std::string &path) {
     for (int n = 1;; ++n) {
         const std::string target = path + ".bad-" + std::to_string(n);
-        if (MoveFileA(path, target))
+        if (RenameFile(path, target))
             return target;
         const int error = errno;
         std::error_code ec;
         if (!std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
-            throw CFileException(CFileException::CauseFromErrno(error), path, error);
+            throw FileError(FileError::CauseFromErrno(error), path, error);
     }
 }

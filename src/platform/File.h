@@ -9,7 +9,7 @@
 
 // A failed file operation. The only exception of the program: every command runs through
 // DispatchCommand, which reports it to the user as a stop-icon box naming the file.
-class CFileException : public std::exception {
+class FileError : public std::exception {
 public:
     enum Cause {
         generic,
@@ -28,7 +28,7 @@ public:
         isDirectory,    // a folder where a file is expected
     };
 
-    CFileException(Cause cause, std::string fileName, int osError = 0);
+    FileError(Cause cause, std::string fileName, int osError = 0);
 
     // Maps an errno value to a cause: ENOENT to fileNotFound, ENOSPC and EDQUOT to diskFull,
     // EACCES, EPERM and EROFS to accessDenied, EISDIR to isDirectory. The value itself stays in
@@ -55,14 +55,14 @@ struct FileIdentity {
     bool operator==(const FileIdentity &) const = default;
 };
 
-// An open file. Closed on destruction; every failure throws CFileException. Only a regular file is ever
+// An open file. Closed on destruction; every failure throws FileError. Only a regular file is ever
 // opened: a FIFO or a device is refused as notRegularFile, a folder as isDirectory, naming it
 // (opening a FIFO would wait for a writer, opening a device may act on it).
 //
 // Every path of the program is the file system's own name for the file (bytes, UTF-8 on an
 // ordinary Linux system), whatever characters it holds: a path becomes Shift-JIS text only to
 // be shown (PathForDisplay) or stored in the settings file (its path fields).
-class CFile {
+class File {
 public:
     enum class Mode {
         read,        // existing file, read only
@@ -75,10 +75,10 @@ public:
     // own (the settings file) refuses one: a link there would turn its writes onto another file.
     enum class Links { follow, refuse };
 
-    CFile(const std::string &path, Mode mode, Links links = Links::follow);
-    ~CFile();
-    CFile(const CFile &) = delete;
-    CFile &operator=(const CFile &) = delete;
+    File(const std::string &path, Mode mode, Links links = Links::follow);
+    ~File();
+    File(const File &) = delete;
+    File &operator=(const File &) = delete;
 
     void Seek(std::uint64_t offset);
     void SeekToEnd();
@@ -117,20 +117,20 @@ std::string ReadWholeFile(const std::string &path);
 
 // Writes a whole file atomically: a temporary file in the same folder, every byte written
 // and flushed, renamed over the target, then the folder flushed. On failure the target keeps
-// its previous content and CFileException is thrown.
+// its previous content and FileError is thrown.
 void ReplaceFileAtomically(const std::string &path, std::string_view content);
 
 // Deletes a file; false when it could not be deleted (missing included).
-bool DeleteFileA(const std::string &path);
+bool RemoveFile(const std::string &path);
 // Renames a file; false on failure.
-bool MoveFileA(const std::string &from, const std::string &to);
+bool RenameFile(const std::string &from, const std::string &to);
 
 // Renames the file at path to "<path>.bad-<n>" with the lowest n that names nothing yet, and
-// returns that name; an earlier file set aside is never replaced. Throws CFileException on failure.
+// returns that name; an earlier file set aside is never replaced. Throws FileError on failure.
 std::string SetAsideFile(const std::string &path);
 
 // The process's current directory.
-std::string GetCurrentDirectoryA();
+std::string CurrentDirectory();
 // Makes the folder of the given file the process's current directory (as the Windows
 // open-file dialog does); false when that fails.
 bool SetCurrentDirectoryToFolderOf(const std::string &filePath);
@@ -139,12 +139,12 @@ std::string FolderOf(const std::string &path);
 // Joins a folder and a file name with the path separator.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
-// Throws CFileException naming the path unless it names an existing regular file: fileNotFound,
+// Throws FileError naming the path unless it names an existing regular file: fileNotFound,
 // isDirectory, notRegularFile, or the cause of a failed look (a folder on the way that may not
 // be searched).
 void RequireRegularFile(const std::string &path);
 // The exception for what is at a path that is not a regular file (a folder or anything else).
-CFileException NotRegularFileError(const std::string &path, bool directory);
+FileError NotRegularFileError(const std::string &path, bool directory);
 
 // The identity of the file a path names now; nullopt when it names nothing (or cannot be
 // examined).
@@ -167,6 +167,6 @@ private:
     int m_fd = -1;
 };
 
-// Test hook: when set, every CFile::Write to a path for which it returns true fails with diskFull.
+// Test hook: when set, every File::Write to a path for which it returns true fails with diskFull.
 using WriteFaultHook = bool (*)(const std::string &path);
 void SetWriteFaultHook(WriteFaultHook hook);

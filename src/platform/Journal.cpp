@@ -76,17 +76,17 @@ void RemoveUnfinishedJournals(const std::string &journal) {
 std::string MakeJournalFolder() {
     const std::string folder = JournalFolder();
     if (folder.empty())
-        throw CFileException(CFileException::badPath, "$HOME/.local/state/pocopoco/journal", ENOENT);
+        throw FileError(FileError::badPath, "$HOME/.local/state/pocopoco/journal", ENOENT);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        throw CFileException(CFileException::CauseFromErrno(error.value()), folder, error.value());
+        throw FileError(FileError::CauseFromErrno(error.value()), folder, error.value());
     ::chmod(folder.c_str(), 0700);
     return folder;
 }
 
 // Writes the whole content over the open file from its start, cuts it there and flushes it.
-void WriteOver(CFile &file, std::string_view content, bool steps) {
+void WriteOver(File &file, std::string_view content, bool steps) {
     file.Reserve(content.size());
     file.Seek(0);
     for (std::size_t at = 0; at < content.size(); at += kBlockBytes) {
@@ -170,7 +170,7 @@ JournaledRewrite::JournaledRewrite(const std::string &path, std::string_view con
     // A journal already there is another file's (the hashes met) or one no load has finished:
     // either way it must not be lost.
     if (IdentityOf(journal))
-        throw CFileException(CFileException::accessDenied, journal, EEXIST);
+        throw FileError(FileError::accessDenied, journal, EEXIST);
     JournalRecord record;
     record.path = absolute;
     record.newLength = content.size();
@@ -191,7 +191,7 @@ JournaledRewrite::~JournaledRewrite() {
     }
 }
 
-void JournaledRewrite::Rewrite(CFile &file) {
+void JournaledRewrite::Rewrite(File &file) {
     m_begun = true;
     WriteOver(file, m_content, true);
     Step(RewriteStep::rewriteSafe);
@@ -201,7 +201,7 @@ void JournaledRewrite::Rewrite(CFile &file) {
     SyncFolderOf(m_journal);
 }
 
-void RewriteWithJournal(CFile &file, const std::string &path, std::string_view content) {
+void RewriteWithJournal(File &file, const std::string &path, std::string_view content) {
     JournaledRewrite rewrite(path, content);
     rewrite.Rewrite(file);
 }
@@ -230,7 +230,7 @@ JournalRecovery RecoverFromJournal(const std::string &path) {
     if (now.size() == record->newLength && JournalChecksum(now) == record->newChecksum) {
         recovery.outcome = JournalOutcome::keptNew;
     } else {
-        CFile file(path, CFile::Mode::write);
+        File file(path, File::Mode::write);
         WriteOver(file, record->oldContent, false);
         file.Close();
         recovery.outcome = JournalOutcome::restoredOld;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-class CFile;
+class File;
 
 // Rewriting a file in place so that a kill at any moment can be undone, as databases do: before
 // the first byte of the file changes, its old content goes to a journal of the program's own,
@@ -44,7 +44,7 @@ std::uint64_t JournalChecksum(std::string_view bytes);
 class JournaledRewrite {
 public:
     // Makes the journal of a rewrite of the file at `path` to `content` safe on the disk. Throws
-    // CFileException naming the journal when it cannot (the file is then untouched), or when a
+    // FileError naming the journal when it cannot (the file is then untouched), or when a
     // journal of another file, or one no load has finished, has its name.
     JournaledRewrite(const std::string &path, std::string_view content);
     // Removes the journal unless the rewrite began and did not end: that one stays for the next
@@ -54,8 +54,8 @@ public:
     JournaledRewrite &operator=(const JournaledRewrite &) = delete;
 
     // Writes the content over the open file, cuts it there and flushes it, then removes the
-    // journal. Throws CFileException naming the file when the rewrite fails.
-    void Rewrite(CFile &file);
+    // journal. Throws FileError naming the file when the rewrite fails.
+    void Rewrite(File &file);
 
 private:
     std::string m_journal;
@@ -65,7 +65,7 @@ private:
 };
 
 // A JournaledRewrite of the open file at `path` to `content`, in one step.
-void RewriteWithJournal(CFile &file, const std::string &path, std::string_view content);
+void RewriteWithJournal(File &file, const std::string &path, std::string_view content);
 
 // What a load found and did about a journal of its file.
 enum class JournalOutcome {
@@ -79,7 +79,7 @@ struct JournalRecovery {
     std::string setAsidePath; // where a damaged journal went
 };
 
-// Finishes what an interrupted rewrite of the file at `path` left. Throws CFileException when the
+// Finishes what an interrupted rewrite of the file at `path` left. Throws FileError when the
 // file cannot be put right (the journal then stays for the next try).
 JournalRecovery RecoverFromJournal(const std::string &path);
 

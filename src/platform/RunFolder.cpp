@@ -34,7 +34,7 @@ const std::string &RunFolder::Make() {
     name.push_back('\0');
     // mkdtemp makes the folder with mode 0700 under a name nobody else chose.
     if (!::mkdtemp(name.data()))
-        throw CFileException(CFileException::CauseFromErrno(errno), parent, errno);
+        throw FileError(FileError::CauseFromErrno(errno), parent, errno);
     m_path = name.data();
     return m_path;
 }

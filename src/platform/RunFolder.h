@@ -13,7 +13,7 @@ public:
     RunFolder(const RunFolder &) = delete;
     RunFolder &operator=(const RunFolder &) = delete;
 
-    // The folder, made at the first call. Throws CFileException naming the folder it was to be
+    // The folder, made at the first call. Throws FileError naming the folder it was to be
     // made in when that fails.
     const std::string &Make();
     // Empty until made, and again after Remove.

@@ -44,7 +44,7 @@ void ReviewLog::Open(const std::string &path, Desktop &desktop) {
     }
     review::Fault fault = review::Fault::none;
     try {
-        CFile file(path, CFile::Mode::read);
+        File file(path, File::Mode::read);
         review::Reader reader(m_data);
         if (file.GetLength() > review::kMaxBytes) {
             fault = review::Fault::tooLarge;
@@ -65,7 +65,7 @@ void ReviewLog::Open(const std::string &path, Desktop &desktop) {
             fault = reader.Finish();
         }
         file.Close();
-    } catch (const CFileException &e) {
+    } catch (const FileError &e) {
         m_data = {};
         m_whyUnrecorded = UnrecordedText(u8"%s を読めなかったので\n\n", path);
         ReportFileError(desktop, e);
@@ -83,8 +83,8 @@ void ReviewLog::Open(const std::string &path, Desktop &desktop) {
     try {
         const std::string newName = SetAsideFile(path);
         m_recordable = true;
-        AfxMessageBox(desktop, SetAsideText(fault, path, newName));
-    } catch (const CFileException &e) {
+        ShowMessage(desktop, SetAsideText(fault, path, newName));
+    } catch (const FileError &e) {
         m_whyUnrecorded = UnrecordedText(u8"%s は壊れていて名前も変えられなかったので\n\n", path);
         ReportFileError(desktop, e);
     }
@@ -95,7 +95,7 @@ void ReviewLog::Record(std::string_view dictionary, std::string_view key, bool r
     if (!m_recordable || today == 0 || key.empty()) {
         if (!m_recordable && !m_unrecordedSaid) {
             m_unrecordedSaid = true;
-            AfxMessageBox(desktop, m_whyUnrecorded);
+            ShowMessage(desktop, m_whyUnrecorded);
         }
         return;
     }
@@ -115,7 +115,7 @@ void ReviewLog::Flush(Desktop &desktop, bool always) {
         ReplaceFileAtomically(m_path, review::Write(m_data));
         m_pending = false;
         m_writeFailureSaid = false;
-    } catch (const CFileException &e) {
+    } catch (const FileError &e) {
         // Said once, not at every batch; the grades wait for the next one.
         if (!m_writeFailureSaid || always)
             ReportFileError(desktop, e);

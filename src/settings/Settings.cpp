@@ -35,7 +35,7 @@ FontRecord FontRecord::Decode(const Buffer &buffer, Field field) {
 // The settings file is never opened through a link: one put in its place would turn the field
 // writes onto whatever file it names, or make a file outside the start folder.
 void Create(const std::string &path) {
-    CFile file(path, CFile::Mode::createWrite, CFile::Links::refuse);
+    File file(path, File::Mode::createWrite, File::Links::refuse);
     const std::string zeros(100, '\0');
     for (int i = 0; i < 10; ++i)
         file.Write(zeros);
@@ -46,7 +46,7 @@ void Create(const std::string &path) {
 
 Buffer ReadAll(const std::string &path) {
     Buffer buffer{};
-    CFile file(path, CFile::Mode::read, CFile::Links::refuse);
+    File file(path, File::Mode::read, File::Links::refuse);
     file.Seek(0);
     file.Read(buffer.data(), buffer.size());
     file.Close();
@@ -55,7 +55,7 @@ Buffer ReadAll(const std::string &path) {
 
 void WriteField(const std::string &path, Field field, std::string_view bytes) {
     assert(bytes.size() <= field.width);
-    CFile file(path, CFile::Mode::write, CFile::Links::refuse);
+    File file(path, File::Mode::write, File::Links::refuse);
     file.Seek(field.offset);
     file.Write(bytes);
     file.Close();
@@ -101,14 +101,14 @@ std::int32_t ReadInt32(const Buffer &buffer, Field field) {
 
 std::string Int32Bytes(std::int32_t value) { return LittleEndianBytes(static_cast<std::uint32_t>(value), 4); }
 
-COLORREF ReadColor(const Buffer &buffer, Field field) {
+Rgb ReadColor(const Buffer &buffer, Field field) {
     const std::uint8_t *p = buffer.data() + field.offset;
-    return RGB(p[0], p[1], p[2]);
+    return MakeRgb(p[0], p[1], p[2]);
 }
 
-std::string ColorBytes(COLORREF color) {
-    return {static_cast<char>(GetRValue(color)), static_cast<char>(GetGValue(color)),
-            static_cast<char>(GetBValue(color)), '\0'};
+std::string ColorBytes(Rgb color) {
+    return {static_cast<char>(RedOf(color)), static_cast<char>(GreenOf(color)),
+            static_cast<char>(BlueOf(color)), '\0'};
 }
 
 bool Placement::IsValid() const {
@@ -117,7 +117,7 @@ bool Placement::IsValid() const {
     return !(width >= 10000 && height >= 10000);
 }
 
-Placement Placement::FromWindow(const CRect &w, CSize m) {
+Placement Placement::FromWindow(const Rect &w, Size m) {
     if (m.cx <= 0 || m.cy <= 0)
         return {};
     return {static_cast<std::int32_t>(static_cast<long long>(w.left) * 10000 / m.cx),
@@ -126,7 +126,7 @@ Placement Placement::FromWindow(const CRect &w, CSize m) {
             static_cast<std::int32_t>(static_cast<long long>(w.Height()) * 10000 / m.cy)};
 }
 
-CRect Placement::ToWindow(CSize m) const {
+Rect Placement::ToWindow(Size m) const {
     const int x = static_cast<int>(static_cast<long long>(m.cx) * left / 10000);
     const int y = static_cast<int>(static_cast<long long>(m.cy) * top / 10000);
     const int w = static_cast<int>(static_cast<long long>(m.cx) * width / 10000);
@@ -143,10 +143,10 @@ std::optional<Placement> ProbePlacement(const std::string &path) {
         return std::nullopt;
     Buffer buffer{};
     try {
-        CFile file(path, CFile::Mode::read, CFile::Links::refuse);
+        File file(path, File::Mode::read, File::Links::refuse);
         file.Seek(placement.offset);
         file.Read(buffer.data() + placement.offset, placement.width);
-    } catch (const CFileException &) {
+    } catch (const FileError &) {
         return std::nullopt; // the window then opens maximized, as for a missing file
     }
     const Placement p{ReadInt32(buffer, {placement.offset, 4}), ReadInt32(buffer, {placement.offset + 4, 4}),
@@ -166,7 +166,7 @@ void SettingsFile::Open(const std::string &path) {
         if (!IsFile(path))
             settings::Create(path);
         m_buffer = settings::ReadAll(path);
-    } catch (const CFileException &) {
+    } catch (const FileError &) {
         m_settingsUsable = false;
         m_buffer = {};
         throw;
@@ -186,9 +186,7 @@ std::string SettingsFile::StoredText(settings::Field field) const {
     return settings::ReadTextField(m_buffer, field);
 }
 
-COLORREF SettingsFile::StoredColor(settings::Field field) const {
-    return settings::ReadColor(m_buffer, field);
-}
+Rgb SettingsFile::StoredColor(settings::Field field) const { return settings::ReadColor(m_buffer, field); }
 
 settings::FontRecord SettingsFile::StoredFont(settings::Field field) const {
     return settings::FontRecord::Decode(m_buffer, field);
@@ -222,9 +220,7 @@ void SettingsFile::WritePath(settings::PathSetting setting, std::string_view pat
     Write(setting.field, settings::TextFieldBytes(setting.field, std::string()));
 }
 
-void SettingsFile::WriteColor(settings::Field field, COLORREF color) {
-    Write(field, settings::ColorBytes(color));
-}
+void SettingsFile::WriteColor(settings::Field field, Rgb color) { Write(field, settings::ColorBytes(color)); }
 
 void SettingsFile::WriteFont(settings::Field field, const settings::FontRecord &font) {
     Write(field, font.Encode());

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Gdi.h"
+#include "platform/Drawing.h"
 
 // The 1000-byte settings file "Pocopoco.dat": fields at fixed offsets, patched one at a time.
 // Numbers are little-endian; paths and face names are Shift-JIS, ended by a zero byte unless
@@ -97,8 +97,8 @@ struct Placement {
     std::int32_t height = 0;
 
     bool IsValid() const;
-    static Placement FromWindow(const CRect &window, CSize maximized);
-    CRect ToWindow(CSize maximized) const;
+    static Placement FromWindow(const Rect &window, Size maximized);
+    Rect ToWindow(Size maximized) const;
     std::string Encode() const;
 };
 
@@ -126,8 +126,8 @@ std::string ReadTextField(const Buffer &buffer, Field field);
 
 std::int32_t ReadInt32(const Buffer &buffer, Field field);
 std::string Int32Bytes(std::int32_t value);
-COLORREF ReadColor(const Buffer &buffer, Field field);
-std::string ColorBytes(COLORREF color);
+Rgb ReadColor(const Buffer &buffer, Field field);
+std::string ColorBytes(Rgb color);
 
 // The placement stored in the settings file `path` (the start-up probe): nullopt when the file
 // is missing, is a directory, cannot be read or holds an invalid placement.
@@ -152,7 +152,7 @@ public:
     // The path of a path setting: that of the field of 100 bytes, else that of the long field.
     std::string StoredPath(settings::PathSetting setting) const;
     std::string StoredText(settings::Field field) const;
-    COLORREF StoredColor(settings::Field field) const;
+    Rgb StoredColor(settings::Field field) const;
     settings::FontRecord StoredFont(settings::Field field) const;
     std::uint8_t StoredByte(settings::Field field) const;
     // A little-endian unsigned number of 1 to 4 bytes.
@@ -165,7 +165,7 @@ public:
     // else into the long field with the field of 100 bytes emptied. At every moment the two
     // name a path the learner chose.
     void WritePath(settings::PathSetting setting, std::string_view path);
-    void WriteColor(settings::Field field, COLORREF color);
+    void WriteColor(settings::Field field, Rgb color);
     void WriteFont(settings::Field field, const settings::FontRecord &font);
 
 private:

@@ -11,13 +11,13 @@ constexpr std::size_t kDialogFaceNameBytes = 31;
 // The program's value of the desktop's colour set: the highlight colours as found, light grey
 // windows with black text.
 SystemColors ProgramColors(const SystemColors &found) {
-    return {found.highlight, found.highlightText, RGB(240, 240, 240), RGB(0, 0, 0)};
+    return {found.highlight, found.highlightText, MakeRgb(240, 240, 240), MakeRgb(0, 0, 0)};
 }
 
 settings::Field BackField(Painted which) {
     return which == Painted::drillBox ? settings::boxBackColor : settings::listBackColor;
 }
-settings::Field TextField(Painted which) {
+settings::Field TextColorField(Painted which) {
     return which == Painted::drillBox ? settings::boxTextColor : settings::listTextColor;
 }
 settings::Field FontField(Painted which) {
@@ -25,7 +25,7 @@ settings::Field FontField(Painted which) {
 }
 } // namespace
 
-Appearance::Appearance(Desktop &desktop, CWnd &drillBox, CWnd &list)
+Appearance::Appearance(Desktop &desktop, FormControl &drillBox, FormControl &list)
     : m_desktop(desktop), m_drillBox(drillBox), m_listBox(list), m_sysColors(desktop.GetSystemColors()) {
     m_desktop.SetSystemColors(ProgramColors(m_sysColors));
 }
@@ -36,13 +36,13 @@ void Appearance::Load(const SettingsFile &settings) {
     for (const Painted which : {Painted::drillBox, Painted::list}) {
         Look &look = Of(which);
         look.back = settings.StoredColor(BackField(which));
-        look.text = settings.StoredColor(TextField(which));
+        look.text = settings.StoredColor(TextColorField(which));
         if (look.back == look.text) {
             look.back = m_sysColors.window;
             look.text = m_sysColors.windowText;
         }
     }
-    OnCtlColor();
+    ApplyColors();
     for (const Painted which : {Painted::drillBox, Painted::list}) {
         Of(which).font = settings.StoredFont(FontField(which));
         DescribeFont(Of(which).font);
@@ -52,19 +52,19 @@ void Appearance::Load(const SettingsFile &settings) {
 
 // The colour dialog always opens on black; Cancel leaves everything as it was. The desktop's
 // colours are set again after every change so that everything repaints.
-bool Appearance::ChangeColor(COLORREF &color, settings::Field field, SettingsFile &settings) {
+bool Appearance::ChangeColor(Rgb &color, settings::Field field, SettingsFile &settings) {
     const auto chosen = m_desktop.ChooseColor(0);
     if (!chosen)
         return false;
     color = *chosen;
     ApplyProgramColors();
-    OnCtlColor();
+    ApplyColors();
     settings.WriteColor(field, color);
     return true;
 }
 
 bool Appearance::ChangeTextColor(Painted which, SettingsFile &settings) {
-    return ChangeColor(Of(which).text, TextField(which), settings);
+    return ChangeColor(Of(which).text, TextColorField(which), settings);
 }
 
 bool Appearance::ChangeBackColor(Painted which, SettingsFile &settings) {
@@ -76,13 +76,13 @@ bool Appearance::ChangeBackColor(Painted which, SettingsFile &settings) {
 bool Appearance::ChangeFont(Painted which, SettingsFile &settings) {
     settings::FontRecord &stored = Of(which).font;
     DescribeFont(stored);
-    if (!m_desktop.ChooseFont(m_logFont))
+    if (!m_desktop.ChooseFont(m_font))
         return false;
     ApplyFont(which);
-    stored.height = static_cast<std::uint16_t>(std::abs(m_logFont.lfHeight));
-    stored.weight = static_cast<std::uint16_t>(m_logFont.lfWeight);
-    stored.italic = m_logFont.lfItalic;
-    stored.faceName = std::string(CutAtCharBoundary(m_logFont.lfFaceName, kDialogFaceNameBytes));
+    stored.height = static_cast<std::uint16_t>(std::abs(m_font.height));
+    stored.weight = static_cast<std::uint16_t>(m_font.weight);
+    stored.italic = m_font.italic;
+    stored.faceName = std::string(CutAtCharBoundary(m_font.faceName, kDialogFaceNameBytes));
     settings.WriteFont(FontField(which), stored);
     return true;
 }
@@ -95,43 +95,43 @@ void Appearance::ResetColors(SettingsFile &settings) {
         look->text = m_sysColors.windowText;
     }
     ApplyProgramColors();
-    OnCtlColor();
+    ApplyColors();
     settings.WriteColor(settings::boxBackColor, 0);
     settings.WriteColor(settings::boxTextColor, 0);
     settings.WriteColor(settings::listBackColor, 0);
     settings.WriteColor(settings::listTextColor, 0);
 }
 
-void Appearance::OnCtlColor() {
+void Appearance::ApplyColors() {
     m_drillBox.SetColors(m_box.back, m_box.text);
     m_listBox.SetColors(m_list.back, m_list.text);
 }
 
 void Appearance::ApplyProgramColors() { m_desktop.SetSystemColors(ProgramColors(m_sysColors)); }
 
-LOGFONT DefaultFontDescription() {
-    LOGFONT font;
-    font.lfHeight = -18;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfFaceName = Sjis(u8"ＭＳ ゴシック");
+FontSpec DefaultFontDescription() {
+    FontSpec font;
+    font.height = -18;
+    font.weight = kNormalWeight;
+    font.charSet = kDefaultCharSet;
+    font.faceName = Sjis(u8"ＭＳ ゴシック");
     return font;
 }
 
 void Appearance::DescribeFont(const settings::FontRecord &font) {
-    m_logFont = DefaultFontDescription();
+    m_font = DefaultFontDescription();
     if (!font.faceName.empty()) {
-        m_logFont.lfHeight = -font.height;
-        m_logFont.lfWeight = font.weight;
-        m_logFont.lfItalic = font.italic;
-        m_logFont.lfFaceName = font.faceName;
+        m_font.height = -font.height;
+        m_font.weight = font.weight;
+        m_font.italic = font.italic;
+        m_font.faceName = font.faceName;
     }
 }
 
 void Appearance::ApplyFont(Painted which) {
-    if (!m_desktop.CanCreateFont(m_logFont)) {
-        m_desktop.MessageBox("Unable to create font", "Error", MbButtons::ok, MbIcon::none);
+    if (!m_desktop.CanCreateFont(m_font)) {
+        m_desktop.MessageBox("Unable to create font", "Error", MessageButtons::ok, MessageIcon::none);
         return;
     }
-    Control(which).SetFont(m_logFont);
+    ControlOf(which).SetFont(m_font);
 }

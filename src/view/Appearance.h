@@ -5,11 +5,11 @@
 
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
-#include "platform/Gdi.h"
+#include "platform/Drawing.h"
 #include "settings/Settings.h"
 
 // The font of the drill box and the list until the learner chooses one: 18-pixel "ＭＳ ゴシック".
-LOGFONT DefaultFontDescription();
+FontSpec DefaultFontDescription();
 
 // The two controls whose colours and font the learner chooses.
 enum class Painted { drillBox, list };
@@ -19,7 +19,7 @@ enum class Painted { drillBox, list };
 class Appearance {
 public:
     // Saves the desktop's colours and sets the program's own.
-    Appearance(Desktop &desktop, CWnd &drillBox, CWnd &list);
+    Appearance(Desktop &desktop, FormControl &drillBox, FormControl &list);
     // Gives the desktop its colours back.
     ~Appearance();
     Appearance(const Appearance &) = delete;
@@ -33,38 +33,38 @@ public:
     // stored. False when the dialog was cancelled.
     bool ChangeTextColor(Painted which, SettingsFile &settings);
     bool ChangeBackColor(Painted which, SettingsFile &settings);
-    bool ChangeColor(COLORREF &color, settings::Field field, SettingsFile &settings);
+    bool ChangeColor(Rgb &color, settings::Field field, SettingsFile &settings);
     bool ChangeFont(Painted which, SettingsFile &settings);
     // Back to the desktop's window colours, stored as zeros.
     void ResetColors(SettingsFile &settings);
 
     // Paints the drill box and the list with their colours (the WM_CTLCOLOR answer).
-    void OnCtlColor();
+    void ApplyColors();
 
-    COLORREF BackColor(Painted which) const { return Of(which).back; }
-    COLORREF TextColor(Painted which) const { return Of(which).text; }
+    Rgb BackColor(Painted which) const { return Of(which).back; }
+    Rgb TextColor(Painted which) const { return Of(which).text; }
     // The font as stored (empty face name: none chosen).
     const settings::FontRecord &StoredFont(Painted which) const { return Of(which).font; }
 
 private:
     struct Look {
-        COLORREF back = 0; // also the colour of the background brush
-        COLORREF text = 0;
+        Rgb back = 0; // also the colour of the background brush
+        Rgb text = 0;
         settings::FontRecord font;
     };
     Look &Of(Painted which) { return which == Painted::drillBox ? m_box : m_list; }
     const Look &Of(Painted which) const { return which == Painted::drillBox ? m_box : m_list; }
-    CWnd &Control(Painted which) { return which == Painted::drillBox ? m_drillBox : m_listBox; }
+    FormControl &ControlOf(Painted which) { return which == Painted::drillBox ? m_drillBox : m_listBox; }
     void ApplyProgramColors();
-    // Fills m_logFont with the default description, overlaid with a stored font.
+    // Fills m_font with the default description, overlaid with a stored font.
     void DescribeFont(const settings::FontRecord &font);
     void ApplyFont(Painted which);
 
     Desktop &m_desktop;
-    CWnd &m_drillBox;
-    CWnd &m_listBox;
+    FormControl &m_drillBox;
+    FormControl &m_listBox;
     Look m_box;
     Look m_list;
     SystemColors m_sysColors;
-    LOGFONT m_logFont;
+    FontSpec m_font;
 };

@@ -1,40 +1,40 @@
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 // Each colour and font command ends an open line edit only when the learner chose something.
 
-void CPocopocoView::OnBoxTextColor() {
+void DrillView::OnBoxTextColor() {
     if (m_appearance.ChangeTextColor(Painted::drillBox, m_settings))
         EndLineEdit();
 }
 
-void CPocopocoView::OnBoxBackColor() {
+void DrillView::OnBoxBackColor() {
     if (m_appearance.ChangeBackColor(Painted::drillBox, m_settings))
         EndLineEdit();
 }
 
-void CPocopocoView::OnListTextColor() {
+void DrillView::OnListTextColor() {
     if (m_appearance.ChangeTextColor(Painted::list, m_settings))
         EndLineEdit();
 }
 
-void CPocopocoView::OnListBackColor() {
+void DrillView::OnListBackColor() {
     if (m_appearance.ChangeBackColor(Painted::list, m_settings))
         EndLineEdit();
 }
 
-void CPocopocoView::OnBoxFont() {
+void DrillView::OnBoxFont() {
     if (m_appearance.ChangeFont(Painted::drillBox, m_settings)) {
         m_layout.OnBoxFontChanged(m_form, m_desktop);
         EndLineEdit();
     }
 }
 
-void CPocopocoView::OnListFont() {
+void DrillView::OnListFont() {
     if (m_appearance.ChangeFont(Painted::list, m_settings))
         EndLineEdit();
 }
 
-void CPocopocoView::OnResetColors() {
+void DrillView::OnResetColors() {
     m_appearance.ResetColors(m_settings);
     EndLineEdit();
 }

@@ -4,7 +4,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Text.h"
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 namespace frame {
 
@@ -20,8 +20,8 @@ std::string Title(const LocalTime &date) {
 
 std::optional<settings::Placement> ProbePlacement() { return settings::ProbePlacement("Pocopoco.dat"); }
 
-CRect PlaceOnScreen(const CRect &window, const std::vector<CRect> &screens) {
-    const auto overlaps = [&](const CRect &s) {
+Rect PlaceOnScreen(const Rect &window, const std::vector<Rect> &screens) {
+    const auto overlaps = [&](const Rect &s) {
         return window.left < s.right && s.left < window.right && window.top < s.bottom &&
                s.top < window.bottom;
     };
@@ -29,13 +29,13 @@ CRect PlaceOnScreen(const CRect &window, const std::vector<CRect> &screens) {
         return window;
     // Into the first screen's area, as near the stored place as it allows; a window larger than
     // the area keeps its top left corner on it.
-    const CRect &s = screens.front();
+    const Rect &s = screens.front();
     const int left = std::max(s.left, std::min(window.left, s.right - window.Width()));
     const int top = std::max(s.top, std::min(window.top, s.bottom - window.Height()));
     return {left, top, left + window.Width(), top + window.Height()};
 }
 
-bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized) {
+bool OnClose(DrillView &view, const Rect &windowRect, Size maximized) {
     // A program that found its start folder in use wrote nothing and writes nothing.
     if (view.IsStartRefused() || view.HasEnded())
         return true;
@@ -43,7 +43,7 @@ bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized) {
     // the changes that are only in the list.
     try {
         view.OfferDictionarySave();
-    } catch (const CFileException &e) {
+    } catch (const FileError &e) {
         ReportFileError(view.GetDesktop(), e);
         return false;
     }

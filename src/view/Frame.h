@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/Gdi.h"
+#include "platform/Drawing.h"
 #include "settings/Settings.h"
 
-class CPocopocoView;
+class DrillView;
 
 // The main frame's part of the program that is not a matter of widgets: its title, the
 // placement probe at start and the close sequence.
 namespace frame {
 
 // Initial size of the main window before a placement or maximizing applies.
-constexpr CSize kInitialSize{770, 530};
+constexpr Size kInitialSize{770, 530};
 
 // The 55-byte prefix followed by the date, "%4d年%2d月%2d日" (Shift-JIS).
 std::string Title(const LocalTime &date);
@@ -26,12 +26,12 @@ std::optional<settings::Placement> ProbePlacement();
 // Where the window of a stored placement opens: as stored while any part of it lies on one of
 // the screens' areas; a window wholly off them all is moved onto the first, its size kept, so
 // that it is never lost out of sight.
-CRect PlaceOnScreen(const CRect &window, const std::vector<CRect> &screens);
+Rect PlaceOnScreen(const Rect &window, const std::vector<Rect> &screens);
 
 // WM_CLOSE of the main frame: the save offer, then the placement written at offset 292 of the
 // start folder's "Pocopoco.dat" (by its full path, whatever the current directory has become)
 // when that file exists and could be read at start. False when a save failed: the window then
 // stays open.
-bool OnClose(CPocopocoView &view, const CRect &windowRect, CSize maximized);
+bool OnClose(DrillView &view, const Rect &windowRect, Size maximized);
 
 } // namespace frame

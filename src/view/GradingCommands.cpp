@@ -1,4 +1,4 @@
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 #include <algorithm>
 
@@ -7,17 +7,17 @@
 #include "platform/Text.h"
 #include "view/Texts.h"
 
-int CPocopocoView::GradableAnswer() const {
+int DrillView::GradableAnswer() const {
     if (m_editing || !m_selfGrading || m_gradable < 0 || m_gradable != m_practice.Position() ||
         !m_practice.IsAnswer(m_gradable))
         return -1;
     // Something else put into the box since (a mark's rebuild does not touch it) ends the answer.
-    if (m_drillBox.GetWindowText() != drill::ShownText(m_practice.Item(m_gradable)))
+    if (m_drillBox.Text() != drill::ShownText(m_practice.Item(m_gradable)))
         return -1;
     return m_gradable;
 }
 
-bool CPocopocoView::GradeShownAnswer(bool right) {
+bool DrillView::GradeShownAnswer(bool right) {
     const int answer = GradableAnswer();
     if (answer < 0)
         return false;
@@ -31,40 +31,40 @@ bool CPocopocoView::GradeShownAnswer(bool right) {
     return true;
 }
 
-void CPocopocoView::ShowScore() {
+void DrillView::ShowScore() {
     std::string text;
     if (m_selfGrading && m_round.Asked() > 0)
         text = Format(Sjis(u8"今回 %d問 ○%d ×%d").c_str(), m_round.Asked(), m_round.right, m_round.wrong);
-    m_form.SetDlgItemText(IDC_SCORE_LABEL, text);
+    m_form.SetText(Control::scoreLabel, text);
 }
 
-void CPocopocoView::EndRound() {
+void DrillView::EndRound() {
     if (m_round.Asked() > 0 && m_selection == Selection::todaysReview) {
         // The review's pairs fall due again from tomorrow; the others of the dictionary as planned.
         review::ReviewPlan after =
             review::PlanReview(m_review.Data(), m_dictionary.Path(), m_reviewKeys, TodayDayNumber(), 0);
         after.JoinNext(m_reviewPlan);
-        m_form.SetDlgItemText(IDC_SCORE_LABEL, Format(Sjis(u8"今日の復習は終わりました %d問 ○%d ×%d").c_str(),
-                                                      m_round.Asked(), m_round.right, m_round.wrong) +
-                                                   NextReviewText(after));
+        m_form.SetText(Control::scoreLabel, Format(Sjis(u8"今日の復習は終わりました %d問 ○%d ×%d").c_str(),
+                                                   m_round.Asked(), m_round.right, m_round.wrong) +
+                                                NextReviewText(after));
     } else if (m_round.Asked() > 0) {
         std::string text = Format(Sjis(u8"一巡しました %d問 ○%d ×%d").c_str(), m_round.Asked(), m_round.right,
                                   m_round.wrong);
         const std::size_t missed = m_review.MissedOn(m_dictionary.Path(), TodayDayNumber()).size();
         if (missed > 0)
             text += Format(Sjis(u8" ― まちがえた %zu問は Ctrl+M で練習できます").c_str(), missed);
-        m_form.SetDlgItemText(IDC_SCORE_LABEL, text);
+        m_form.SetText(Control::scoreLabel, text);
     }
     m_round = {};
     FlushGrades();
 }
 
-void CPocopocoView::ShowHelpText() {
+void DrillView::ShowHelpText() {
     if (m_editing) {
         // Said beside the box rather than in a message box, which would take the keys the
         // learner goes on typing.
-        m_helpLabel.SetWindowText(Sjis(u8"修正してください\n\n修正が終わったら Enter を押してください\n"
-                                       u8"Esc: 修正の取り消し\n"));
+        m_helpLabel.SetText(Sjis(u8"修正してください\n\n修正が終わったら Enter を押してください\n"
+                                 u8"Esc: 修正の取り消し\n"));
         return;
     }
     std::string text = m_selfGrading ? Sjis(u8"Enter, ↓: 通常の練習 (答えのとき ○)\n"
@@ -77,12 +77,12 @@ void CPocopocoView::ShowHelpText() {
                  u8"F5: リスト指定行の * のオンオフ\n"
                  u8"F6: リスト指定行の + のオンオフ\n"
                  u8"ダブルクリックするとその行から練習開始\n");
-    m_helpLabel.SetWindowText(text);
+    m_helpLabel.SetText(text);
 }
 
-void CPocopocoView::FlushGrades() { m_review.Flush(m_desktop); }
+void DrillView::FlushGrades() { m_review.Flush(m_desktop); }
 
-bool CPocopocoView::OnGradeWrong() {
+bool DrillView::OnGradeWrong() {
     if (!GradeShownAnswer(false))
         return false;
     StepForward();
@@ -90,20 +90,20 @@ bool CPocopocoView::OnGradeWrong() {
     return true;
 }
 
-void CPocopocoView::OnGradeRight() {
+void DrillView::OnGradeRight() {
     if (GradableAnswer() >= 0)
         OnEnter();
 }
 
-void CPocopocoView::OnPracticeMisses() {
+void DrillView::OnPracticeMisses() {
     EndLineEdit();
     if (!m_dictionary.Exists()) {
-        AfxMessageBox(*this, texts::NoDictionaryYet());
+        ShowMessage(*this, texts::NoDictionaryYet());
         return;
     }
     const std::string &none = Sjis(u8"今日まちがえた問題はありません");
     if (m_review.MissedOn(m_dictionary.Path(), TodayDayNumber()).empty()) {
-        AfxMessageBox(*this, none);
+        ShowMessage(*this, none);
         return;
     }
     m_selection = Selection::todaysMisses;
@@ -112,24 +112,24 @@ void CPocopocoView::OnPracticeMisses() {
     if (m_practice.Count() <= 0) {
         // Their lines were edited or removed since.
         PractiseWholeDictionary();
-        AfxMessageBox(*this, none);
+        ShowMessage(*this, none);
         return;
     }
     ShowItem(m_practice.Position());
     FollowInList();
     FocusPathBox();
-    m_form.SetDlgItemText(IDC_SCORE_LABEL,
-                          Format(Sjis(u8"今日まちがえた %d問を練習します").c_str(), m_practice.Count() / 2));
+    m_form.SetText(Control::scoreLabel,
+                   Format(Sjis(u8"今日まちがえた %d問を練習します").c_str(), m_practice.Count() / 2));
 }
 
-void CPocopocoView::PractiseWholeDictionary() {
+void DrillView::PractiseWholeDictionary() {
     m_selection = Selection::wholeDictionary;
     m_reviewPlanned = false;
     m_reviewKeys.clear();
     m_practice.RequestRestart();
 }
 
-std::vector<std::string> CPocopocoView::PairKeys() const {
+std::vector<std::string> DrillView::PairKeys() const {
     std::vector<std::string> keys;
     keys.reserve(static_cast<std::size_t>(m_practice.Count() / 2));
     for (int i = 0; i + 1 < m_practice.Count(); i += 2)
@@ -137,7 +137,7 @@ std::vector<std::string> CPocopocoView::PairKeys() const {
     return keys;
 }
 
-void CPocopocoView::PlanTodaysReview(const std::vector<std::string> &keys) {
+void DrillView::PlanTodaysReview(const std::vector<std::string> &keys) {
     m_reviewPlan =
         review::PlanReview(m_review.Data(), m_dictionary.Path(), keys, TodayDayNumber(), m_newPerDay);
     // The order option shuffles what is due and, apart from it, what is new: the new pairs are
@@ -156,7 +156,7 @@ void CPocopocoView::PlanTodaysReview(const std::vector<std::string> &keys) {
     m_reviewPlanned = true;
 }
 
-std::string CPocopocoView::NextReviewText(const review::ReviewPlan &plan) {
+std::string DrillView::NextReviewText(const review::ReviewPlan &plan) {
     if (plan.nextDay <= 0)
         return {};
     const int date = DayNumberToDate(plan.nextDay);
@@ -171,12 +171,12 @@ std::string DueText(const review::ReviewPlan &plan) {
 }
 } // namespace
 
-review::ReviewPlan CPocopocoView::DueToday() const {
+review::ReviewPlan DrillView::DueToday() const {
     return review::PlanReview(m_review.Data(), m_dictionary.Path(), PairKeys(), TodayDayNumber(),
                               m_newPerDay);
 }
 
-void CPocopocoView::ShowDueCount() {
+void DrillView::ShowDueCount() {
     // Counted over the whole dictionary's sequence as last built (a restart pending does not
     // change its pairs).
     if (!m_selfGrading || m_dictionary.Content() != ListContent::dictionary ||
@@ -184,10 +184,10 @@ void CPocopocoView::ShowDueCount() {
         return;
     const review::ReviewPlan plan = DueToday();
     const bool nothing = plan.due.empty() && plan.fresh.empty();
-    m_form.SetDlgItemText(IDC_SCORE_LABEL, DueText(plan) + (nothing ? NextReviewText(plan) : std::string()));
+    m_form.SetText(Control::scoreLabel, DueText(plan) + (nothing ? NextReviewText(plan) : std::string()));
 }
 
-void CPocopocoView::RepeatMissedPair(int answer) {
+void DrillView::RepeatMissedPair(int answer) {
     const int first = answer - answer % 2;
     const std::string key = m_practice.PairKey(first);
     for (int i = first + 2; i + 1 < m_practice.Count(); i += 2) {
@@ -198,10 +198,10 @@ void CPocopocoView::RepeatMissedPair(int answer) {
         m_reviewKeys.push_back(ToUtf8(key, m_practice.Encoding()));
 }
 
-void CPocopocoView::OnTodaysReview() {
+void DrillView::OnTodaysReview() {
     EndLineEdit();
     if (!m_dictionary.Exists()) {
-        AfxMessageBox(*this, texts::NoDictionaryYet());
+        ShowMessage(*this, texts::NoDictionaryYet());
         return;
     }
     PractiseWholeDictionary();
@@ -210,16 +210,16 @@ void CPocopocoView::OnTodaysReview() {
     if (m_practice.Count() <= 0) {
         const review::ReviewPlan plan = m_reviewPlan;
         PractiseWholeDictionary();
-        AfxMessageBox(*this, Sjis(u8"今日の復習は終わりました") + NextReviewText(plan));
+        ShowMessage(*this, Sjis(u8"今日の復習は終わりました") + NextReviewText(plan));
         return;
     }
     ShowItem(m_practice.Position());
     FollowInList();
     FocusPathBox();
-    m_form.SetDlgItemText(IDC_SCORE_LABEL, DueText(m_reviewPlan));
+    m_form.SetText(Control::scoreLabel, DueText(m_reviewPlan));
 }
 
-void CPocopocoView::OnNewPerDay() {
+void DrillView::OnNewPerDay() {
     const std::optional<int> chosen = m_desktop.ChooseNewPerDay(m_newPerDay);
     if (!chosen)
         return;
@@ -231,12 +231,12 @@ void CPocopocoView::OnNewPerDay() {
     ShowDueCount();
 }
 
-void CPocopocoView::OnToggleHideAnswers() {
+void DrillView::OnToggleHideAnswers() {
     m_hideAnswers = !m_hideAnswers;
     m_settings.Write(settings::hideAnswers, std::string(1, m_hideAnswers ? '\0' : '\1'));
 }
 
-void CPocopocoView::OnToggleSelfGrading() {
+void DrillView::OnToggleSelfGrading() {
     m_selfGrading = !m_selfGrading;
     m_round = {};
     ShowHelpText();
@@ -244,7 +244,7 @@ void CPocopocoView::OnToggleSelfGrading() {
     m_settings.Write(settings::selfGrading, std::string(1, m_selfGrading ? '\0' : '\1'));
 }
 
-std::optional<drill::AnswerSpan> CPocopocoView::HiddenAnswer(int row) const {
+std::optional<drill::AnswerSpan> DrillView::HiddenAnswer(int row) const {
     if (!m_hideAnswers || m_dictionary.Content() != ListContent::dictionary || row == m_uncoveredLine ||
         row < 0 || row >= m_dictList.GetCount())
         return std::nullopt;

@@ -12,7 +12,7 @@ struct DialogBaseUnits {
 };
 
 // Makes the controls of form 101 in template order, at their template places.
-void CreateFormControls(CForm &form, DialogBaseUnits units);
+void CreateFormControls(Form &form, DialogBaseUnits units);
 
 // Places the controls when the view's size changes. The first change only measures where the
 // template put the dictionary field, the groups and the help label; every later one lays the
@@ -31,21 +31,21 @@ public:
         int markGroupWidth = 0;
     };
 
-    void OnSize(CForm &form, Desktop &desktop, int cx, int cy);
+    void OnSize(Form &form, Desktop &desktop, int cx, int cy);
     // The drill box's font changed: the controls are laid out again at the last size, once a
     // layout step has run.
-    void OnBoxFontChanged(CForm &form, Desktop &desktop);
+    void OnBoxFontChanged(Form &form, Desktop &desktop);
 
     bool IsMeasured() const { return m_layoutMeasured; }
     const Measures &GetMeasures() const { return m_measures; }
 
 private:
-    void Place(CForm &form, Desktop &desktop);
+    void Place(Form &form, Desktop &desktop);
 
     bool m_layoutMeasured = false;
     Measures m_measures;
     // The labels on the line below the drill box, where the template put them.
-    std::array<CRect, 3> m_labelPlaces{};
+    std::array<Rect, 3> m_labelPlaces{};
     bool m_laidOut = false;
     int m_cx = 0;
     int m_cy = 0;

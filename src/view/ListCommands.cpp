@@ -1,4 +1,4 @@
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 #include <algorithm>
 #include <string>
@@ -13,11 +13,11 @@ namespace {
 bool Contains(const std::string &text, std::string_view part) { return text.find(part) != std::string::npos; }
 } // namespace
 
-void CPocopocoView::OnChooseDictionary() {
+void DrillView::OnChooseDictionary() {
     if (m_dictionary.Path().empty()) {
-        AfxMessageBox(*this, Sjis(u8"まだ一度も辞書が登録されていません\n\n"
-                                  u8"まだ自作の辞書を作成していなかったら\n\n"
-                                  u8"Sample.txt を選択してください\n\n"));
+        ShowMessage(*this, Sjis(u8"まだ一度も辞書が登録されていません\n\n"
+                                u8"まだ自作の辞書を作成していなかったら\n\n"
+                                u8"Sample.txt を選択してください\n\n"));
     }
     m_dictionary.OfferDictionarySave();
     FlushGrades();
@@ -34,13 +34,13 @@ void CPocopocoView::OnChooseDictionary() {
     // without a word. The report names what is there instead.
     RequireRegularFile(path);
     if (!settings::CanStorePath(path)) {
-        AfxMessageBox(*this, texts::PathTooLong());
+        ShowMessage(*this, texts::PathTooLong());
         return;
     }
 
     m_dictionary.SetPath(path);
     m_settings.WritePath(settings::dictionaryPathSetting, path);
-    m_drillBox.SetWindowText("");
+    m_drillBox.SetText("");
     ShowDictionaryPath(path);
     // Until the load succeeds the list holds no dictionary: a failed load leaves it empty, and an
     // empty list must never be saved over a dictionary.
@@ -60,7 +60,7 @@ void CPocopocoView::OnChooseDictionary() {
     ShowDueCount();
 }
 
-void CPocopocoView::OnShowCurrentDictionary() {
+void DrillView::OnShowCurrentDictionary() {
     if (!m_dictionary.Exists())
         return;
     m_dictionary.OfferDictionarySave();
@@ -80,48 +80,48 @@ void CPocopocoView::OnShowCurrentDictionary() {
         m_practice.RequestRestart();
 }
 
-void CPocopocoView::OnShowPracticeFile() {
+void DrillView::OnShowPracticeFile() {
     m_dictionary.OfferDictionarySave();
     FlushGrades();
-    m_dictList.SetRedraw(false);
-    m_dictList.ResetContent();
+    m_dictList.SetUpdatesEnabled(false);
+    m_dictList.Clear();
     // The items keep the dictionary's encoding; the heading follows them.
     m_dictList.SetTextEncoding(m_practice.Encoding());
-    m_dictList.AddString("");
-    m_dictList.AddString(
+    m_dictList.Append("");
+    m_dictList.Append(
         FromSjis(Format(Sjis(u8"合計 %d 行").c_str(), m_practice.Count()), m_practice.Encoding()));
-    m_dictList.AddString("");
+    m_dictList.Append("");
     for (int k = 0; k < m_practice.Count(); ++k)
-        m_dictList.AddString(m_practice.Item(k));
-    m_dictList.SetRedraw(true);
-    m_form.SetDlgItemText(IDC_LINE_LABEL, "");
+        m_dictList.Append(m_practice.Item(k));
+    m_dictList.SetUpdatesEnabled(true);
+    m_form.SetText(Control::lineLabel, "");
     SetStatus(Sjis(u8"練習ファイルを表示しています"));
     m_dictionary.SetContent(ListContent::practiceFile);
     EndLineEdit();
 }
 
-void CPocopocoView::OnClearList() {
+void DrillView::OnClearList() {
     m_dictionary.OfferDictionarySave();
     FlushGrades();
     m_dictionary.SetContent(ListContent::nothing);
     EndLineEdit();
-    m_dictList.ResetContent();
-    m_form.SetDlgItemText(IDC_LINE_LABEL, "");
+    m_dictList.Clear();
+    m_form.SetText(Control::lineLabel, "");
     SetStatus("");
 }
 
-void CPocopocoView::OnShowManual() {
+void DrillView::OnShowManual() {
     m_dictionary.OfferDictionarySave();
     FlushGrades();
     m_dictionary.SetContent(ListContent::nothing);
     LoadListFile("Readme.txt");
     m_dictionary.SetContent(ListContent::manual);
     EndLineEdit();
-    m_form.SetDlgItemText(IDC_LINE_LABEL, "");
+    m_form.SetText(Control::lineLabel, "");
     SetStatus(Sjis(u8"マニュアルReadme.txt を表示しています"));
 }
 
-void CPocopocoView::OnShowEnterCount() {
+void DrillView::OnShowEnterCount() {
     m_dictionary.OfferDictionarySave();
     FlushGrades();
     m_dictionary.SetContent(ListContent::countReport);
@@ -134,7 +134,7 @@ void CPocopocoView::OnShowEnterCount() {
 
 // The practice calendar: the count file as a picture. Like the report it first adds the
 // pending steps to the file; it changes nothing else (list, what the list shows, settings).
-void CPocopocoView::OnShowPracticeCalendar() {
+void DrillView::OnShowPracticeCalendar() {
     FlushGrades();
     m_counter.UpdateCountFile(m_desktop);
     const int today = TodayDayNumber();
@@ -170,15 +170,15 @@ void CPocopocoView::OnShowPracticeCalendar() {
     }
 }
 
-void CPocopocoView::OnEditLine() {
+void DrillView::OnEditLine() {
     if (m_editing)
         return;
     const std::optional<int> sel = m_dictionary.LineToEdit();
     if (!sel)
         return;
-    m_beforeEdit = {m_drillBox.GetWindowText(), m_drillBox.GetTextEncoding(), m_gradable, m_uncoveredLine};
+    m_beforeEdit = {m_drillBox.Text(), m_drillBox.GetTextEncoding(), m_gradable, m_uncoveredLine};
     m_drillBox.SetTextEncoding(m_dictionary.Encoding());
-    m_drillBox.SetWindowText(m_dictList.GetText(*sel));
+    m_drillBox.SetText(m_dictList.GetText(*sel));
     m_editing = true;
     // The whole line is in the box: the list need not cover it.
     m_gradable = -1;
@@ -187,11 +187,11 @@ void CPocopocoView::OnEditLine() {
     ShowHelpText();
 }
 
-bool CPocopocoView::OnCancelLineEdit() {
+bool DrillView::OnCancelLineEdit() {
     if (!m_editing)
         return false;
     m_drillBox.SetTextEncoding(m_beforeEdit.encoding);
-    m_drillBox.SetWindowText(m_beforeEdit.text);
+    m_drillBox.SetText(m_beforeEdit.text);
     // An answer that waited for its grade waits again (GradableAnswer checks it still shows).
     m_gradable = m_beforeEdit.gradable;
     m_uncoveredLine = m_beforeEdit.uncoveredLine;
@@ -199,42 +199,42 @@ bool CPocopocoView::OnCancelLineEdit() {
     return true;
 }
 
-void CPocopocoView::EndLineEdit() {
+void DrillView::EndLineEdit() {
     if (!m_editing)
         return;
     m_editing = false;
     ShowHelpText();
 }
 
-void CPocopocoView::CommitLineEdit() {
-    if (!m_dictionary.CommitLineEdit(m_drillBox.GetWindowText()))
+void DrillView::CommitLineEdit() {
+    if (!m_dictionary.CommitLineEdit(m_drillBox.Text()))
         return;
     EndLineEdit();
     m_practice.MarkStale();
 }
 
-void CPocopocoView::OnFind() {
+void DrillView::OnFind() {
     OnFindMenu();
     EndLineEdit();
 }
 
-void CPocopocoView::OnFindMenu() {
-    const int before = m_dictList.GetCurSel();
+void DrillView::OnFindMenu() {
+    const std::optional<int> before = m_dictList.Selected();
     if (m_search.RunSearch(m_dictList, m_desktop))
         ShowLineLabel();
     UncoverFound(before);
 }
 
-void CPocopocoView::OnFindNext() {
-    const int before = m_dictList.GetCurSel();
+void DrillView::OnFindNext() {
+    const std::optional<int> before = m_dictList.Selected();
     m_search.SearchOnward(m_dictList, m_desktop, 1);
     ShowLineLabel();
     EndLineEdit();
     UncoverFound(before);
 }
 
-void CPocopocoView::OnFindPrevious() {
-    const int before = m_dictList.GetCurSel();
+void DrillView::OnFindPrevious() {
+    const std::optional<int> before = m_dictList.Selected();
     m_search.SearchOnward(m_dictList, m_desktop, -1);
     ShowLineLabel();
     EndLineEdit();
@@ -242,13 +242,13 @@ void CPocopocoView::OnFindPrevious() {
 }
 
 // Search reads hidden answers too; the line it selects shows whole, so the learner sees why.
-void CPocopocoView::UncoverFound(int selectionBefore) {
-    const int now = m_dictList.GetCurSel();
-    if (now >= 0 && now != selectionBefore)
-        m_uncoveredLine = now;
+void DrillView::UncoverFound(std::optional<int> selectionBefore) {
+    const std::optional<int> now = m_dictList.Selected();
+    if (now && now != selectionBefore)
+        m_uncoveredLine = *now;
 }
 
-void CPocopocoView::OnRelocateCountFile() {
+void DrillView::OnRelocateCountFile() {
     // Every pending step goes into the file at its present place before the user moves it.
     m_counter.UpdateCountFile(m_desktop);
 
@@ -260,20 +260,20 @@ void CPocopocoView::OnRelocateCountFile() {
     if (!chosen)
         return;
     if (!settings::CanStorePath(*chosen)) {
-        AfxMessageBox(*this, texts::PathTooLong());
+        ShowMessage(*this, texts::PathTooLong());
         return;
     }
     // The new place is this command's only effect: with a settings file that could not be read
     // at start nothing would be recorded, so say so instead of announcing a change.
     if (!m_settings.IsUsable())
-        throw CFileException(CFileException::accessDenied, m_settings.Path());
+        throw FileError(FileError::accessDenied, m_settings.Path());
     m_settings.WritePath(settings::countFilePathSetting, *chosen);
-    AfxMessageBox(*this, Sjis(u8"Pocopoco.cnt の保管場所を変更しました\n\n"
-                              u8"ここで本ソフトを終了します\n\n"
-                              u8"すぐに エキスプローラなどで Pocopoco.cnt を移動してください"));
+    ShowMessage(*this, Sjis(u8"Pocopoco.cnt の保管場所を変更しました\n\n"
+                            u8"ここで本ソフトを終了します\n\n"
+                            u8"すぐに エキスプローラなどで Pocopoco.cnt を移動してください"));
     m_desktop.PostClose();
 }
 
 // The count correction has no effect in this version; its key stays bound so that it does
 // nothing rather than something else.
-void CPocopocoView::OnCorrectCount() {}
+void DrillView::OnCorrectCount() {}

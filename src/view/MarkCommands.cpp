@@ -1,17 +1,17 @@
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 namespace {
 // The menu mark commands cover every line; MarkLines keeps them to the dictionary's body.
 constexpr int kLastLine = 1000000;
 } // namespace
 
-void CPocopocoView::MarkAllLines(LineKind kind, bool putMark) {
+void DrillView::MarkAllLines(LineKind kind, bool putMark) {
     if (m_dictionary.MarkLines(0, kLastLine, kind, putMark))
         m_practice.MarkStale();
     EndLineEdit();
 }
 
-void CPocopocoView::MarkLineRange(bool putMark) {
+void DrillView::MarkLineRange(bool putMark) {
     const std::optional<LineRange> range = m_dictionary.AskLineRange();
     if (!range)
         return;
@@ -20,17 +20,17 @@ void CPocopocoView::MarkLineRange(bool putMark) {
     EndLineEdit();
 }
 
-void CPocopocoView::OnMarkWords() { MarkAllLines(LineKind::words, true); }
-void CPocopocoView::OnUnmarkWords() { MarkAllLines(LineKind::words, false); }
-void CPocopocoView::OnMarkExamples() { MarkAllLines(LineKind::examples, true); }
-void CPocopocoView::OnUnmarkExamples() { MarkAllLines(LineKind::examples, false); }
-void CPocopocoView::OnMarkAll() { MarkAllLines(LineKind::wordsAndExamples, true); }
-void CPocopocoView::OnUnmarkAll() { MarkAllLines(LineKind::wordsAndExamples, false); }
-void CPocopocoView::OnMarkRange() { MarkLineRange(true); }
-void CPocopocoView::OnUnmarkRange() { MarkLineRange(false); }
+void DrillView::OnMarkWords() { MarkAllLines(LineKind::words, true); }
+void DrillView::OnUnmarkWords() { MarkAllLines(LineKind::words, false); }
+void DrillView::OnMarkExamples() { MarkAllLines(LineKind::examples, true); }
+void DrillView::OnUnmarkExamples() { MarkAllLines(LineKind::examples, false); }
+void DrillView::OnMarkAll() { MarkAllLines(LineKind::wordsAndExamples, true); }
+void DrillView::OnUnmarkAll() { MarkAllLines(LineKind::wordsAndExamples, false); }
+void DrillView::OnMarkRange() { MarkLineRange(true); }
+void DrillView::OnUnmarkRange() { MarkLineRange(false); }
 
 // The line label names the selected line, also after F5 moved the selection down.
-void CPocopocoView::OnToggleAsterisk() {
+void DrillView::OnToggleAsterisk() {
     if (!m_dictionary.ToggleAsterisk())
         return;
     m_practice.MarkStale();
@@ -38,7 +38,7 @@ void CPocopocoView::OnToggleAsterisk() {
     FocusPathBox();
 }
 
-void CPocopocoView::OnToggleStartMark() {
+void DrillView::OnToggleStartMark() {
     if (!m_dictionary.ToggleStartMark())
         return;
     m_practice.MarkStale();
@@ -46,7 +46,7 @@ void CPocopocoView::OnToggleStartMark() {
 }
 
 // The restored lines are a change like a mark: the sequence is built again at the next step.
-bool CPocopocoView::OnUndo() {
+bool DrillView::OnUndo() {
     if (m_editing)
         return false;
     if (m_dictionary.Undo()) {
@@ -56,7 +56,7 @@ bool CPocopocoView::OnUndo() {
     return true;
 }
 
-bool CPocopocoView::OnRedo() {
+bool DrillView::OnRedo() {
     if (m_editing)
         return false;
     if (m_dictionary.Redo()) {

@@ -37,7 +37,7 @@ bool Speaker::CheckAvailable(bool always) {
     if (state == SpeechState::ready)
         return true;
     if (always || !m_unavailableReported)
-        AfxMessageBox(m_desktop, UnavailableText(state));
+        ShowMessage(m_desktop, UnavailableText(state));
     m_unavailableReported = true;
     return false;
 }

@@ -1,4 +1,4 @@
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,17 +10,17 @@
 #include "platform/Text.h"
 #include "view/Texts.h"
 
-void CPocopocoView::OnInitialUpdate() {
-    m_startDirectory = GetCurrentDirectoryA();
+void DrillView::OnInitialUpdate() {
+    m_startDirectory = CurrentDirectory();
     if (!m_startFolderLock.Acquire(m_startDirectory)) {
         m_startRefused = true;
-        AfxMessageBox(m_desktop, Format(Sjis(u8"フォルダ %s では別の Pocopoco が動いています\n\n"
-                                             u8"同じフォルダで動かせるのは１つだけなので終了します")
-                                            .c_str(),
-                                        PathForDisplay(m_startDirectory).c_str()));
+        ShowMessage(m_desktop, Format(Sjis(u8"フォルダ %s では別の Pocopoco が動いています\n\n"
+                                           u8"同じフォルダで動かせるのは１つだけなので終了します")
+                                          .c_str(),
+                                      PathForDisplay(m_startDirectory).c_str()));
         return;
     }
-    m_form.SetDlgItemText(IDC_LINE_LABEL, "");
+    m_form.SetText(Control::lineLabel, "");
 
     // A settings file that cannot be made or read is reported; the run then goes on with the
     // start values and leaves the file alone.
@@ -50,17 +50,17 @@ void CPocopocoView::OnInitialUpdate() {
     m_speaker.Load(m_settings);
 
     const auto kind = m_settings.StoredByte(settings::itemKind);
-    m_form.CheckDlgButton(kind == 1   ? IDC_KIND_WORDS
-                          : kind == 2 ? IDC_KIND_EXAMPLES
-                                      : IDC_KIND_BOTH,
-                          BST_CHECKED);
-    m_form.CheckDlgButton(m_settings.StoredByte(settings::markedOnly) == 1 ? IDC_MARKED_ONLY : IDC_ALL_LINES,
-                          BST_CHECKED);
-    m_form.CheckDlgButton(m_settings.StoredByte(settings::japaneseFirst) == 1 ? IDC_JAPANESE_FIRST
-                                                                              : IDC_FOREIGN_FIRST,
-                          BST_CHECKED);
-    m_form.CheckDlgButton(
-        m_settings.StoredByte(settings::randomOrder) == 1 ? IDC_RANDOM_ORDER : IDC_FILE_ORDER, BST_CHECKED);
+    m_form.SetChecked(kind == 1   ? Control::kindWords
+                      : kind == 2 ? Control::kindExamples
+                                  : Control::kindBoth,
+                      true);
+    m_form.SetChecked(
+        m_settings.StoredByte(settings::markedOnly) == 1 ? Control::markedOnly : Control::allLines, true);
+    m_form.SetChecked(m_settings.StoredByte(settings::japaneseFirst) == 1 ? Control::japaneseFirst
+                                                                          : Control::foreignFirst,
+                      true);
+    m_form.SetChecked(
+        m_settings.StoredByte(settings::randomOrder) == 1 ? Control::randomOrder : Control::fileOrder, true);
 
     m_dictionary.SetContent(ListContent::nothing);
     if (m_dictionary.Exists()) {
@@ -86,39 +86,39 @@ void CPocopocoView::OnInitialUpdate() {
     FocusPathBox();
 }
 
-std::string CPocopocoView::RecoveryPath() const { return JoinPath(m_startDirectory, "Pocopoco.rcv"); }
+std::string DrillView::RecoveryPath() const { return JoinPath(m_startDirectory, "Pocopoco.rcv"); }
 
-void CPocopocoView::OfferRecovery() {
+void DrillView::OfferRecovery() {
     const std::string path = RecoveryPath();
     if (!IsFile(path))
         return;
     const std::optional<Dictionary::Recovery> recovery = Dictionary::ReadRecoveryCopy(path);
     if (!recovery) {
         const std::string aside = SetAsideFile(path);
-        AfxMessageBox(*this, Format(Sjis(u8"%s は復元用のファイルとして読めないので\n\n"
-                                         u8"%s という名前に変えて残しました")
-                                        .c_str(),
-                                    PathForDisplay(path).c_str(), PathForDisplay(aside).c_str()));
+        ShowMessage(*this, Format(Sjis(u8"%s は復元用のファイルとして読めないので\n\n"
+                                       u8"%s という名前に変えて残しました")
+                                      .c_str(),
+                                  PathForDisplay(path).c_str(), PathForDisplay(aside).c_str()));
         return;
     }
     const std::string question = Format(Sjis(u8"前回保存されなかった変更があります。\n\n"
                                              u8"辞書ファイル %s に加えた変更を復元しますか")
                                             .c_str(),
                                         PathForDisplay(recovery->dictionaryPath).c_str());
-    if (AfxMessageBox(*this, question, MbButtons::yesNo) != IDYES) {
+    if (ShowMessage(*this, question, MessageButtons::yesNo) != Answer::yes) {
         // Kept, not offered again: the learner may still want the lines some day.
         const std::string kept = path + ".old";
         if (std::rename(path.c_str(), kept.c_str()) != 0)
-            throw CFileException(CFileException::CauseFromErrno(errno), path, errno);
-        AfxMessageBox(*this, Format(Sjis(u8"復元しなかった変更は %s に残しました").c_str(),
-                                    PathForDisplay(kept).c_str()));
+            throw FileError(FileError::CauseFromErrno(errno), path, errno);
+        ShowMessage(*this, Format(Sjis(u8"復元しなかった変更は %s に残しました").c_str(),
+                                  PathForDisplay(kept).c_str()));
         return;
     }
     m_dictionary.SetContent(ListContent::nothing);
     m_dictionary.RestoreFrom(path, *recovery);
     m_dictionary.SetContent(ListContent::dictionary);
     // The lines are in the list, changed: from here a save or the close's question decides.
-    DeleteFileA(path);
+    RemoveFile(path);
     PractiseWholeDictionary();
     m_editing = false;
     if (settings::CanStorePath(recovery->dictionaryPath))
@@ -128,23 +128,23 @@ void CPocopocoView::OfferRecovery() {
     BuildPracticeSet();
 }
 
-void CPocopocoView::WriteOptions() {
+void DrillView::WriteOptions() {
     int itemKind = 0;
-    if (m_form.IsDlgButtonChecked(IDC_KIND_WORDS) == BST_CHECKED)
+    if (m_form.IsChecked(Control::kindWords))
         itemKind = 1;
-    if (m_form.IsDlgButtonChecked(IDC_KIND_EXAMPLES) == BST_CHECKED)
+    if (m_form.IsChecked(Control::kindExamples))
         itemKind = 2;
     const char options[4] = {
         static_cast<char>(itemKind),
-        static_cast<char>(m_form.IsDlgButtonChecked(IDC_MARKED_ONLY) == BST_CHECKED ? 1 : 0),
-        static_cast<char>(m_form.IsDlgButtonChecked(IDC_JAPANESE_FIRST) == BST_CHECKED ? 1 : 0),
-        static_cast<char>(m_form.IsDlgButtonChecked(IDC_RANDOM_ORDER) == BST_CHECKED ? 1 : 0),
+        static_cast<char>(m_form.IsChecked(Control::markedOnly) ? 1 : 0),
+        static_cast<char>(m_form.IsChecked(Control::japaneseFirst) ? 1 : 0),
+        static_cast<char>(m_form.IsChecked(Control::randomOrder) ? 1 : 0),
     };
     if (IsFile(m_settings.Path()))
         m_settings.Write(settings::practiceOptions, std::string_view(options, sizeof options));
 }
 
-void CPocopocoView::SaveWithoutQuestions() {
+void DrillView::SaveWithoutQuestions() {
     if (m_startRefused || m_ended)
         return;
     DispatchCommand(m_desktop, [this] { WriteOptions(); });
@@ -153,13 +153,13 @@ void CPocopocoView::SaveWithoutQuestions() {
     DispatchCommand(m_desktop, [this] {
         if (m_dictionary.WriteRecoveryCopy(RecoveryPath()))
             m_recoveryWritten = true;
-        else if (m_recoveryWritten && !m_dictionary.IsModified() && DeleteFileA(RecoveryPath()))
+        else if (m_recoveryWritten && !m_dictionary.IsModified() && RemoveFile(RecoveryPath()))
             // Saved since the copy was made: it holds nothing the dictionary lacks.
             m_recoveryWritten = false;
     });
 }
 
-void CPocopocoView::EndWithoutQuestions() {
+void DrillView::EndWithoutQuestions() {
     if (m_startRefused || m_ended)
         return;
     SaveWithoutQuestions();
@@ -167,13 +167,13 @@ void CPocopocoView::EndWithoutQuestions() {
     m_ended = true;
 }
 
-void CPocopocoView::StorePlacement(const settings::Placement &placement) {
+void DrillView::StorePlacement(const settings::Placement &placement) {
     // A settings file deleted during the run is not made again for the placement alone.
     if (IsFile(m_settings.Path()))
         m_settings.Write(settings::placement, placement.Encode());
 }
 
-void CPocopocoView::OnDestroy() {
+void DrillView::OnDestroy() {
     if (m_startRefused || m_ended)
         return;
     // A settings file that cannot be written is reported, and the day's steps are still counted.
@@ -188,6 +188,6 @@ void CPocopocoView::OnDestroy() {
     m_practice.DeleteWorkingFiles(m_startDirectory);
     // The close asked about the changes a recovery copy of this run held.
     if (m_recoveryWritten)
-        DeleteFileA(RecoveryPath());
+        RemoveFile(RecoveryPath());
     m_ended = true;
 }

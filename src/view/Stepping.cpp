@@ -1,4 +1,4 @@
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 #include <algorithm>
 #include <string>
@@ -12,7 +12,7 @@ namespace {
 constexpr int kPracticeFileHeaderRows = 3;
 } // namespace
 
-void CPocopocoView::Rebuild() {
+void DrillView::Rebuild() {
     if (!m_dictionary.IsShown()) {
         LoadListFile(m_dictionary.Path());
         m_dictionary.SetContent(ListContent::dictionary);
@@ -32,9 +32,9 @@ void CPocopocoView::Rebuild() {
     }
 }
 
-bool CPocopocoView::MoveInSequence(void (PracticeSequence::*move)()) {
+bool DrillView::MoveInSequence(void (PracticeSequence::*move)()) {
     if (!m_dictionary.Exists()) {
-        AfxMessageBox(*this, texts::NoDictionaryYet());
+        ShowMessage(*this, texts::NoDictionaryYet());
         return false;
     }
     if (m_practice.IsStale())
@@ -42,35 +42,34 @@ bool CPocopocoView::MoveInSequence(void (PracticeSequence::*move)()) {
     else
         (m_practice.*move)();
     if (m_practice.Count() <= 0) {
-        AfxMessageBox(*this, Sjis(u8"表示すべき行がありません"));
+        ShowMessage(*this, Sjis(u8"表示すべき行がありません"));
         return false;
     }
     return true;
 }
 
 // Moves the list selection by one entry, staying inside the list; false without a selection.
-bool CPocopocoView::MoveListSelection(int delta) {
-    const int s = m_dictList.GetCurSel();
-    const int n = m_dictList.GetCount();
-    if (s < 0 || s >= n)
+bool DrillView::MoveListSelection(int delta) {
+    const std::optional<int> s = m_dictList.Selected();
+    if (!s)
         return false;
-    m_dictList.SetCurSel(std::clamp(s + delta, 0, n - 1));
+    m_dictList.Select(std::clamp(*s + delta, 0, m_dictList.GetCount() - 1));
     ShowLineLabel();
     return true;
 }
 
 // The list follows the step: the item's line, or its row in the practice file view.
-void CPocopocoView::FollowInList() {
+void DrillView::FollowInList() {
     if (m_dictionary.Content() == ListContent::dictionary) {
         SelectItemLine(m_practice.Position());
         ShowLineLabel();
     } else if (m_dictionary.Content() == ListContent::practiceFile) {
-        m_dictList.SetCurSel(m_practice.Position() + kPracticeFileHeaderRows);
+        m_dictList.Select(m_practice.Position() + kPracticeFileHeaderRows);
     }
 }
 
 // What Enter and Down do after the step, whether it showed an item or a message.
-void CPocopocoView::FollowUpForwardStep() {
+void DrillView::FollowUpForwardStep() {
     FollowInList();
     if (m_dictionary.Content() == ListContent::countReport) {
         m_counter.UpdateCountFile(m_desktop);
@@ -79,7 +78,7 @@ void CPocopocoView::FollowUpForwardStep() {
     FocusPathBox();
 }
 
-void CPocopocoView::StepForward() {
+void DrillView::StepForward() {
     EndLineEdit();
     const bool moves = !m_practice.IsStale();
     const int before = m_practice.Position();
@@ -87,7 +86,7 @@ void CPocopocoView::StepForward() {
         return;
     if (m_practice.Position() < 0 || m_practice.Position() >= m_practice.Count()) {
         // A rebuild without restart shortened the sequence; the next step wraps to item 0.
-        AfxMessageBox(*this, "error 8017");
+        ShowMessage(*this, "error 8017");
         return;
     }
     ShowItem(m_practice.Position());
@@ -100,7 +99,7 @@ void CPocopocoView::StepForward() {
         EndRound();
 }
 
-void CPocopocoView::OnEnter() {
+void DrillView::OnEnter() {
     if (m_editing) {
         CommitLineEdit();
         return;
@@ -110,8 +109,8 @@ void CPocopocoView::OnEnter() {
     FollowUpForwardStep();
 }
 
-void CPocopocoView::OnDown() {
-    if (m_form.GetFocusId() == IDC_DICT_LIST) {
+void DrillView::OnDown() {
+    if (m_form.GetFocusId() == Control::dictionaryList) {
         MoveListSelection(+1);
         return;
     }
@@ -120,9 +119,9 @@ void CPocopocoView::OnDown() {
     FollowUpForwardStep();
 }
 
-void CPocopocoView::OnUp() {
+void DrillView::OnUp() {
     EndLineEdit();
-    if (m_form.GetFocusId() == IDC_DICT_LIST) {
+    if (m_form.GetFocusId() == Control::dictionaryList) {
         MoveListSelection(-1);
         return;
     }
@@ -137,37 +136,37 @@ void CPocopocoView::OnUp() {
     FocusPathBox();
 }
 
-void CPocopocoView::OnOptionClicked() {
+void DrillView::OnOptionClicked() {
     // The new options take effect at the next step, which starts over with the whole dictionary.
     PractiseWholeDictionary();
 }
 
-void CPocopocoView::OnListDblClk() {
+void DrillView::OnListDoubleClick() {
     if (!m_dictionary.IsShown())
         return;
-    const int s = m_dictList.GetCurSel();
-    if (s < 0 || s >= m_dictList.GetCount())
+    const std::optional<int> s = m_dictList.Selected();
+    if (!s)
         return;
     // The list already shows the dictionary, so the build needs no reload.
     if (m_practice.IsStale())
         BuildPracticeSet();
-    const int item = m_practice.FindItemOfLine(s);
+    const int item = m_practice.FindItemOfLine(*s);
     m_practice.SetPosition(std::max(item, 0));
     if (item < 0) {
-        AfxMessageBox(*this, Sjis(u8"ダブルクリックした行がラジオボタンの設定と一致していません"));
+        ShowMessage(*this, Sjis(u8"ダブルクリックした行がラジオボタンの設定と一致していません"));
         return;
     }
     ShowItem(item);
     FocusPathBox();
 }
 
-void CPocopocoView::OnListSelChange() {
+void DrillView::OnListSelectionChanged() {
     ShowLineLabel();
     // Choosing another line ends an open line edit.
     EndLineEdit();
 }
 
-void CPocopocoView::OnClockTick() {
+void DrillView::OnClockTick() {
     if (!m_startRefused)
         m_counter.WriteWhenDue(m_desktop);
 }

@@ -6,7 +6,7 @@
 
 #include "counter/History.h"
 #include "platform/Desktop.h"
-#include "platform/Gdi.h"
+#include "platform/Drawing.h"
 #include "platform/Speech.h"
 
 // What the practice calendar shows: the steps of each day, and the ○ and × of each day with the
@@ -26,7 +26,7 @@ class ViewDesktop : public Desktop {
 public:
     // The practice calendar window, drawn in the given colours (the list's). True when the
     // learner left it on the view of answers.
-    virtual bool ShowPracticeCalendar(const PracticePictures &pictures, COLORREF back, COLORREF text) = 0;
+    virtual bool ShowPracticeCalendar(const PracticePictures &pictures, Rgb back, Rgb text) = 0;
     // The dialog of the number of new pairs a day, opening on `current`; nullopt for Cancel.
     virtual std::optional<int> ChooseNewPerDay(int current) = 0;
 

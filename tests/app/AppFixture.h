@@ -8,11 +8,11 @@
 #include <QTest>
 
 #include "TestDesktop.h"
+#include "app/Application.h"
 #include "app/DrillViewWidget.h"
-#include "app/MainFrame.h"
-#include "app/PocopocoApp.h"
+#include "app/MainWindow.h"
 #include "support/TestSupport.h"
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 // The whole program started offscreen in a temporary start directory on a fixed day.
 struct AppRun {
@@ -20,14 +20,14 @@ struct AppRun {
         (void)dir;
         auto desktop = std::make_unique<TestDesktop>();
         this->desktop = desktop.get();
-        app = std::make_unique<CPocopocoApp>(std::move(desktop));
-        app->InitInstance();
+        app = std::make_unique<Application>(std::move(desktop));
+        app->Start();
         frame().activateWindow();
         active = QTest::qWaitForWindowActive(&frame());
     }
-    CMainFrame &frame() { return app->MainFrame(); }
-    CPocopocoView &view() { return frame().View(); }
-    QWidget *widget(int id) { return frame().ViewWidget().WidgetFor(id); }
+    MainWindow &frame() { return app->Window(); }
+    DrillView &view() { return frame().View(); }
+    QWidget *widget(Control id) { return frame().ViewWidget().WidgetFor(id); }
     // Closes the window and ends the application; the boxes shown until then stay readable.
     void Close() {
         frame().close();
@@ -39,7 +39,7 @@ struct AppRun {
     TestDesktop *desktop = nullptr;
     bool active = false;
     std::vector<ScriptedDesktop::Box> boxes; // every box shown, once Close has run
-    std::unique_ptr<CPocopocoApp> app;
+    std::unique_ptr<Application> app;
 };
 
 // The start directory of one test function on a fixed day (5 January 2024, 9:30): made by the

@@ -7,25 +7,25 @@
 #include <QTest>
 
 #include "AppFixture.h"
-#include "app/AboutDlg.h"
+#include "app/AboutDialog.h"
 #include "app/QtText.h"
 
 class AppearanceTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { CPocopocoApp::SetupQt(); }
+    void initTestCase() { Application::SetupQt(); }
     void init() { m_dir = std::make_unique<TempDir>(); }
     void cleanup() { m_dir.reset(); }
 
     void aboutBoxShowsTheVersionWithItsPadding() {
-        QCOMPARE(CAboutDlg::VersionText(125), QStringLiteral("Version:   1.25"));
+        QCOMPARE(AboutDialog::VersionText(125), QStringLiteral("Version:   1.25"));
         AppRun run(*m_dir);
         // The box opens from the menu; the check closes it once it is up.
         QString version;
         int titlePixels = 0;
         ModalCheck read([&](QWidget *modal) {
-            auto *box = qobject_cast<CAboutDlg *>(modal);
+            auto *box = qobject_cast<AboutDialog *>(modal);
             QVERIFY(box);
             auto *versionLabel = box->findChild<QLabel *>(QStringLiteral("control1027"));
             auto *titleLabel = box->findChild<QLabel *>(QStringLiteral("control1011"));
@@ -34,7 +34,7 @@ private slots:
             titlePixels = titleLabel->font().pixelSize();
             box->accept();
         });
-        run.frame().Action(ID_APP_ABOUT)->trigger();
+        run.frame().Action(Command::about)->trigger();
         QVERIFY(read.Passed());
         QCOMPARE(version, QStringLiteral("Version:   1.25"));
         QCOMPARE(titlePixels, 24);
@@ -43,14 +43,14 @@ private slots:
 
     void chosenColoursAreOnTheWidgetsAtOnce() {
         AppRun run(*m_dir);
-        run.desktop->script.colorAnswers = {RGB(20, 30, 40), RGB(230, 220, 200)};
-        run.frame().Action(ID_LIST_BACK_COLOR)->trigger();
-        run.frame().Action(ID_LIST_TEXT_COLOR)->trigger();
-        const QPalette p = run.widget(IDC_DICT_LIST)->palette();
+        run.desktop->script.colorAnswers = {MakeRgb(20, 30, 40), MakeRgb(230, 220, 200)};
+        run.frame().Action(Command::listBackColor)->trigger();
+        run.frame().Action(Command::listTextColor)->trigger();
+        const QPalette p = run.widget(Control::dictionaryList)->palette();
         QCOMPARE(p.color(QPalette::Base), QColor(20, 30, 40));
         QCOMPARE(p.color(QPalette::Text), QColor(230, 220, 200));
         // The current-dictionary field keeps the form's colours.
-        QVERIFY(run.widget(IDC_DICT_FIELD)->palette().color(QPalette::Base) != QColor(20, 30, 40));
+        QVERIFY(run.widget(Control::dictionaryField)->palette().color(QPalette::Base) != QColor(20, 30, 40));
         run.Close();
     }
 
@@ -60,7 +60,7 @@ private slots:
             AppRun run(*m_dir);
             QCOMPARE(QApplication::palette().color(QPalette::Base), QColor(240, 240, 240));
             // The box and the list keep the window colour found at start.
-            QCOMPARE(run.widget(IDC_DRILL_BOX)->palette().color(QPalette::Base), before);
+            QCOMPARE(run.widget(Control::drillBox)->palette().color(QPalette::Base), before);
             run.Close();
         }
         QCOMPARE(QApplication::palette().color(QPalette::Base), before);
@@ -70,13 +70,13 @@ private slots:
         AppRun run(*m_dir);
         // The dialog opens on the box's font; the user changes its size, weight and face.
         QVERIFY(run.view().DrillBox().HasFont());
-        LOGFONT chosen = run.view().DrillBox().GetFont();
-        chosen.lfHeight = -30;
-        chosen.lfWeight = 700;
-        chosen.lfFaceName = "IPAGothic";
+        FontSpec chosen = run.view().DrillBox().GetFont();
+        chosen.height = -30;
+        chosen.weight = 700;
+        chosen.faceName = "IPAGothic";
         run.desktop->script.fontAnswers = {chosen};
-        run.frame().Action(ID_BOX_FONT)->trigger();
-        const QFont f = run.widget(IDC_DRILL_BOX)->font();
+        run.frame().Action(Command::boxFont)->trigger();
+        const QFont f = run.widget(Control::drillBox)->font();
         QCOMPARE(f.pixelSize(), 30);
         QCOMPARE(f.weight(), QFont::Bold);
         QCOMPARE(f.family(), QStringLiteral("IPAGothic"));
@@ -101,13 +101,13 @@ private slots:
         run.frame().showNormal();
         run.frame().resize(900, 650);
         QTest::qWait(20);
-        LOGFONT chosen = run.view().DrillBox().GetFont();
-        chosen.lfFaceName = "IPAGothic";
+        FontSpec chosen = run.view().DrillBox().GetFont();
+        chosen.faceName = "IPAGothic";
         for (const auto &[pixels, command] :
-             {std::pair{boxPixels, ID_BOX_FONT}, std::pair{listPixels, ID_LIST_FONT}}) {
+             {std::pair{boxPixels, Command::boxFont}, std::pair{listPixels, Command::listFont}}) {
             if (pixels == 0)
                 continue;
-            chosen.lfHeight = -pixels;
+            chosen.height = -pixels;
             run.desktop->script.fontAnswers = {chosen};
             run.frame().Action(command)->trigger();
         }
@@ -116,7 +116,7 @@ private slots:
         const int cx = view->width(), cy = view->height();
         const int H = run.view().GetLayout().GetMeasures().helpLabelHeight;
 
-        auto *box = qobject_cast<QLineEdit *>(run.widget(IDC_DRILL_BOX));
+        auto *box = qobject_cast<QLineEdit *>(run.widget(Control::drillBox));
         QVERIFY(box);
         if (boxPixels)
             QCOMPARE(box->font().pixelSize(), boxPixels);
@@ -138,10 +138,11 @@ private slots:
         else
             QVERIFY(growth > 0);
         // Below the box everything keeps its distance; the list ends where it did.
-        QCOMPARE(run.widget(IDC_DICT_FIELD)->geometry().top(), 55 + growth);
-        QCOMPARE(run.widget(IDC_DICT_LIST)->geometry(), QRect(5, 80 + growth, cx - 10, cy - H - 90 - growth));
+        QCOMPARE(run.widget(Control::dictionaryField)->geometry().top(), 55 + growth);
+        QCOMPARE(run.widget(Control::dictionaryList)->geometry(),
+                 QRect(5, 80 + growth, cx - 10, cy - H - 90 - growth));
 
-        auto *list = qobject_cast<QListView *>(run.widget(IDC_DICT_LIST));
+        auto *list = qobject_cast<QListView *>(run.widget(Control::dictionaryList));
         QVERIFY(list && list->model()->rowCount() == 2);
         if (listPixels)
             QCOMPARE(list->font().pixelSize(), listPixels);

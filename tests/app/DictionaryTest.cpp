@@ -23,7 +23,7 @@ class DictionaryTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { CPocopocoApp::SetupQt(); }
+    void initTestCase() { Application::SetupQt(); }
     void init() {
         m_dir = std::make_unique<TempDir>();
         PrepareStartDirectory(
@@ -43,7 +43,7 @@ private slots:
         box->selectAll();
         Commit(box, ToQt(u8"apple 林檎"));
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(run.view().DictList().GetText(1), SJ("apple 林檎"));
+        QCOMPARE(run.view().List().GetText(1), SJ("apple 林檎"));
         QCOMPARE(list->model()->index(1, 0).data().toString(), ToQt(u8"apple 林檎"));
         QVERIFY(!run.view().IsEditing());
         QVERIFY(run.view().GetDictionary().IsModified());
@@ -52,7 +52,7 @@ private slots:
         QTest::keyClick(list, Qt::Key_F2);
         Commit(box, QString::fromUtf8("\xF0\x9F\x98\x80"));
         QCOMPARE(box->text(), ToQt(u8"apple 林檎"));
-        run.desktop->script.answers = {IDNO}; // not saved at the close
+        run.desktop->script.answers = {Answer::no}; // not saved at the close
         run.Close();
     }
 
@@ -62,13 +62,13 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(2, 0)).center());
         QTest::keyClick(list, Qt::Key_F6);
-        QCOMPARE(run.view().DictList().GetText(2), SJ("+ dog 犬"));
+        QCOMPARE(run.view().List().GetText(2), SJ("+ dog 犬"));
         QCOMPARE(list->currentIndex().row(), 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-        QCOMPARE(run.view().DictList().GetText(2), SJ("*+ dog 犬"));
+        QCOMPARE(run.view().List().GetText(2), SJ("*+ dog 犬"));
         QCOMPARE(list->currentIndex().row(), 3); // F5 moves down
         QCOMPARE(list->model()->index(2, 0).data().toString(), ToQt(u8"*+ dog 犬"));
-        run.desktop->script.answers = {IDNO};
+        run.desktop->script.answers = {Answer::no};
         run.Close();
     }
 
@@ -89,13 +89,13 @@ private slots:
         QTest::keyClick(box, Qt::Key_End);
         QTest::keyClicks(QApplication::focusWidget(), "gy");
         QCOMPARE(box->text(), ToQt(u8"dog 犬gy"));
-        auto *help = qobject_cast<QLabel *>(run.widget(IDC_HELP_LABEL));
+        auto *help = qobject_cast<QLabel *>(run.widget(Control::helpLabel));
         QVERIFY(help->text().startsWith(ToQt(u8"修正してください")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(box->text(), shown);
         QVERIFY(!run.view().IsEditing());
         QVERIFY(!help->text().startsWith(ToQt(u8"修正してください")));
-        QCOMPARE(run.view().DictList().GetText(2), SJ("dog 犬"));
+        QCOMPARE(run.view().List().GetText(2), SJ("dog 犬"));
         QCOMPARE(list->model()->index(2, 0).data().toString(), ToQt(u8"dog 犬"));
         QVERIFY(!run.view().GetDictionary().IsModified());
         QVERIFY(run.desktop->script.boxes.empty());
@@ -109,7 +109,7 @@ private slots:
         AppRun run(*m_dir);
         auto *list = run.frame().ViewWidget().List();
         auto *box = run.frame().ViewWidget().DrillBox();
-        const std::vector<std::string> loaded = run.view().DictList().Items();
+        const std::vector<std::string> loaded = run.view().List().Items();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(2, 0)).center());
         QTest::keyClick(list, Qt::Key_F5);
@@ -119,24 +119,24 @@ private slots:
         QTest::keyClick(box, Qt::Key_End);
         QTest::keyClicks(box, "s");
         QTest::keyClick(box, Qt::Key_Return);
-        run.frame().RunCommand(ID_MARK_ALL);
-        const std::vector<std::string> changed = run.view().DictList().Items();
+        run.frame().RunCommand(Command::markAll);
+        const std::vector<std::string> changed = run.view().List().Items();
         QCOMPARE(changed[1], SJ("* apple りんごs"));
         QCOMPARE(changed[2], SJ("* dog 犬"));
         for (int k = 0; k < 3; ++k) {
             QVERIFY(run.view().GetDictionary().IsModified());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         }
-        QCOMPARE(run.view().DictList().Items(), loaded);
+        QCOMPARE(run.view().List().Items(), loaded);
         QCOMPARE(list->model()->index(2, 0).data().toString(), ToQt(u8"dog 犬"));
         QVERIFY(!run.view().GetDictionary().IsModified());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(run.view().DictList().GetText(1), SJ("apple りんごs"));
+        QCOMPARE(run.view().List().GetText(1), SJ("apple りんごs"));
         QVERIFY(run.view().GetDictionary().IsModified());
-        run.frame().Action(ID_UNDO)->trigger();
-        run.frame().Action(ID_UNDO)->trigger();
-        QCOMPARE(run.view().DictList().Items(), loaded);
+        run.frame().Action(Command::undo)->trigger();
+        run.frame().Action(Command::undo)->trigger();
+        QCOMPARE(run.view().List().Items(), loaded);
         run.desktop->script.ClearBoxes();
         run.Close();
         QVERIFY(run.boxes.empty());
@@ -160,14 +160,14 @@ private slots:
         QVERIFY(find.Passed());
         QVERIFY(checkBoxWasUnchecked);
         QCOMPARE(run.view().GetSearch().Text(), SJ("犬"));
-        QCOMPARE(run.view().DictList().GetCurSel(), 2);
+        QCOMPARE(run.view().List().Selected(), 2);
         auto *list = run.frame().ViewWidget().List();
-        QCOMPARE(run.view().Form().GetFocusId(), int(IDC_DICT_LIST));
+        QCOMPARE(run.view().Controls().GetFocusId(), ControlId(Control::dictionaryList));
         QTRY_COMPARE(QApplication::focusWidget(), list); // once the main window is active again
         QTest::keyClick(list, Qt::Key_F3);
-        QCOMPARE(run.view().DictList().GetCurSel(), 3);
+        QCOMPARE(run.view().List().Selected(), 3);
         QTest::keyClick(list, Qt::Key_F3, Qt::ShiftModifier);
-        QCOMPARE(run.view().DictList().GetCurSel(), 2);
+        QCOMPARE(run.view().List().Selected(), 2);
         // Esc cancels and changes nothing.
         ModalCheck cancel([](QWidget *dialog) {
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -188,16 +188,16 @@ private slots:
             QVERIFY(dialog);
             QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
         });
-        run.frame().Action(ID_FILE_OPEN)->trigger();
+        run.frame().Action(Command::chooseDictionary)->trigger();
         QVERIFY(open.Passed());
         run.desktop->realDialogs = false;
-        QCOMPARE(run.view().DictList().GetCount(), 4);
+        QCOMPARE(run.view().List().GetCount(), 4);
         run.Close();
     }
 
     void rangeMarkWithTheRealInputBox() {
         AppRun run(*m_dir);
-        run.desktop->realInputBox = true;
+        run.desktop->realNumberPrompt = true;
         const QString answers[] = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")};
         int answered = 0;
         ModalCheck answerNext([&](QWidget *dialog) {
@@ -212,13 +212,13 @@ private slots:
             QVERIFY(!dialog->isVisible()); // the number was taken
             ++answered;
         });
-        run.frame().Action(ID_MARK_RANGE)->trigger();
+        run.frame().Action(Command::markRange)->trigger();
         QCOMPARE(answered, 3);
         QVERIFY(answerNext.Passed());
-        QCOMPARE(run.view().DictList().GetText(1), SJ("* apple りんご"));
-        QCOMPARE(run.view().DictList().GetText(2), SJ("* dog 犬"));
-        QCOMPARE(run.view().DictList().GetText(3), SJ("  The dog runs. 犬が走る。")); // kind 1: words only
-        run.desktop->script.answers = {IDNO};
+        QCOMPARE(run.view().List().GetText(1), SJ("* apple りんご"));
+        QCOMPARE(run.view().List().GetText(2), SJ("* dog 犬"));
+        QCOMPARE(run.view().List().GetText(3), SJ("  The dog runs. 犬が走る。")); // kind 1: words only
+        run.desktop->script.answers = {Answer::no};
         run.Close();
     }
 
@@ -240,7 +240,7 @@ private slots:
         Commit(box, QString::fromUtf8("\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80 夏")); // été 😀 夏
         QVERIFY(run.desktop->script.boxes.empty());                              // nothing refused
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(run.view().DictList().GetText(2), std::string("\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80 夏"));
+        QCOMPARE(run.view().List().GetText(2), std::string("\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80 夏"));
         QCOMPARE(list->model()->index(2, 0).data().toString(),
                  QString::fromUtf8("\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80 夏"));
 
@@ -255,8 +255,8 @@ private slots:
         QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(find.Passed());
         QCOMPARE(run.view().GetSearch().Text(), std::string("CAF\xC3\x89"));
-        QCOMPARE(run.view().DictList().GetCurSel(), 1);
-        run.desktop->script.answers = {IDNO};
+        QCOMPARE(run.view().List().Selected(), 1);
+        run.desktop->script.answers = {Answer::no};
         run.Close();
     }
 

@@ -12,7 +12,7 @@ class FormKeysTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { CPocopocoApp::SetupQt(); }
+    void initTestCase() { Application::SetupQt(); }
 
     void init() {
         m_dir.Make();
@@ -27,18 +27,21 @@ private slots:
                              std::string("\x02\x01\x01\x01", 4));
         AppRun run(*m_dir);
         QVERIFY(run.active);
-        QCOMPARE(TabWalk(run, IDC_DRILL_BOX, Qt::Key_Tab, Qt::NoModifier),
-                 (std::vector<int>{IDC_DICT_LIST, IDC_MARKED_ONLY, IDC_RANDOM_ORDER, IDC_DICT_FIELD,
-                                   IDC_DRILL_BOX}));
-        QCOMPARE(TabWalk(run, IDC_DRILL_BOX, Qt::Key_Backtab, Qt::ShiftModifier),
-                 (std::vector<int>{IDC_DICT_FIELD, IDC_RANDOM_ORDER, IDC_MARKED_ONLY, IDC_DICT_LIST,
-                                   IDC_DRILL_BOX}));
+        QCOMPARE(TabWalk(run, Control::drillBox, Qt::Key_Tab, Qt::NoModifier),
+                 (std::vector<std::optional<Control>>{Control::dictionaryList, Control::markedOnly,
+                                                      Control::randomOrder, Control::dictionaryField,
+                                                      Control::drillBox}));
+        QCOMPARE(TabWalk(run, Control::drillBox, Qt::Key_Backtab, Qt::ShiftModifier),
+                 (std::vector<std::optional<Control>>{Control::dictionaryField, Control::randomOrder,
+                                                      Control::markedOnly, Control::dictionaryList,
+                                                      Control::drillBox}));
 
         // A check set by the program moves the group's tab stop with it.
-        run.view().Form().CheckDlgButton(IDC_ALL_LINES, BST_CHECKED);
-        QCOMPARE(TabWalk(run, IDC_DICT_LIST, Qt::Key_Tab, Qt::NoModifier),
-                 (std::vector<int>{IDC_ALL_LINES, IDC_RANDOM_ORDER, IDC_DICT_FIELD, IDC_DRILL_BOX,
-                                   IDC_DICT_LIST}));
+        run.view().Controls().SetChecked(Control::allLines, true);
+        QCOMPARE(TabWalk(run, Control::dictionaryList, Qt::Key_Tab, Qt::NoModifier),
+                 (std::vector<std::optional<Control>>{Control::allLines, Control::randomOrder,
+                                                      Control::dictionaryField, Control::drillBox,
+                                                      Control::dictionaryList}));
         run.Close();
     }
 
@@ -46,34 +49,35 @@ private slots:
     // round the group's end, as a click would: the next step restarts the practice.
     void arrowKeysMoveTheCheckWithinItsGroup() {
         struct Case {
-            int from;
+            Control from;
             int key;
-            int to;
+            Control to;
         } cases[] = {
-            {IDC_ALL_LINES, Qt::Key_Right, IDC_MARKED_ONLY},
-            {IDC_MARKED_ONLY, Qt::Key_Right, IDC_ALL_LINES},
-            {IDC_ALL_LINES, Qt::Key_Left, IDC_MARKED_ONLY},
-            {IDC_RANDOM_ORDER, Qt::Key_Left, IDC_FILE_ORDER},
-            {IDC_KIND_BOTH, Qt::Key_Right, IDC_KIND_WORDS},
-            {IDC_KIND_WORDS, Qt::Key_Right, IDC_KIND_EXAMPLES},
-            {IDC_KIND_EXAMPLES, Qt::Key_Right, IDC_KIND_BOTH},
-            {IDC_KIND_BOTH, Qt::Key_Left, IDC_KIND_EXAMPLES},
-            {IDC_FOREIGN_FIRST, Qt::Key_Right, IDC_JAPANESE_FIRST},
-            {IDC_JAPANESE_FIRST, Qt::Key_Right, IDC_FOREIGN_FIRST},
+            {Control::allLines, Qt::Key_Right, Control::markedOnly},
+            {Control::markedOnly, Qt::Key_Right, Control::allLines},
+            {Control::allLines, Qt::Key_Left, Control::markedOnly},
+            {Control::randomOrder, Qt::Key_Left, Control::fileOrder},
+            {Control::kindBoth, Qt::Key_Right, Control::kindWords},
+            {Control::kindWords, Qt::Key_Right, Control::kindExamples},
+            {Control::kindExamples, Qt::Key_Right, Control::kindBoth},
+            {Control::kindBoth, Qt::Key_Left, Control::kindExamples},
+            {Control::foreignFirst, Qt::Key_Right, Control::japaneseFirst},
+            {Control::japaneseFirst, Qt::Key_Right, Control::foreignFirst},
         };
         AppRun run(*m_dir);
         QVERIFY(run.active);
-        CForm &form = run.view().Form();
+        Form &form = run.view().Controls();
         for (const Case &c : cases) {
-            const QString trace = QStringLiteral("%1 key %2").arg(c.from).arg(c.key, 0, 16);
-            form.CheckDlgButton(c.from, BST_CHECKED);
+            const QString trace =
+                QStringLiteral("%1 key %2").arg(QLatin1String(ControlName(c.from).data())).arg(c.key, 0, 16);
+            form.SetChecked(c.from, true);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // a fresh sequence
             QVERIFY2(!run.view().Practice().IsStale(), qPrintable(trace));
             run.widget(c.from)->setFocus(Qt::MouseFocusReason);
             QTest::keyClick(run.widget(c.from), static_cast<Qt::Key>(c.key));
             QVERIFY2(QApplication::focusWidget() == run.widget(c.to), qPrintable(trace));
-            QVERIFY2(form.IsDlgButtonChecked(c.to) == BST_CHECKED, qPrintable(trace));
-            QVERIFY2(form.IsDlgButtonChecked(c.from) == BST_UNCHECKED, qPrintable(trace));
+            QVERIFY2(form.IsChecked(c.to), qPrintable(trace));
+            QVERIFY2(form.IsChecked(c.from) == false, qPrintable(trace));
             QVERIFY2(static_cast<QRadioButton *>(run.widget(c.to))->isChecked(), qPrintable(trace));
             QVERIFY2(!static_cast<QRadioButton *>(run.widget(c.from))->isChecked(), qPrintable(trace));
             QVERIFY2(run.view().Practice().IsStale() && run.view().Practice().IsRestartPending(),
@@ -87,23 +91,23 @@ private slots:
     void clickedButtonOfAGroupWithoutTabStop() {
         AppRun run(*m_dir);
         QVERIFY(run.active);
-        QWidget *words = run.widget(IDC_KIND_WORDS);
+        QWidget *words = run.widget(Control::kindWords);
         QTest::mouseClick(words, Qt::LeftButton, {}, QPoint(5, words->height() / 2));
         QCOMPARE(QApplication::focusWidget(), words);
-        QCOMPARE(run.view().Form().IsDlgButtonChecked(IDC_KIND_WORDS), BST_CHECKED);
-        QCOMPARE(TabWalk(run, IDC_KIND_WORDS, Qt::Key_Tab, Qt::NoModifier, 1),
-                 (std::vector<int>{IDC_DICT_FIELD}));
-        QCOMPARE(TabWalk(run, IDC_KIND_WORDS, Qt::Key_Backtab, Qt::ShiftModifier, 1),
-                 (std::vector<int>{IDC_FILE_ORDER}));
+        QCOMPARE(run.view().Controls().IsChecked(Control::kindWords), true);
+        QCOMPARE(TabWalk(run, Control::kindWords, Qt::Key_Tab, Qt::NoModifier, 1),
+                 (std::vector<std::optional<Control>>{Control::dictionaryField}));
+        QCOMPARE(TabWalk(run, Control::kindWords, Qt::Key_Backtab, Qt::ShiftModifier, 1),
+                 (std::vector<std::optional<Control>>{Control::fileOrder}));
         run.Close();
     }
 
 private:
     // Focuses a control, then presses the key `presses` times: the controls the focus visits.
-    static std::vector<int> TabWalk(AppRun &run, int start, Qt::Key key, Qt::KeyboardModifiers mods,
-                                    int presses = 5) {
+    static std::vector<std::optional<Control>> TabWalk(AppRun &run, Control start, Qt::Key key,
+                                                       Qt::KeyboardModifiers mods, int presses = 5) {
         run.widget(start)->setFocus(Qt::OtherFocusReason);
-        std::vector<int> visited;
+        std::vector<std::optional<Control>> visited;
         for (int i = 0; i < presses; ++i) {
             QTest::keyClick(QApplication::focusWidget(), key, mods);
             visited.push_back(run.frame().ViewWidget().ControlFor(QApplication::focusWidget()));

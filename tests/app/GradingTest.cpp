@@ -17,7 +17,7 @@ class GradingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { CPocopocoApp::SetupQt(); }
+    void initTestCase() { Application::SetupQt(); }
     void init() { m_dir.Make(); }
     void cleanup() { m_dir.Remove(); }
 
@@ -38,10 +38,10 @@ private slots:
         Key(Qt::Key_Return); // ○ apple, then cat: apple's answer is covered again
         QVERIFY(Plain(list, AnswerRect(list, row)));
         // The red sheet taken off from the menu.
-        run.frame().RunCommand(ID_HIDE_ANSWERS);
+        run.frame().RunCommand(Command::hideAnswers);
         QCoreApplication::processEvents();
         QVERIFY(!Plain(list, AnswerRect(list, row)));
-        QVERIFY(!run.frame().Action(ID_HIDE_ANSWERS)->isChecked());
+        QVERIFY(!run.frame().Action(Command::hideAnswers)->isChecked());
         run.Close();
     }
 
@@ -55,10 +55,10 @@ private slots:
         Key(Qt::Key_Return); // りんご
         Key(Qt::Key_Backspace);
         QCOMPARE(Box(run), QStringLiteral("cat "));
-        auto *score = qobject_cast<QLabel *>(run.widget(IDC_SCORE_LABEL));
+        auto *score = qobject_cast<QLabel *>(run.widget(Control::scoreLabel));
         QCOMPARE(score->text(), ToQt(u8"今回 1問 ○0 ×1"));
         // The score lies in the drill box, where the learner looks.
-        QVERIFY(run.widget(IDC_DRILL_BOX)->geometry().contains(score->geometry().center()));
+        QVERIFY(run.widget(Control::drillBox)->geometry().contains(score->geometry().center()));
         Key(Qt::Key_Return); // 猫
         Key(Qt::Key_1);      // × cat: the round ends
         QCOMPARE(Box(run), QStringLiteral("apple "));
@@ -71,11 +71,11 @@ private slots:
         QVERIFY(!run.view().IsReviewing());
         // An open F2 edit keeps Backspace and 1 for the text.
         Key(Qt::Key_Return);
-        run.view().DictList().SetCurSel(0);
+        run.view().List().Select(0);
         run.desktop->script.answers.clear();
-        run.frame().RunCommand(ID_EDIT_LINE);
+        run.frame().RunCommand(Command::editLine);
         QVERIFY(run.view().IsEditing());
-        auto *box = qobject_cast<QLineEdit *>(run.widget(IDC_DRILL_BOX));
+        auto *box = qobject_cast<QLineEdit *>(run.widget(Control::drillBox));
         box->setFocus();
         box->end(false);
         QTest::keyClick(box, Qt::Key_Backspace);
@@ -89,7 +89,9 @@ private:
         QTest::keyClick(QApplication::focusWidget(), key);
         QCoreApplication::processEvents();
     }
-    static QString Box(AppRun &run) { return qobject_cast<QLineEdit *>(run.widget(IDC_DRILL_BOX))->text(); }
+    static QString Box(AppRun &run) {
+        return qobject_cast<QLineEdit *>(run.widget(Control::drillBox))->text();
+    }
 
     // Where the glyphs of "りんご" are drawn in the row of "apple りんご".
     static QRect AnswerRect(QListView *list, const QModelIndex &row) {

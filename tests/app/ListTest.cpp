@@ -16,7 +16,7 @@ class ListTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { CPocopocoApp::SetupQt(); }
+    void initTestCase() { Application::SetupQt(); }
 
     void init() { m_dir.Make(); }
     void cleanup() { m_dir.Remove(); }
@@ -26,13 +26,13 @@ private slots:
     void newContentShowsItsFirstLine() {
         struct Case {
             const char *name;
-            int command;
+            Command command;
             bool selects; // the command selects a line
         } cases[] = {
-            {"manual", ID_SHOW_MANUAL, false},
-            {"practice file", ID_SHOW_PRACTICE_FILE, false},
-            {"the dictionary after the manual", ID_SHOW_CURRENT_DICTIONARY, true},
-            {"count report", ID_SHOW_ENTER_COUNT, true},
+            {"manual", Command::showManual, false},
+            {"practice file", Command::showPracticeFile, false},
+            {"the dictionary after the manual", Command::showCurrentDictionary, true},
+            {"count report", Command::showEnterCount, true},
         };
         for (const Case &c : cases) {
             PrepareStartDirectory(*m_dir, NumberedLines(300));
@@ -42,14 +42,14 @@ private slots:
             QScrollBar *bar = list->verticalScrollBar();
             QVERIFY2(bar->maximum() > 0, c.name);
             bar->setValue(bar->maximum());
-            if (c.command == ID_SHOW_CURRENT_DICTIONARY) {
-                run.frame().RunCommand(ID_SHOW_MANUAL);
+            if (c.command == Command::showCurrentDictionary) {
+                run.frame().RunCommand(Command::showManual);
                 QCoreApplication::processEvents();
                 bar->setValue(bar->maximum());
             }
             run.frame().RunCommand(c.command);
             QCoreApplication::processEvents();
-            const int selected = run.view().DictList().GetCurSel();
+            const int selected = run.view().List().Selected().value_or(-1);
             if (c.selects) {
                 QVERIFY2(selected >= 0, c.name);
                 QVERIFY2(
@@ -85,24 +85,24 @@ private slots:
         QVERIFY(list->horizontalScrollBar()->maximum() + list->viewport()->width() >= TextWidth(list, wide));
 
         // A mark makes the widest line wider; the rows follow.
-        run.view().DictList().SetCurSel(wide);
-        run.frame().RunCommand(ID_TOGGLE_ASTERISK);
-        QCOMPARE(run.view().DictList().GetText(wide), "* " + std::string(150, 'W'));
+        run.view().List().Select(wide);
+        run.frame().RunCommand(Command::toggleAsterisk);
+        QCOMPARE(run.view().List().GetText(wide), "* " + std::string(150, 'W'));
         QVERIFY(list->visualRect(list->model()->index(wide, 0)).width() >= TextWidth(list, wide));
 
         // So does a larger font.
-        LOGFONT larger{};
-        larger.lfHeight = -30;
-        larger.lfWeight = 400;
+        FontSpec larger{};
+        larger.height = -30;
+        larger.weight = 400;
         run.desktop->script.fontAnswers = {larger};
-        run.frame().RunCommand(ID_LIST_FONT);
+        run.frame().RunCommand(Command::listFont);
         QCOMPARE(list->font().pixelSize(), 30);
         QVERIFY(list->visualRect(list->model()->index(wide, 0)).width() >= TextWidth(list, wide));
         QVERIFY(list->horizontalScrollBar()->maximum() + list->viewport()->width() >= TextWidth(list, wide));
 
         // A list of short lines needs no horizontal scroll bar.
         WriteBytes(m_dir->File("Readme.txt"), CrLfLines({"x", "y"}));
-        run.frame().RunCommand(ID_SHOW_MANUAL);
+        run.frame().RunCommand(Command::showManual);
         QCoreApplication::processEvents();
         QCOMPARE(list->model()->rowCount(), 2);
         QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
@@ -146,18 +146,18 @@ private slots:
         QListView *list = run.frame().ViewWidget().List();
         QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
         for (int row : {200, 7}) {
-            run.view().DictList().SetCurSel(row);
-            run.frame().RunCommand(ID_EDIT_LINE);
-            QWidget *box = run.widget(IDC_DRILL_BOX);
+            run.view().List().Select(row);
+            run.frame().RunCommand(Command::editLine);
+            QWidget *box = run.widget(Control::drillBox);
             QTest::keyClick(box, Qt::Key_End);
             QTest::keyClicks(box, QString(row == 7 ? 150 : 120, QLatin1Char('W')));
-            run.frame().RunCommand(ID_ENTER);
+            run.frame().RunCommand(Command::enter);
             QCoreApplication::processEvents();
             QVERIFY(list->visualRect(list->model()->index(0, 0)).width() >= TextWidth(list, row));
             QVERIFY(list->horizontalScrollBar()->maximum() + list->viewport()->width() >=
                     TextWidth(list, row));
         }
-        run.desktop->script.answers = {IDNO}; // not saved at the close
+        run.desktop->script.answers = {Answer::no}; // not saved at the close
         run.Close();
     }
 
@@ -174,13 +174,13 @@ private slots:
         QVERIFY(bottom > 5);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(bottom, 0)).center());
-        QCOMPARE(run.view().DictList().GetCurSel(), bottom);
+        QCOMPARE(run.view().List().Selected(), bottom);
         const int height = list->viewport()->height();
         run.frame().resize(800, 500);
         QTest::qWait(20);
         QCOMPARE(list->viewport()->height(), height - 200);
         QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(bottom, 0))));
-        QCOMPARE(run.view().DictList().GetCurSel(), bottom);
+        QCOMPARE(run.view().List().Selected(), bottom);
         run.Close();
     }
 
@@ -190,13 +190,13 @@ private slots:
     void changedLineIsAChangedRow() {
         struct Case {
             const char *name;
-            std::vector<int> commands;
+            std::vector<Command> commands;
             const char *typed; // typed into the drill box after the first command
             std::string expected;
         } cases[] = {
-            {"F5", {ID_TOGGLE_ASTERISK}, "", "* word10" + SJ(" 語")},
-            {"F6", {ID_TOGGLE_START_MARK}, "", "+ word10" + SJ(" 語")},
-            {"F2 then Enter", {ID_EDIT_LINE, ID_ENTER}, "x", "word10" + SJ(" 語") + "x"},
+            {"F5", {Command::toggleAsterisk}, "", "* word10" + SJ(" 語")},
+            {"F6", {Command::toggleStartMark}, "", "+ word10" + SJ(" 語")},
+            {"F2 then Enter", {Command::editLine, Command::enter}, "x", "word10" + SJ(" 語") + "x"},
         };
         for (const Case &c : cases) {
             PrepareStartDirectory(*m_dir, NumberedLines(300));
@@ -204,20 +204,20 @@ private slots:
             QListView *list = run.frame().ViewWidget().List();
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualRect(list->model()->index(9, 0)).center());
-            QCOMPARE(run.view().DictList().GetCurSel(), 9);
+            QCOMPARE(run.view().List().Selected(), 9);
             QSignalSpy removed(list->model(), &QAbstractItemModel::rowsRemoved);
             QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
             QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
             for (std::size_t k = 0; k < c.commands.size(); ++k) {
                 run.frame().RunCommand(c.commands[k]);
                 if (k == 0 && *c.typed) {
-                    QWidget *box = run.widget(IDC_DRILL_BOX);
+                    QWidget *box = run.widget(Control::drillBox);
                     QTest::keyClick(box, Qt::Key_End);
                     QTest::keyClicks(box, QString::fromLatin1(c.typed));
                 }
             }
             QCoreApplication::processEvents();
-            QVERIFY2(run.view().DictList().GetText(9) == c.expected, c.name);
+            QVERIFY2(run.view().List().GetText(9) == c.expected, c.name);
             QVERIFY2(removed.isEmpty() && inserted.isEmpty(), c.name);
             QVERIFY2(changed.size() == 1, c.name);
             QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 9);

@@ -18,7 +18,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { CPocopocoApp::SetupQt(); }
+    void initTestCase() { Application::SetupQt(); }
 
     void init() { m_dir.Make(); }
     void cleanup() { m_dir.Remove(); }
@@ -91,7 +91,7 @@ private slots:
             ToQt(u8"Pocopoco のﾊﾞｰｼﾞｮﾝ情報(&A)..."),
         };
         QCOMPARE(seen, expected);
-        QVERIFY(run.frame().findChild<QAction *>(QStringLiteral("action_32804")));
+        QVERIFY(run.frame().findChild<QAction *>(QStringLiteral("action_showPracticeFile")));
         run.Close();
     }
 
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(help->actions().front()->text(), ToQt(u8"マニュアルの表示"));
         help->actions().front()->trigger();
         QCOMPARE(run.view().GetDictionary().Content(), ListContent::manual);
-        QCOMPARE(run.view().DictList().Items(), (std::vector<std::string>{"manual", "text"}));
+        QCOMPARE(run.view().List().Items(), (std::vector<std::string>{"manual", "text"}));
         run.Close();
     }
 
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(list->model()->index(0, 0).data().toString(), ToQt(u8"apple りんご"));
         QCOMPARE(list->model()->index(1, 0).data().toString(),
                  ToQt(u8"  I eat an apple. 私はりんごを食べる。"));
-        auto *field = static_cast<QLineEdit *>(run.widget(IDC_DICT_FIELD));
+        auto *field = static_cast<QLineEdit *>(run.widget(Control::dictionaryField));
         QCOMPARE(field->text(), " " + QString::fromStdString(m_dir->File("dict.txt")));
         QCOMPARE(QApplication::focusWidget(), field);
         run.Close();
@@ -153,14 +153,14 @@ private slots:
         // (the list's own key handling would not), and the line label follows.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(3, 0)).center());
-        QCOMPARE(run.view().DictList().GetCurSel(), 3);
-        QCOMPARE(run.view().Form().GetFocusId(), int(IDC_DICT_LIST));
+        QCOMPARE(run.view().List().Selected(), 3);
+        QCOMPARE(run.view().Controls().GetFocusId(), ControlId(Control::dictionaryList));
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(run.view().DictList().GetCurSel(), 4);
+        QCOMPARE(run.view().List().Selected(), 4);
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(run.view().DictList().GetCurSel(), 4);
+        QCOMPARE(run.view().List().Selected(), 4);
         QCOMPARE(list->currentIndex().row(), 4);
-        QCOMPARE(run.view().Form().GetDlgItemText(IDC_LINE_LABEL), "  5" + SJ("行目"));
+        QCOMPARE(run.view().Controls().TextOf(Control::lineLabel), "  5" + SJ("行目"));
         QCOMPARE(run.view().Counter().PendingSteps(), 0);
         run.Close();
     }
@@ -177,7 +177,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(box->text(), QStringLiteral("two "));
         QCOMPARE(run.frame().ViewWidget().List()->currentIndex().row(), 1);
-        QCOMPARE(static_cast<QLabel *>(run.widget(IDC_LINE_LABEL))->text(), ToQt(u8"  2行目"));
+        QCOMPARE(static_cast<QLabel *>(run.widget(Control::lineLabel))->text(), ToQt(u8"  2行目"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(box->text(), ToQt(u8"一"));
         QCOMPARE(run.view().Counter().PendingSteps(), 3);
@@ -219,8 +219,8 @@ private slots:
         const settings::Placement stored{1000, 1000, 5000, 5000};
         settings::WriteField(m_dir->File("Pocopoco.dat"), settings::placement, stored.Encode());
         AppRun run(*m_dir);
-        const CSize maximized = run.desktop->GetMaximizedSize();
-        const CRect expected = stored.ToWindow(maximized);
+        const Size maximized = run.desktop->GetMaximizedSize();
+        const Rect expected = stored.ToWindow(maximized);
         QVERIFY(!run.frame().isMaximized());
         QCOMPARE(run.frame().frameGeometry(),
                  QRect(expected.left, expected.top, expected.Width(), expected.Height()));
@@ -239,7 +239,7 @@ private slots:
             QTest::qWait(20);
             QCOMPARE(run.frame().size(), size);
             const QWidget *view = &run.frame().ViewWidget();
-            QCOMPARE(run.widget(IDC_DRILL_BOX)->geometry().width(), view->width() - 10);
+            QCOMPARE(run.widget(Control::drillBox)->geometry().width(), view->width() - 10);
         }
         run.Close();
     }
@@ -252,8 +252,8 @@ private slots:
         QVERIFY(stored.IsValid());
         settings::WriteField(m_dir->File("Pocopoco.dat"), settings::placement, stored.Encode());
         AppRun run(*m_dir);
-        const CSize maximized = run.desktop->GetMaximizedSize();
-        const CRect asStored = stored.ToWindow(maximized);
+        const Size maximized = run.desktop->GetMaximizedSize();
+        const Rect asStored = stored.ToWindow(maximized);
         const QRect screen = run.frame().screen()->availableGeometry();
         const QRect r = run.frame().frameGeometry();
         QCOMPARE(r, QRect(screen.left(), asStored.top, asStored.Width(), asStored.Height()));
@@ -277,10 +277,10 @@ private slots:
             QTest::qWait(20);
             const QWidget *view = &run.frame().ViewWidget();
             const int cx = view->width(), cy = view->height();
-            QCOMPARE(run.widget(IDC_DRILL_BOX)->geometry(), QRect(5, 5, cx - 10, 50));
-            QCOMPARE(run.widget(IDC_DICT_LIST)->geometry(), QRect(5, 80, cx - 10, cy - H - 90));
-            QCOMPARE(run.widget(IDC_HELP_LABEL)->geometry().top(), cy - H - 5);
-            QCOMPARE(run.widget(IDC_DICT_FIELD)->geometry().right(), cx - 5 - 1);
+            QCOMPARE(run.widget(Control::drillBox)->geometry(), QRect(5, 5, cx - 10, 50));
+            QCOMPARE(run.widget(Control::dictionaryList)->geometry(), QRect(5, 80, cx - 10, cy - H - 90));
+            QCOMPARE(run.widget(Control::helpLabel)->geometry().top(), cy - H - 5);
+            QCOMPARE(run.widget(Control::dictionaryField)->geometry().right(), cx - 5 - 1);
         }
         run.Close();
     }
@@ -303,8 +303,8 @@ private slots:
             if (c.said) {
                 QCOMPARE(desktop.boxes[0].text, message);
                 QCOMPARE(desktop.boxes[0].caption, std::string("Pocopoco"));
-                QVERIFY(desktop.boxes[0].icon == MbIcon::exclamation);
-                QVERIFY(desktop.boxes[0].buttons == MbButtons::ok);
+                QVERIFY(desktop.boxes[0].icon == MessageIcon::exclamation);
+                QVERIFY(desktop.boxes[0].buttons == MessageButtons::ok);
             }
         }
         // This machine has Japanese faces: a whole start shows no such box.
@@ -318,22 +318,22 @@ private slots:
         struct Case {
             int key;
             Qt::KeyboardModifiers mods;
-            int command;
+            std::optional<Command> command;
         } cases[] = {
-            {Qt::Key_Return, Qt::NoModifier, ID_ENTER},
-            {Qt::Key_Enter, Qt::KeypadModifier, ID_ENTER},
-            {Qt::Key_Down, Qt::NoModifier, ID_DOWN},
-            {Qt::Key_Up, Qt::NoModifier, ID_UP},
-            {Qt::Key_F3, Qt::ShiftModifier, ID_FIND_PREVIOUS},
-            {Qt::Key_F3, Qt::NoModifier, ID_FIND_NEXT},
-            {Qt::Key_O, Qt::ControlModifier, ID_FILE_OPEN},
-            {Qt::Key_D, Qt::ControlModifier, 1053},
-            {Qt::Key_F10, Qt::NoModifier, ID_RELOCATE_COUNT_FILE},
-            {Qt::Key_Down, Qt::ShiftModifier, 0},
-            {Qt::Key_A, Qt::NoModifier, 0},
+            {Qt::Key_Return, Qt::NoModifier, Command::enter},
+            {Qt::Key_Enter, Qt::KeypadModifier, Command::enter},
+            {Qt::Key_Down, Qt::NoModifier, Command::down},
+            {Qt::Key_Up, Qt::NoModifier, Command::up},
+            {Qt::Key_F3, Qt::ShiftModifier, Command::findPrevious},
+            {Qt::Key_F3, Qt::NoModifier, Command::findNext},
+            {Qt::Key_O, Qt::ControlModifier, Command::chooseDictionary},
+            {Qt::Key_D, Qt::ControlModifier, Command::showCurrentDictionaryKey},
+            {Qt::Key_F10, Qt::NoModifier, Command::relocateCountFile},
+            {Qt::Key_Down, Qt::ShiftModifier, std::nullopt},
+            {Qt::Key_A, Qt::NoModifier, std::nullopt},
         };
         for (const Case &c : cases)
-            QCOMPARE(TranslateAccelerator(c.key, c.mods), c.command);
+            QCOMPARE(CommandForKey(c.key, c.mods), c.command);
     }
 
 private:

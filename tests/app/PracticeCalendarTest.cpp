@@ -13,7 +13,7 @@ class PracticeCalendarTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { CPocopocoApp::SetupQt(); }
+    void initTestCase() { Application::SetupQt(); }
 
     // A count file built here: 2024-01-30 to today 2024-03-05 (a Tuesday), 3 steps a day,
     // none on 2024-02-10, 65,535 on 2024-03-01, and four steps taken on a dictionary that are
@@ -76,14 +76,14 @@ private slots:
             QCOMPARE(window->Bars()->BarRect(0).height(), 0);
             window->accept();
         });
-        const auto listBefore = run.view().DictList().Items();
+        const auto listBefore = run.view().List().Items();
         QCOMPARE(run.view().GetDictionary().Content(), ListContent::dictionary);
-        run.frame().Action(ID_SHOW_PRACTICE_CALENDAR)->trigger();
+        run.frame().Action(Command::showPracticeCalendar)->trigger();
         QVERIFY(check.Passed());
         QCOMPARE(run.view().Counter().PendingSteps(), 0);
         // The list and what it shows stay as they were.
         QCOMPARE(run.view().GetDictionary().Content(), ListContent::dictionary);
-        QCOMPARE(run.view().DictList().Items(), listBefore);
+        QCOMPARE(run.view().List().Items(), listBefore);
         run.Close();
     }
 
@@ -137,7 +137,7 @@ private slots:
             QCOMPARE(map->grab().toImage().pixelColor(cell(today - 2)).rgb(), map->ShadeColor(0).rgb());
             window->accept();
         });
-        run.frame().Action(ID_SHOW_PRACTICE_CALENDAR)->trigger();
+        run.frame().Action(Command::showPracticeCalendar)->trigger();
         QVERIFY(check.Passed());
         QCOMPARE(int(settings::ReadAll(dir.File("Pocopoco.dat"))[settings::calendarView.offset]), 1);
         run.Close();

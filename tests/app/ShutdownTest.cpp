@@ -10,22 +10,23 @@ class ShutdownTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { CPocopocoApp::SetupQt(); }
+    void initTestCase() { Application::SetupQt(); }
 
     // The user clicks options and steps, then closes the window: the options are stored, the
     // steps reach today's record once, the working files are gone, and nothing is shown.
     void closingStoresOptionsCountsStepsAndCleansUp_data() {
-        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QList<Control>>("clicks");
         QTest::addColumn<QByteArray>("optionBytes");
-        QTest::newRow("all four") << QList<int>{IDC_KIND_WORDS, IDC_MARKED_ONLY, IDC_JAPANESE_FIRST,
-                                                IDC_RANDOM_ORDER}
+        QTest::newRow("all four") << QList<Control>{Control::kindWords, Control::markedOnly,
+                                                    Control::japaneseFirst, Control::randomOrder}
                                   << QByteArray("\x01\x01\x01\x01", 4);
-        QTest::newRow("examples only") << QList<int>{IDC_KIND_EXAMPLES} << QByteArray("\x02\x00\x00\x00", 4);
-        QTest::newRow("defaults") << QList<int>{} << QByteArray("\x00\x00\x00\x00", 4);
+        QTest::newRow("examples only")
+            << QList<Control>{Control::kindExamples} << QByteArray("\x02\x00\x00\x00", 4);
+        QTest::newRow("defaults") << QList<Control>{} << QByteArray("\x00\x00\x00\x00", 4);
     }
 
     void closingStoresOptionsCountsStepsAndCleansUp() {
-        QFETCH(QList<int>, clicks);
+        QFETCH(QList<Control>, clicks);
         QFETCH(QByteArray, optionBytes);
         TempDir dir;
         ClockScope clock({2024, 1, 5, 23, 0, 0});
@@ -35,7 +36,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up); // never counted
-            for (int id : clicks)
+            for (Control id : clicks)
                 QTest::mouseClick(static_cast<QRadioButton *>(run.widget(id)), Qt::LeftButton);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             const std::string workingFolder = run.view().Practice().WorkingFolder();

@@ -16,7 +16,7 @@ class SpeechTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { CPocopocoApp::SetupQt(); }
+    void initTestCase() { Application::SetupQt(); }
     void init() {
         m_dir.Make();
         PrepareStartDirectory(*m_dir, {"one " + SJ("一"), "two " + SJ("二")});
@@ -25,16 +25,18 @@ private slots:
 
     // F7 belongs to the view's keyboard table, wherever the focus is; no other key changed.
     void f7SpeaksTheForeignPartFromAnyControl() {
-        QCOMPARE(TranslateAccelerator(Qt::Key_F7, Qt::NoModifier), int(ID_SPEAK_FOREIGN_PART));
-        QCOMPARE(TranslateAccelerator(Qt::Key_F6, Qt::NoModifier), int(ID_TOGGLE_START_MARK));
-        QCOMPARE(TranslateAccelerator(Qt::Key_F9, Qt::NoModifier), int(ID_CORRECT_COUNT));
-        QCOMPARE(TranslateAccelerator(Qt::Key_O, Qt::ControlModifier), int(ID_FILE_OPEN));
+        QCOMPARE(CommandForKey(Qt::Key_F7, Qt::NoModifier),
+                 std::optional<Command>(Command::speakForeignPart));
+        QCOMPARE(CommandForKey(Qt::Key_F6, Qt::NoModifier), std::optional<Command>(Command::toggleStartMark));
+        QCOMPARE(CommandForKey(Qt::Key_F9, Qt::NoModifier), std::optional<Command>(Command::correctCount));
+        QCOMPARE(CommandForKey(Qt::Key_O, Qt::ControlModifier),
+                 std::optional<Command>(Command::chooseDictionary));
         AppRun run(*m_dir);
         QVERIFY(run.active);
-        QTest::keyClick(run.widget(IDC_DICT_FIELD), Qt::Key_Return);
-        QTest::keyClick(run.widget(IDC_DICT_FIELD), Qt::Key_Return);
-        QTest::keyClick(run.widget(IDC_DICT_LIST), Qt::Key_F7);
-        QTest::keyClick(run.widget(IDC_KIND_BOTH), Qt::Key_F7);
+        QTest::keyClick(run.widget(Control::dictionaryField), Qt::Key_Return);
+        QTest::keyClick(run.widget(Control::dictionaryField), Qt::Key_Return);
+        QTest::keyClick(run.widget(Control::dictionaryList), Qt::Key_F7);
+        QTest::keyClick(run.widget(Control::kindBoth), Qt::Key_F7);
         QCOMPARE(run.desktop->script.speech.Spoken(), (std::vector<std::string>{"one", "one"}));
         run.Close();
         QVERIFY(run.boxes.empty());
@@ -44,7 +46,7 @@ private slots:
     void checkItemSwitchesTheAutomaticOption() {
         {
             AppRun run(*m_dir);
-            QAction *item = run.frame().Action(ID_SPEAK_AUTOMATICALLY);
+            QAction *item = run.frame().Action(Command::speakAutomatically);
             QVERIFY(item);
             QCOMPARE(item->text(), ToQt(u8"外国語を自動で読み上げる"));
             QVERIFY(item->isCheckable());
@@ -52,15 +54,15 @@ private slots:
             item->trigger();
             QVERIFY(item->isChecked());
             QVERIFY(run.view().GetSpeaker().IsAutomatic());
-            QTest::keyClick(run.widget(IDC_DICT_FIELD), Qt::Key_Return);
+            QTest::keyClick(run.widget(Control::dictionaryField), Qt::Key_Return);
             QCOMPARE(run.desktop->script.speech.Spoken(), (std::vector<std::string>{"one"}));
             run.Close();
         }
         QCOMPARE(ReadBytes(m_dir->File("Pocopoco.dat")).substr(960, 1), std::string(1, '\1'));
         AppRun again(*m_dir);
-        QVERIFY(again.frame().Action(ID_SPEAK_AUTOMATICALLY)->isChecked());
-        again.frame().Action(ID_SPEAK_AUTOMATICALLY)->trigger();
-        QVERIFY(!again.frame().Action(ID_SPEAK_AUTOMATICALLY)->isChecked());
+        QVERIFY(again.frame().Action(Command::speakAutomatically)->isChecked());
+        again.frame().Action(Command::speakAutomatically)->trigger();
+        QVERIFY(!again.frame().Action(Command::speakAutomatically)->isChecked());
         again.Close();
     }
 
@@ -84,7 +86,7 @@ private slots:
             rate->setValue(140);
             dialog->accept();
         });
-        run.frame().Action(ID_SPEECH_SETTINGS)->trigger();
+        run.frame().Action(Command::speechSettings)->trigger();
         QVERIFY(choose.Passed());
         run.desktop->realDialogs = false;
         QCOMPARE(run.view().GetSpeaker().Choice().language, std::string("fr"));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/QtDesktop.h"
-#include "dictionary/InputBox.h"
+#include "dictionary/NumberPrompt.h"
 #include "dictionary/Search.h"
 #include "support/ScriptedDesktop.h"
 
@@ -9,24 +9,24 @@
 // a scripted desktop, unless a test asks for the real dialogs.
 class TestDesktop : public QtDesktop {
 public:
-    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons,
-                   MbIcon icon) override {
+    Answer MessageBox(const std::string &text, const std::string &caption, MessageButtons buttons,
+                      MessageIcon icon) override {
         return realDialogs ? QtDesktop::MessageBox(text, caption, buttons, icon)
                            : script.MessageBox(text, caption, buttons, icon);
     }
     std::optional<std::string> OpenFileDialog(const FileDialogRequest &request) override {
         return realDialogs ? QtDesktop::OpenFileDialog(request) : script.OpenFileDialog(request);
     }
-    std::optional<COLORREF> ChooseColor(COLORREF initial) override {
+    std::optional<Rgb> ChooseColor(Rgb initial) override {
         return realDialogs ? QtDesktop::ChooseColor(initial) : script.ChooseColor(initial);
     }
-    bool ChooseFont(LOGFONT &font) override {
+    bool ChooseFont(FontSpec &font) override {
         return realDialogs ? QtDesktop::ChooseFont(font) : script.ChooseFont(font);
     }
-    int DoModal(CDialog &dialog) override {
-        const bool real = realDialogs || (realInputBox && dynamic_cast<CInputBox *>(&dialog)) ||
-                          (realSearchDialog && dynamic_cast<CSearchDlg *>(&dialog));
-        return real ? QtDesktop::DoModal(dialog) : script.DoModal(dialog);
+    Answer RunDialog(Dialog &dialog) override {
+        const bool real = realDialogs || (realNumberPrompt && dynamic_cast<NumberPrompt *>(&dialog)) ||
+                          (realSearchDialog && dynamic_cast<SearchPrompt *>(&dialog));
+        return real ? QtDesktop::RunDialog(dialog) : script.RunDialog(dialog);
     }
 
     // Speech is the recording one: the tests never need a sound device.
@@ -41,6 +41,6 @@ public:
 
     ScriptedDesktop script;
     bool realDialogs = false;      // every box and dialog is a real window
-    bool realInputBox = false;     // only the input box is
+    bool realNumberPrompt = false; // only the input box is
     bool realSearchDialog = false; // only the search dialog is
 };

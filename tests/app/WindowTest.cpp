@@ -16,7 +16,7 @@
 #include <QWindow>
 
 #include "AppFixture.h"
-#include "app/AboutDlg.h"
+#include "app/AboutDialog.h"
 #include "app/Dialogs.h"
 #include "app/PracticeCalendarWindow.h"
 #include "app/QtText.h"
@@ -39,7 +39,7 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { CPocopocoApp::SetupQt(); }
+    void initTestCase() { Application::SetupQt(); }
     void init() { m_dir.Make(); }
     void cleanup() { m_dir.Remove(); }
 
@@ -48,12 +48,12 @@ private slots:
     void inputBoxOfTheRangeMarksHasABlankTitle() {
         PrepareStartDirectory(*m_dir, {"apple " + SJ("りんご"), "dog " + SJ("犬")});
         AppRun run(*m_dir);
-        run.desktop->realInputBox = true;
+        run.desktop->realNumberPrompt = true;
         const QString answers[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0")};
         QStringList titles, windowTitles, labels, notPlain;
         int answered = 0;
         ModalCheck answerNext([&](QWidget *dialog) {
-            QVERIFY(qobject_cast<InputBoxDialog *>(dialog));
+            QVERIFY(qobject_cast<NumberPromptDialog *>(dialog));
             titles << dialog->windowTitle();
             QVERIFY(dialog->windowHandle());
             windowTitles << dialog->windowHandle()->title();
@@ -68,7 +68,7 @@ private slots:
             QTest::keyClick(number, Qt::Key_Return);
             ++answered;
         });
-        run.frame().Action(ID_MARK_RANGE)->trigger();
+        run.frame().Action(Command::markRange)->trigger();
         QCOMPARE(answered, 3);
         QVERIFY(answerNext.Passed());
         const QStringList blank = {" ", " ", " "};
@@ -78,18 +78,18 @@ private slots:
                  (QStringList{"", ToQt(u8"最初 の行の入力"), "", "", ToQt(u8"最後 の行の入力"), "",
                               ToQt(u8"0: 単語と例文の両方"), ToQt(u8"1: 単語のみ"), ToQt(u8"2: 例文のみ")}));
         QCOMPARE(notPlain, QStringList());
-        QCOMPARE(run.view().DictList().GetText(0), "* apple " + SJ("りんご"));
-        QCOMPARE(run.view().DictList().GetText(1), "* dog " + SJ("犬"));
-        run.desktop->script.answers = {IDNO};
+        QCOMPARE(run.view().List().GetText(0), "* apple " + SJ("りんご"));
+        QCOMPARE(run.view().List().GetText(1), "* dog " + SJ("犬"));
+        run.desktop->script.answers = {Answer::no};
         run.Close();
     }
 
     // A mode with a title of its own shows it.
     void inputBoxOfACountModeShowsItsTitle() {
         ScriptedDesktop desktop;
-        CInputBox box(desktop);
+        NumberPrompt box(desktop);
         box.SetMode(InputMode::count1);
-        InputBoxDialog dialog(box, desktop, nullptr);
+        NumberPromptDialog dialog(box, desktop, nullptr);
         dialog.winId();
         QCOMPARE(dialog.windowTitle(), ToQt(u8"カウントの修正"));
         QCOMPARE(dialog.windowHandle()->title(), ToQt(u8"カウントの修正"));
@@ -117,11 +117,11 @@ private slots:
             chosenFamily = dialog->currentFont().family();
             dialog->accept();
         });
-        run.frame().Action(ID_BOX_FONT)->trigger();
+        run.frame().Action(Command::boxFont)->trigger();
         QVERIFY(choose.Passed());
         run.desktop->realDialogs = false;
-        QCOMPARE(ToQt(run.view().DrillBox().GetFont().lfFaceName), chosenFamily);
-        QCOMPARE(run.widget(IDC_DRILL_BOX)->font().family(), chosenFamily);
+        QCOMPARE(ToQt(run.view().DrillBox().GetFont().faceName), chosenFamily);
+        QCOMPARE(run.widget(Control::drillBox)->font().family(), chosenFamily);
         run.Close();
     }
 
@@ -140,7 +140,7 @@ private slots:
                     sample = group->findChild<QLineEdit *>();
             QVERIFY(sample);
             // First as it opens, on the box's font (18 pixels), then after two choices.
-            QFont opening(QFontInfo(run.widget(IDC_DRILL_BOX)->font()).family());
+            QFont opening(QFontInfo(run.widget(Control::drillBox)->font()).family());
             opening.setPointSize(qRound(18 * 72.0 / dialog->screen()->logicalDotsPerInchY()));
             const QFont choices[] = {opening, QFont(QStringLiteral("Noto Sans CJK JP"), 24),
                                      QFont(QStringLiteral("IPAGothic"), 9)};
@@ -160,7 +160,7 @@ private slots:
             }
             dialog->reject();
         });
-        run.frame().Action(ID_BOX_FONT)->trigger();
+        run.frame().Action(Command::boxFont)->trigger();
         QVERIFY(look.Passed());
         run.desktop->realDialogs = false;
         run.Close();
@@ -171,10 +171,10 @@ private slots:
         AppRun run(*m_dir);
         QVERIFY(run.active);
         ModalCheck close([](QWidget *modal) {
-            QVERIFY(qobject_cast<CAboutDlg *>(modal));
+            QVERIFY(qobject_cast<AboutDialog *>(modal));
             static_cast<QDialog *>(modal)->accept();
         });
-        run.frame().Action(ID_APP_ABOUT)->trigger();
+        run.frame().Action(Command::about)->trigger();
         QVERIFY(close.Passed());
         QTRY_COMPARE(QApplication::activeWindow(), &run.frame());
         QWidget *focus = QApplication::focusWidget();
@@ -209,7 +209,7 @@ private slots:
             shown = label->text();
             box->accept();
         });
-        QCOMPARE(AfxMessageBox(*run.desktop, FromQt(text).value()), int(IDOK));
+        QCOMPARE(ShowMessage(*run.desktop, FromQt(text).value()), Answer::ok);
         QVERIFY(read.Passed());
         QCOMPARE(shown, text);
         run.desktop->realDialogs = false;
@@ -234,11 +234,11 @@ private slots:
         AppRun run(*m_dir);
         run.desktop->realSearchDialog = true;
         struct Case {
-            int command;
+            Command command;
             const char *window;
-        } cases[] = {{ID_APP_ABOUT, "aboutBox"},
-                     {ID_FIND_MENU, "searchDialog"},
-                     {ID_SHOW_PRACTICE_CALENDAR, "practiceCalendar"}};
+        } cases[] = {{Command::about, "aboutBox"},
+                     {Command::findMenu, "searchDialog"},
+                     {Command::showPracticeCalendar, "practiceCalendar"}};
         for (const Case &c : cases) {
             QString name;
             int labels = 0;

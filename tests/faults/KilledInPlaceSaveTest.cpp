@@ -19,7 +19,7 @@
 #include "settings/Settings.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestSupport.h"
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 // A save that must rewrite the dictionary in place (its folder takes no new file) killed
 // (SIGKILL) at chosen steps and at random moments: after the next start, the dictionary holds
@@ -58,9 +58,9 @@ pid_t StartSavingChild(int ready, bool killAtStep) {
         });
     }
     ScriptedDesktop desktop;
-    CPocopocoView view(desktop);
+    DrillView view(desktop);
     view.OnInitialUpdate();
-    view.DictList().SetCurSel(0);
+    view.List().Select(0);
     view.OnToggleAsterisk();
     desktop.ClearBoxes();
     const char byte = 1;
@@ -96,7 +96,7 @@ protected:
     // Starts the program as the learner would after the kill; the texts of its boxes.
     std::vector<std::string> NextStart() {
         ScriptedDesktop desktop;
-        CPocopocoView view(desktop);
+        DrillView view(desktop);
         DispatchCommand(desktop, [&] { view.OnInitialUpdate(); });
         return desktop.Texts();
     }

@@ -16,7 +16,7 @@
 #include "settings/Settings.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestSupport.h"
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 // The program killed (SIGKILL) in the middle of saving a large dictionary, at many moments: at
 // every moment the dictionary's name holds its whole old or whole new content, and a backup,
@@ -39,11 +39,11 @@ pid_t StartSavingChild(int ready) {
     if (pid != 0)
         return pid;
     // A killed program leaves its run folder: let it be in the test's folder, which goes.
-    ::setenv("XDG_RUNTIME_DIR", GetCurrentDirectoryA().c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", CurrentDirectory().c_str(), 1);
     ScriptedDesktop desktop;
-    CPocopocoView view(desktop);
+    DrillView view(desktop);
     view.OnInitialUpdate();
-    view.DictList().SetCurSel(0);
+    view.List().Select(0);
     view.OnToggleAsterisk();
     desktop.ClearBoxes();
     const char byte = 1;

@@ -34,9 +34,9 @@ protected:
     // Loads the dictionary again as it is now (the locked file, once mounted, is the one the
     // save finds) and marks its first line with F5.
     void ReloadAndMark() {
-        Command(ID_SHOW_CURRENT_DICTIONARY);
-        view->DictList().SetCurSel(0);
-        Command(ID_TOGGLE_ASTERISK);
+        RunCommand(Command::showCurrentDictionary);
+        view->List().Select(0);
+        RunCommand(Command::toggleAsterisk);
         ASSERT_TRUE(view->GetDictionary().IsModified());
         desktop.ClearBoxes();
     }
@@ -86,7 +86,7 @@ TEST_F(LockedFolderSave, NoRoomForTheJournalLeavesTheDictionaryUntouchedAndSaysW
     EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{
                                    question, JournalPathFor(dictPath) +
                                                  SJ(" の書き込み中にディスクがいっぱいになりました。")}));
-    EXPECT_EQ(desktop.boxes[1].icon, MbIcon::stop);
+    EXPECT_EQ(desktop.boxes[1].icon, MessageIcon::stop);
     EXPECT_EQ(ReadBytes(dictPath), "apple x\r\ndog y\r\n");
     EXPECT_TRUE(view->GetDictionary().IsModified());
 
@@ -119,7 +119,7 @@ TEST_F(LockedFolderSave, InPlaceRewriteWithoutRoomLeavesTheDictionaryWhole) {
     ASSERT_EQ(desktop.boxes.size(), 2u);
     EXPECT_EQ(desktop.boxes[0].text, question);
     EXPECT_EQ(desktop.boxes[1].text, dictPath + SJ(" の書き込み中にディスクがいっぱいになりました。"));
-    EXPECT_EQ(desktop.boxes[1].icon, MbIcon::stop);
+    EXPECT_EQ(desktop.boxes[1].icon, MessageIcon::stop);
     EXPECT_EQ(ReadBytes(dictPath), bytes);
     EXPECT_TRUE(view->GetDictionary().IsModified());
 

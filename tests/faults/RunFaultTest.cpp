@@ -34,14 +34,14 @@ protected:
     }
     void Enter(int times = 1) {
         for (int i = 0; i < times; ++i)
-            Command(ID_ENTER);
+            RunCommand(Command::enter);
     }
-    std::string Box() const { return view->Form().GetDlgItemText(IDC_DRILL_BOX); }
+    std::string Box() const { return view->Controls().TextOf(Control::drillBox); }
     // The one box shown since the last call: the stop-icon file-error report.
     void ExpectReport(const std::string &text) {
         ASSERT_EQ(desktop.boxes.size(), 1u) << "boxes shown";
         EXPECT_EQ(desktop.boxes[0].text, text);
-        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+        EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
         desktop.ClearBoxes();
     }
     std::vector<std::string> ReportOf(unsigned count) const {
@@ -65,7 +65,7 @@ TEST_F(RunFault, CountFileDeletedDuringTheRunIsReportedAndItsStepsWait) {
     std::filesystem::remove(countPath);
     desktop.ClearBoxes();
 
-    Command(ID_SHOW_ENTER_COUNT);
+    RunCommand(Command::showEnterCount);
     ExpectReport(countPath + SJ(" が見つかりませんでした。"));
     EXPECT_EQ(view->Counter().PendingSteps(), 3);
     // The drill goes on, and each step tries the batch again.
@@ -82,7 +82,7 @@ TEST_F(RunFault, CountFileDeletedDuringTheRunIsReportedAndItsStepsWait) {
     EXPECT_EQ(Box(), "apple ");
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(5));
     EXPECT_EQ(view->Counter().PendingSteps(), 0);
-    EXPECT_EQ(view->DictList().Items(), ReportOf(5));
+    EXPECT_EQ(view->List().Items(), ReportOf(5));
     EXPECT_EQ(ReadBytes(dictPath), dictionary);
     EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
 }
@@ -96,7 +96,7 @@ TEST_F(RunFault, CountFileMadeReadOnlyDuringTheRunIsReportedAndItsStepsWait) {
         GTEST_SKIP() << "cannot bind-mount a file read-only here (needs root and a mount namespace)";
     desktop.ClearBoxes();
 
-    Command(ID_SHOW_ENTER_COUNT);
+    RunCommand(Command::showEnterCount);
     ExpectReport(countPath + SJ(" は読み取り専用の場所にあるので書き込めませんでした。"));
     Enter();
     ExpectReport(countPath + SJ(" は読み取り専用の場所にあるので書き込めませんでした。"));
@@ -108,7 +108,7 @@ TEST_F(RunFault, CountFileMadeReadOnlyDuringTheRunIsReportedAndItsStepsWait) {
     Enter();
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(5));
-    EXPECT_EQ(view->DictList().Items(), ReportOf(5));
+    EXPECT_EQ(view->List().Items(), ReportOf(5));
     EXPECT_EQ(ReadBytes(dictPath), dictionary);
     EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
 }
@@ -116,7 +116,7 @@ TEST_F(RunFault, CountFileMadeReadOnlyDuringTheRunIsReportedAndItsStepsWait) {
 TEST_F(RunFault, ReadOnlySettingsFileAtCloseStillCountsTheStepsAndCleansUp) {
     StartDrill();
     Enter(2);
-    view->Form().CheckDlgButton(IDC_KIND_WORDS, BST_CHECKED);
+    view->Controls().SetChecked(Control::kindWords, true);
     const std::string settingsBefore = ReadBytes(settingsPath);
     ReadOnlyFile readOnly(settingsPath);
     if (!readOnly.Ok())
@@ -149,7 +149,7 @@ TEST_F(RunFault, ReadOnlySettingsFileAtStartStillGivesACountFile) {
     EXPECT_EQ(view->Counter().Path(), countPath);
     EXPECT_EQ(ReadBytes(countPath), Header(20240105));
     Enter(2);
-    Command(ID_SHOW_ENTER_COUNT);
+    RunCommand(Command::showEnterCount);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(2));
     EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
@@ -179,7 +179,7 @@ TEST_F(RunFault, FullDiskUnderTheStartDirectoryKeepsTheDrill) {
     // The working files are not in the start folder: the build and the drill go on.
     Start();
     EXPECT_TRUE(desktop.boxes.empty());
-    EXPECT_EQ(view->DictList().GetCount(), 2);
+    EXPECT_EQ(view->List().GetCount(), 2);
     Enter(2);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(Box(), SJ("りんご"));
@@ -254,7 +254,7 @@ TEST_F(RunFault, CountPathNamingAnotherFileNeverWritesIt) {
                 SJ(" は先頭の 4 バイトが日付になっていないので\n\n累積回数のファイルとして使えません\n\n"
                    "このファイルはそのままにして\n\n今回は ") +
                 countPath + SJ(" に記録します\n\n保管場所は F10 で変更できます"));
-        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
+        EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::exclamation);
         desktop.ClearBoxes();
         EXPECT_EQ(view->Counter().Path(), countPath);
         EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);

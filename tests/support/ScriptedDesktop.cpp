@@ -3,18 +3,18 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "dictionary/InputBox.h"
+#include "dictionary/NumberPrompt.h"
 #include "dictionary/Search.h"
 #include "platform/File.h"
 
-int ScriptedDesktop::MessageBox(const std::string &text, const std::string &caption, MbButtons buttons,
-                                MbIcon icon) {
+Answer ScriptedDesktop::MessageBox(const std::string &text, const std::string &caption,
+                                   MessageButtons buttons, MessageIcon icon) {
     boxes.push_back({text, caption, buttons, icon});
-    if (buttons != MbButtons::yesNo)
-        return IDOK;
+    if (buttons != MessageButtons::yesNo)
+        return Answer::ok;
     if (answers.empty())
-        return IDYES;
-    const int answer = answers.front();
+        return Answer::yes;
+    const Answer answer = answers.front();
     answers.pop_front();
     return answer;
 }
@@ -30,7 +30,7 @@ std::optional<std::string> ScriptedDesktop::OpenFileDialog(const FileDialogReque
     return answer;
 }
 
-std::optional<COLORREF> ScriptedDesktop::ChooseColor(COLORREF initial) {
+std::optional<Rgb> ScriptedDesktop::ChooseColor(Rgb initial) {
     colorDialogInitial.push_back(initial);
     if (colorAnswers.empty())
         return std::nullopt;
@@ -39,7 +39,7 @@ std::optional<COLORREF> ScriptedDesktop::ChooseColor(COLORREF initial) {
     return answer;
 }
 
-bool ScriptedDesktop::ChooseFont(LOGFONT &font) {
+bool ScriptedDesktop::ChooseFont(FontSpec &font) {
     fontDialogInitial.push_back(font);
     if (fontAnswers.empty())
         return false;
@@ -51,49 +51,49 @@ bool ScriptedDesktop::ChooseFont(LOGFONT &font) {
     return true;
 }
 
-bool ScriptedDesktop::CanCreateFont(const LOGFONT &) { return fontsCanBeCreated; }
+bool ScriptedDesktop::CanCreateFont(const FontSpec &) { return fontsCanBeCreated; }
 
-int ScriptedDesktop::FontLineHeight(const LOGFONT &font) { return std::abs(font.lfHeight); }
+int ScriptedDesktop::FontLineHeight(const FontSpec &font) { return std::abs(font.height); }
 
 namespace {
-int RunInputBox(CInputBox &box, std::deque<ScriptedDesktop::DialogInput> &inputBoxAnswers,
-                std::vector<std::string> &dialogOpenTexts) {
-    box.OnInitDialog();
-    dialogOpenTexts.push_back(box.NumberField().GetWindowText());
-    while (!inputBoxAnswers.empty()) {
-        const ScriptedDesktop::DialogInput input = inputBoxAnswers.front();
-        inputBoxAnswers.pop_front();
+Answer RunNumberPrompt(NumberPrompt &box, std::deque<ScriptedDesktop::DialogInput> &numberPromptAnswers,
+                       std::vector<std::string> &dialogOpenTexts) {
+    box.OnOpen();
+    dialogOpenTexts.push_back(box.NumberField().Text());
+    while (!numberPromptAnswers.empty()) {
+        const ScriptedDesktop::DialogInput input = numberPromptAnswers.front();
+        numberPromptAnswers.pop_front();
         if (!input.confirm)
-            return IDCANCEL;
-        box.NumberField().SetWindowText(input.text);
-        if (box.OnOK())
-            return IDOK;
+            return Answer::cancel;
+        box.NumberField().SetText(input.text);
+        if (box.OnAccept())
+            return Answer::ok;
     }
-    return IDCANCEL;
+    return Answer::cancel;
 }
 
-int RunSearchDialog(CSearchDlg &dialog, std::deque<ScriptedDesktop::DialogInput> &searchAnswers,
-                    std::vector<std::string> &dialogOpenTexts) {
-    dialog.OnInitDialog();
-    dialogOpenTexts.push_back(dialog.TextField().GetWindowText());
+Answer RunSearchDialog(SearchPrompt &dialog, std::deque<ScriptedDesktop::DialogInput> &searchAnswers,
+                       std::vector<std::string> &dialogOpenTexts) {
+    dialog.OnOpen();
+    dialogOpenTexts.push_back(dialog.TextInput().Text());
     while (!searchAnswers.empty()) {
         const ScriptedDesktop::DialogInput input = searchAnswers.front();
         searchAnswers.pop_front();
         if (!input.confirm)
-            return IDCANCEL;
-        dialog.TextField().SetWindowText(input.text);
-        dialog.MatchCaseBox().SetCheck(input.checkBox ? BST_CHECKED : BST_UNCHECKED);
-        if (dialog.OnOK())
-            return IDOK;
+            return Answer::cancel;
+        dialog.TextInput().SetText(input.text);
+        dialog.MatchCaseBox().SetChecked(input.checkBox);
+        if (dialog.OnAccept())
+            return Answer::ok;
     }
-    return IDCANCEL;
+    return Answer::cancel;
 }
 } // namespace
 
-int ScriptedDesktop::DoModal(CDialog &dialog) {
-    if (auto *box = dynamic_cast<CInputBox *>(&dialog))
-        return RunInputBox(*box, inputBoxAnswers, dialogOpenTexts);
-    if (auto *search = dynamic_cast<CSearchDlg *>(&dialog))
+Answer ScriptedDesktop::RunDialog(Dialog &dialog) {
+    if (auto *box = dynamic_cast<NumberPrompt *>(&dialog))
+        return RunNumberPrompt(*box, numberPromptAnswers, dialogOpenTexts);
+    if (auto *search = dynamic_cast<SearchPrompt *>(&dialog))
         return RunSearchDialog(*search, searchAnswers, dialogOpenTexts);
     throw std::logic_error("ScriptedDesktop: a dialog it cannot answer");
 }
@@ -105,7 +105,7 @@ std::vector<std::string> ScriptedDesktop::Texts() const {
     return out;
 }
 
-bool ScriptedDesktop::ShowPracticeCalendar(const PracticePictures &pictures, COLORREF, COLORREF) {
+bool ScriptedDesktop::ShowPracticeCalendar(const PracticePictures &pictures, Rgb, Rgb) {
     calendars.push_back(pictures);
     return calendarLeftOnAnswers.value_or(pictures.showAnswers);
 }

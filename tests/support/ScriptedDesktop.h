@@ -17,8 +17,8 @@ public:
     struct Box {
         std::string text;
         std::string caption;
-        MbButtons buttons;
-        MbIcon icon;
+        MessageButtons buttons;
+        MessageIcon icon;
     };
 
     // What the user types into a dialog field and then presses: Enter (confirm) or Esc.
@@ -28,24 +28,24 @@ public:
         bool checkBox = false; // the search dialog's letter-case box
     };
 
-    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons,
-                   MbIcon icon) override;
+    Answer MessageBox(const std::string &text, const std::string &caption, MessageButtons buttons,
+                      MessageIcon icon) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest &request) override;
-    std::optional<COLORREF> ChooseColor(COLORREF initial) override;
-    bool ChooseFont(LOGFONT &font) override;
-    bool CanCreateFont(const LOGFONT &font) override;
+    std::optional<Rgb> ChooseColor(Rgb initial) override;
+    bool ChooseFont(FontSpec &font) override;
+    bool CanCreateFont(const FontSpec &font) override;
     // A face whose line is as high as the font's pixel height.
-    int FontLineHeight(const LOGFONT &font) override;
-    // Runs the input box and the search dialog from their answer queues.
-    int DoModal(CDialog &dialog) override;
+    int FontLineHeight(const FontSpec &font) override;
+    // Runs the number prompt and the search dialog from their answer queues.
+    Answer RunDialog(Dialog &dialog) override;
     SystemColors GetSystemColors() override { return systemColors; }
     void SetSystemColors(const SystemColors &colors) override { systemColors = colors; }
-    CSize GetMaximizedSize() override { return maximized; }
-    CRect GetMainWindowRect() override { return mainWindow; }
-    CRect GetViewScreenRect() override { return viewOnScreen; }
+    Size GetMaximizedSize() override { return maximized; }
+    Rect GetMainWindowRect() override { return mainWindow; }
+    Rect GetViewScreenRect() override { return viewOnScreen; }
     void PostClose() override { ++closeRequests; }
     // Records the calendar; it is left on the view calendarLeftOnAnswers names (nullopt: as opened).
-    bool ShowPracticeCalendar(const PracticePictures &pictures, COLORREF back, COLORREF text) override;
+    bool ShowPracticeCalendar(const PracticePictures &pictures, Rgb back, Rgb text) override;
     // Answers from newPerDayAnswers and records the number each dialog opened on.
     std::optional<int> ChooseNewPerDay(int current) override;
     Speech &GetSpeech() override { return speech; }
@@ -60,23 +60,24 @@ public:
     void ClearBoxes() { boxes.clear(); }
 
     std::vector<Box> boxes;
-    std::deque<int> answers;                                  // for Yes/No boxes; IDYES when empty
+    std::deque<Answer> answers;                               // for Yes/No boxes; Answer::yes when empty
     std::deque<std::optional<std::string>> fileDialogAnswers; // nullopt = Cancel; empty = Cancel
     std::vector<FileDialogRequest> fileDialogRequests;
     bool fileDialogChangesDirectory = true;
-    std::deque<std::optional<COLORREF>> colorAnswers; // nullopt = Cancel
-    std::vector<COLORREF> colorDialogInitial;
-    std::deque<std::optional<LOGFONT>> fontAnswers; // nullopt = Cancel
-    std::vector<LOGFONT> fontDialogInitial;
+    std::deque<std::optional<Rgb>> colorAnswers; // nullopt = Cancel
+    std::vector<Rgb> colorDialogInitial;
+    std::deque<std::optional<FontSpec>> fontAnswers; // nullopt = Cancel
+    std::vector<FontSpec> fontDialogInitial;
     bool fontsCanBeCreated = true;
-    std::deque<DialogInput> inputBoxAnswers; // empty = Esc
-    std::deque<DialogInput> searchAnswers;   // empty = Esc
-    // Field text shown when each input box or search dialog opened, for checks.
+    std::deque<DialogInput> numberPromptAnswers; // empty = Esc
+    std::deque<DialogInput> searchAnswers;       // empty = Esc
+    // Field text shown when each number prompt or search dialog opened, for checks.
     std::vector<std::string> dialogOpenTexts;
-    SystemColors systemColors{RGB(0, 120, 215), RGB(255, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0)};
-    CSize maximized{1920, 1040};
-    CRect mainWindow{0, 0, 770, 530};
-    CRect viewOnScreen{4, 50, 766, 526};
+    SystemColors systemColors{MakeRgb(0, 120, 215), MakeRgb(255, 255, 255), MakeRgb(255, 255, 255),
+                              MakeRgb(0, 0, 0)};
+    Size maximized{1920, 1040};
+    Rect mainWindow{0, 0, 770, 530};
+    Rect viewOnScreen{4, 50, 766, 526};
     int closeRequests = 0;
     std::vector<PracticePictures> calendars; // every practice calendar shown
     std::optional<bool> calendarLeftOnAnswers;

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Clock.h"
+#include "view/Commands.h"
 
 // A fresh temporary folder, made the current directory for the test's lifetime and removed after.
 class TempDir {
@@ -72,3 +74,7 @@ private:
     std::string m_path;
     int m_fd = -1;
 };
+
+// Commands and controls by name in a failed check's message.
+inline std::ostream &operator<<(std::ostream &out, Command command) { return out << CommandName(command); }
+inline std::ostream &operator<<(std::ostream &out, Control control) { return out << ControlName(control); }

@@ -12,19 +12,19 @@ std::string ViewFixture::PrepareDictionary(const std::string &bytes, const std::
     return path;
 }
 
-CPocopocoView &ViewFixture::Start() {
-    view = std::make_unique<CPocopocoView>(desktop);
+DrillView &ViewFixture::Start() {
+    view = std::make_unique<DrillView>(desktop);
     view->OnInitialUpdate();
     return *view;
 }
 
-void ViewFixture::Command(int id) {
-    DispatchCommand(desktop, [&] { view->OnCommand(id); });
+void ViewFixture::RunCommand(Command command) {
+    DispatchCommand(desktop, [&] { view->Run(command); });
 }
 
 void ViewFixture::OpenLineEdit(int line) {
     if (line >= 0)
-        view->DictList().SetCurSel(line);
+        view->List().Select(line);
     const std::size_t boxesBefore = desktop.boxes.size();
     Run([&] { view->OnEditLine(); });
     ASSERT_TRUE(view->IsEditing()) << "no F2 edit opened";
@@ -36,6 +36,6 @@ void ViewFixture::StartWithSteps(int steps) {
     PrepareDictionary(CrLfLines({"one " + SJ("一")}));
     Start();
     for (int i = 0; i < steps; ++i)
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
     ASSERT_EQ(view->Counter().PendingSteps(), steps);
 }

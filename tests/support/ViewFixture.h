@@ -6,7 +6,7 @@
 
 #include "support/ScriptedDesktop.h"
 #include "support/TestSupport.h"
-#include "view/PocopocoView.h"
+#include "view/DrillView.h"
 
 // A drill view started in a fresh temporary start directory on a fixed day, with a scripted
 // desktop. Commands go through the same dispatch as in the program.
@@ -18,9 +18,9 @@ protected:
     // settings file, so that the next Start() loads it.
     std::string PrepareDictionary(const std::string &bytes, const std::string &name = "dict.txt");
     // Constructs the view and runs its initialisation.
-    CPocopocoView &Start();
+    DrillView &Start();
     // Runs a command as the front end does (file errors become the report box).
-    void Command(int id);
+    void RunCommand(Command command);
     template <class F> void Run(F &&f) { DispatchCommand(desktop, std::forward<F>(f)); }
     // Opens an F2 edit of list line `line` (the selected line when negative), as the learner does;
     // the list must show a dictionary. The edit asks nothing: its prompt is in the help label.
@@ -32,5 +32,5 @@ protected:
     TempDir dir;
     ClockScope clock;
     ScriptedDesktop desktop;
-    std::unique_ptr<CPocopocoView> view;
+    std::unique_ptr<DrillView> view;
 };

@@ -28,7 +28,7 @@ protected:
         settings::WriteField(Settings(), settings::countFilePath, settings::PathFieldBytes(path));
     }
     // Starts on a one-line dictionary, on which every Enter counts a step.
-    CPocopocoView &StartDrill() {
+    DrillView &StartDrill() {
         PrepareDictionary(CrLfLines({"one " + SJ("一")}));
         return Start();
     }
@@ -36,8 +36,8 @@ protected:
     // writes them before it is shown, and changes nothing else).
     void Batch(int steps) {
         for (int i = 0; i < steps; ++i)
-            Command(ID_ENTER);
-        Command(ID_SHOW_PRACTICE_CALENDAR);
+            RunCommand(Command::enter);
+        RunCommand(Command::showPracticeCalendar);
     }
     const std::string checkDate = SJ("コンピュータの日付を確認してください");
 
@@ -46,8 +46,8 @@ protected:
         std::vector<std::string> texts;
         for (const auto &box : desktop.boxes) {
             EXPECT_EQ(box.caption, "Pocopoco");
-            EXPECT_EQ(box.icon, MbIcon::exclamation);
-            EXPECT_EQ(box.buttons, MbButtons::ok);
+            EXPECT_EQ(box.icon, MessageIcon::exclamation);
+            EXPECT_EQ(box.buttons, MessageButtons::ok);
             texts.push_back(box.text);
         }
         return texts;
@@ -73,7 +73,7 @@ std::string LeftAloneNotice(const std::string &stored, const std::string &why, c
 } // namespace
 
 TEST_F(CountFile, FirstStartCreatesHeaderOnlyFileAndRecordsItsPath) {
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
     EXPECT_EQ(v.Counter().Path(), CountPath());
     EXPECT_EQ(StoredCountPath(), settings::PathFieldBytes(CountPath()));
@@ -100,7 +100,7 @@ TEST_F(CountFile, StepsMadeBeforeMidnightCountForTheDayTheyAreWritten) {
     clock.Set(2024, 1, 5, 23, 59);
     StartDrill();
     for (int i = 0; i < 3; ++i)
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
     ASSERT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
     clock.Set(2024, 1, 6, 0, 1);
     Run([&] { view->OnDestroy(); });
@@ -117,7 +117,7 @@ TEST_F(CountFile, DateBeforeTheFirstDayIsRefusedAtEveryBatch) {
         Batch(steps);
         EXPECT_EQ(desktop.Texts(), std::vector<std::string>{checkDate});
         ASSERT_FALSE(desktop.boxes.empty());
-        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
+        EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::exclamation);
         EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240103, {1, 2, 3}));
         EXPECT_EQ(view->Counter().PendingSteps(), 4);
     }
@@ -182,7 +182,7 @@ TEST_F(CountFile, MissingFileDuringABatchIsReportedAndStepsKept) {
     Batch(3);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" が見つかりませんでした。")});
     ASSERT_FALSE(desktop.boxes.empty());
-    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
     EXPECT_EQ(view->Counter().PendingSteps(), 3);
     EXPECT_FALSE(std::filesystem::exists(CountPath()));
 }
@@ -220,7 +220,7 @@ TEST_F(CountFile, FileAtTheDefaultPathIsTakenOverOrSetAside) {
         desktop.ClearBoxes();
         const std::string path = caseDir.File("Pocopoco.cnt");
         WriteBytes(path, c.existing);
-        view = std::make_unique<CPocopocoView>(desktop);
+        view = std::make_unique<DrillView>(desktop);
         view->OnInitialUpdate();
         EXPECT_EQ(view->Counter().Path(), path);
         if (!c.why) {
@@ -254,7 +254,7 @@ TEST_F(CountFile, ConfiguredFileIsUsedAsItIs) {
     const std::string path = dir.File("sub/mine.cnt");
     WriteBytes(path, CountBytes(20200101, {9}));
     ConfigureCountPath(path);
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     EXPECT_EQ(v.Counter().Path(), path);
     EXPECT_EQ(ReadBytes(path), CountBytes(20200101, {9}));
     EXPECT_EQ(StoredCountPath(), settings::PathFieldBytes(path));
@@ -267,7 +267,7 @@ TEST_F(CountFile, ConfiguredFileOfExactly100BytesIsUsed) {
     ASSERT_EQ(path.size(), 100u);
     WriteBytes(path, CountBytes(20240101, {}));
     ConfigureCountPath(path);
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     EXPECT_EQ(v.Counter().Path(), path);
     EXPECT_FALSE(std::filesystem::exists(CountPath()));
 }
@@ -276,7 +276,7 @@ TEST_F(CountFile, ConfiguredFileTooShortIsSetAsideAndRemade) {
     const std::string path = dir.File("mine.cnt");
     WriteBytes(path, "\x07\x07");
     ConfigureCountPath(path);
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     EXPECT_EQ(v.Counter().Path(), path);
     EXPECT_EQ(ReadBytes(path), CountBytes(20240105, {}));
     EXPECT_EQ(ReadBytes(path + ".bad-1"), "\x07\x07");
@@ -314,7 +314,7 @@ TEST_F(CountFile, ConfiguredFileThatIsNoCountFileIsLeftAloneAndTold) {
         settings::WriteField(settingsPath, settings::countFilePath, settings::PathFieldBytes(stored));
         const std::string settingsBefore = ReadBytes(settingsPath);
 
-        view = std::make_unique<CPocopocoView>(desktop);
+        view = std::make_unique<DrillView>(desktop);
         view->OnInitialUpdate();
         std::vector<std::string> expected{LeftAloneNotice(stored, notDate, countPath)};
         if (c.defaultSetAside)
@@ -328,7 +328,7 @@ TEST_F(CountFile, ConfiguredFileThatIsNoCountFileIsLeftAloneAndTold) {
         if (c.defaultSetAside) {
             EXPECT_EQ(ReadBytes(countPath + ".bad-1"), *c.atDefault);
         }
-        Command(ID_SHOW_PRACTICE_CALENDAR); // a batch: it goes to the default count file
+        RunCommand(Command::showPracticeCalendar); // a batch: it goes to the default count file
         EXPECT_EQ(desktop.boxes.size(), expected.size());
         EXPECT_EQ(ReadBytes(stored), c.stored);
         EXPECT_EQ(ReadBytes(countPath), c.afterBatch);
@@ -336,7 +336,7 @@ TEST_F(CountFile, ConfiguredFileThatIsNoCountFileIsLeftAloneAndTold) {
         // The choice stays recorded, so the next start tells it again.
         view.reset();
         desktop.ClearBoxes();
-        view = std::make_unique<CPocopocoView>(desktop);
+        view = std::make_unique<DrillView>(desktop);
         view->OnInitialUpdate();
         EXPECT_EQ(Notices(), std::vector<std::string>{LeftAloneNotice(stored, notDate, countPath)});
         EXPECT_EQ(ReadBytes(stored), c.stored);
@@ -355,7 +355,7 @@ TEST_F(CountFile, ConfiguredFifoIsNeverOpenedOrRenamed) {
     ASSERT_TRUE(fifo.Ok());
     ConfigureCountPath(path);
     const std::string settingsBefore = ReadBytes(Settings());
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     EXPECT_EQ(Notices(), std::vector<std::string>{LeftAloneNotice(path, notRegular, CountPath())});
     EXPECT_EQ(v.Counter().Path(), CountPath());
     EXPECT_EQ(ReadBytes(Settings()), settingsBefore);
@@ -390,7 +390,7 @@ TEST_F(CountFile, FifoAtTheDefaultPathIsNeverOpenedOrRenamed) {
               (std::vector<std::string>{refused,
                                         CountPath() + SJ(" は通常のファイルではないので\n\n"
                                                          "今回の Enter, ↓ の 2 回は記録できませんでした")}));
-    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
     EXPECT_EQ(view->Counter().PendingSteps(), 2);
     EXPECT_TRUE(fifo.StillThere());
     EXPECT_EQ(fifo.Unread(), headers);
@@ -402,7 +402,7 @@ TEST_F(CountFile, MissingOrFolderPathFallsBackToTheDefault) {
         SCOPED_TRACE(configured);
         std::filesystem::remove(CountPath());
         ConfigureCountPath(configured);
-        CPocopocoView &v = Start();
+        DrillView &v = Start();
         EXPECT_EQ(v.Counter().Path(), CountPath());
         EXPECT_EQ(StoredCountPath(), settings::PathFieldBytes(CountPath()));
         EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
@@ -421,7 +421,7 @@ TEST_F(CountFile, DefaultPathTooLongForTheFieldIsUsedButNotStored) {
     WriteBytes(dict, CrLfLines({"one " + SJ("一")}));
     settings::WriteField((deep / "Pocopoco.dat").string(), settings::dictionaryPath,
                          settings::PathFieldBytes(dict));
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     EXPECT_EQ(v.Counter().Path(), expected);
     EXPECT_EQ(ReadBytes(deep / "Pocopoco.dat").substr(settings::countFilePath.offset, 100),
               std::string(100, '\0'));
@@ -442,12 +442,12 @@ TEST_F(CountFile, FileLongerThanAnyHistoryIsRefusedWithoutReadingIt) {
         WriteBytes(CountPath(), bytes);
         desktop.ClearBoxes();
         for (int i = 0; i < 3; ++i)
-            Command(ID_ENTER);
-        Command(ID_SHOW_ENTER_COUNT);
-        Command(ID_SHOW_PRACTICE_CALENDAR);
+            RunCommand(Command::enter);
+        RunCommand(Command::showEnterCount);
+        RunCommand(Command::showPracticeCalendar);
         const std::string refused = CountPath() + SJ(" は大きすぎるか壊れているので使えませんでした。");
         ASSERT_EQ(desktop.Texts(), (std::vector<std::string>{refused, refused}));
-        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+        EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
         EXPECT_EQ(ReadBytes(CountPath()), bytes);
         EXPECT_EQ(view->Counter().PendingSteps(), 3);
         Run([&] { view->OnDestroy(); });
@@ -458,10 +458,10 @@ TEST_F(CountFile, FileLongerThanAnyHistoryIsRefusedWithoutReadingIt) {
     // At the bound the file is still read, counted and reported in full.
     WriteBytes(CountPath(), atBound);
     desktop.ClearBoxes();
-    Command(ID_ENTER);
-    Command(ID_SHOW_ENTER_COUNT);
+    RunCommand(Command::enter);
+    RunCommand(Command::showEnterCount);
     EXPECT_TRUE(desktop.boxes.empty());
-    EXPECT_EQ(view->DictList().GetCount(), 4 + 150000);
+    EXPECT_EQ(view->List().GetCount(), 4 + 150000);
     EXPECT_EQ(ReadBytes(CountPath()).substr(0, 14), CountBytes(20240101, {7, 0, 0, 0, 1}));
 }
 
@@ -474,13 +474,13 @@ TEST_F(CountFile, FileTooLongIsSaidAtStartAndTheStepsWait) {
     const std::string refused = CountPath() + SJ(" は大きすぎるか壊れているので使えませんでした。");
     StartDrill();
     ASSERT_EQ(desktop.Texts(), std::vector<std::string>{refused});
-    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
     desktop.ClearBoxes();
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     clock.clock().time.minute += 5;
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     view->OnClockTick();
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_TRUE(desktop.boxes.empty()) << "the automatic writes fail without a word more";
     EXPECT_EQ(view->Counter().PendingSteps(), 3);
     Run([&] { view->OnDestroy(); });
@@ -505,9 +505,9 @@ TEST_F(CountFile, PendingStepsAreWrittenOnceTheFirstHasWaitedAMinute) {
     };
     const std::string header = CountBytes(20240105, {});
     at(0, 10);
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     at(1, 9);
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     // Idle on the drill: the front end's timer asks as often as it likes.
     view->OnClockTick();
     EXPECT_EQ(ReadBytes(CountPath()), header);
@@ -518,16 +518,16 @@ TEST_F(CountFile, PendingStepsAreWrittenOnceTheFirstHasWaitedAMinute) {
     EXPECT_EQ(view->Counter().PendingSteps(), 0);
     // The minute starts again at the next step, and a step itself writes when it is due.
     at(5, 0);
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     at(5, 59);
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {2}));
     at(6, 0);
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {5}));
     EXPECT_EQ(view->Counter().PendingSteps(), 0);
     // A clock turned back does not hold the steps until it catches up.
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     at(2, 0);
     view->OnClockTick();
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {6}));

@@ -92,19 +92,19 @@ using PracticeCalendar = ViewFixture;
 
 TEST_F(PracticeCalendar, FlushesPendingStepsAndChangesNothingElse) {
     PrepareDictionary(CrLfLines({"one " + SJ("一")}));
-    CPocopocoView &v = Start();
-    Command(ID_ENTER);
-    Command(ID_ENTER);
+    DrillView &v = Start();
+    RunCommand(Command::enter);
+    RunCommand(Command::enter);
     ASSERT_EQ(v.Counter().PendingSteps(), 2);
-    const auto listBefore = v.DictList().Items();
+    const auto listBefore = v.List().Items();
     const ListContent contentBefore = v.GetDictionary().Content();
     const std::string settingsBefore = ReadBytes(dir.File("Pocopoco.dat"));
-    Command(ID_SHOW_PRACTICE_CALENDAR);
+    RunCommand(Command::showPracticeCalendar);
     ASSERT_EQ(desktop.calendars.size(), 1u);
     EXPECT_EQ(desktop.calendars[0].stepSummary.todayCount, 2u);
     EXPECT_EQ(desktop.calendars[0].stepSummary.currentStreak, 1);
     EXPECT_EQ(v.Counter().PendingSteps(), 0);
-    EXPECT_EQ(v.DictList().Items(), listBefore);
+    EXPECT_EQ(v.List().Items(), listBefore);
     EXPECT_EQ(v.GetDictionary().Content(), contentBefore);
     EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")), settingsBefore);
     EXPECT_EQ(ReadBytes(dir.File("Pocopoco.cnt")),

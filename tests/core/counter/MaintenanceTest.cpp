@@ -32,7 +32,7 @@ protected:
 TEST_F(Relocate, CancelLeavesTheSettingsButWritesPendingSteps) {
     StartWithSteps(4);
     const std::string before = ReadBytes(dir.File("Pocopoco.dat"));
-    Command(ID_RELOCATE_COUNT_FILE);
+    RunCommand(Command::relocateCountFile);
     ASSERT_EQ(desktop.fileDialogRequests.size(), 1u);
     const FileDialogRequest &r = desktop.fileDialogRequests[0];
     EXPECT_EQ(r.initialName, "Pocopoco.cnt");
@@ -77,7 +77,7 @@ TEST_F(Relocate, PathLengthLimitCountsBytes) {
         desktop.ClearBoxes();
         desktop.closeRequests = 0;
         desktop.fileDialogAnswers = {chosen};
-        Command(ID_RELOCATE_COUNT_FILE);
+        RunCommand(Command::relocateCountFile);
         EXPECT_EQ(view->Counter().Path(), CountPath());
         const auto field = [&](settings::Field f) {
             return settings::ReadTextField(settings::ReadAll(dir.File("Pocopoco.dat")), f);
@@ -95,7 +95,7 @@ TEST_F(Relocate, PathLengthLimitCountsBytes) {
             EXPECT_EQ(desktop.closeRequests, 1);
         }
         ASSERT_FALSE(desktop.boxes.empty());
-        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
+        EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::exclamation);
         view.reset();
     }
 }
@@ -105,7 +105,7 @@ TEST_F(Relocate, NewPlaceIsUsedAtTheNextStart) {
     const std::string target = dir.File("keep/Pocopoco.cnt");
     Start();
     desktop.fileDialogAnswers = {target};
-    Command(ID_RELOCATE_COUNT_FILE);
+    RunCommand(Command::relocateCountFile);
     EXPECT_EQ(desktop.closeRequests, 1);
     Run([&] { view->OnDestroy(); });
     view.reset();
@@ -119,7 +119,7 @@ TEST_F(Relocate, NewPlaceIsUsedAtTheNextStart) {
 TEST_F(Relocate, MissingCountFileEndsBeforeTheDialog) {
     StartWithSteps(2);
     std::filesystem::remove(CountPath());
-    Command(ID_RELOCATE_COUNT_FILE);
+    RunCommand(Command::relocateCountFile);
     EXPECT_TRUE(desktop.fileDialogRequests.empty());
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" が見つかりませんでした。")});
     EXPECT_EQ(view->Counter().PendingSteps(), 2);
@@ -131,10 +131,10 @@ TEST_F(Relocate, UnusableSettingsFileIsReportedInsteadOfAChange) {
     Start();
     desktop.ClearBoxes();
     desktop.fileDialogAnswers = {dir.File("new.cnt")};
-    Command(ID_RELOCATE_COUNT_FILE);
+    RunCommand(Command::relocateCountFile);
     EXPECT_EQ(desktop.Texts(),
               std::vector<std::string>{dir.File("Pocopoco.dat") + SJ(" にアクセスできませんでした。")});
-    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
     EXPECT_EQ(desktop.closeRequests, 0);
 }
 
@@ -142,15 +142,15 @@ TEST_F(Relocate, F9DoesNothing) {
     PrepareDictionary("a b\r\n");
     Start();
     for (int i = 0; i < 3; ++i)
-        Command(ID_ENTER);
-    const auto lines = view->DictList().Items();
-    const std::string box = view->DrillBox().GetWindowText();
+        RunCommand(Command::enter);
+    const auto lines = view->List().Items();
+    const std::string box = view->DrillBox().Text();
     ASSERT_EQ(box, "a b");
-    Command(ID_CORRECT_COUNT);
+    RunCommand(Command::correctCount);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_TRUE(desktop.fileDialogRequests.empty());
-    EXPECT_EQ(view->DictList().Items(), lines);
-    EXPECT_EQ(view->DrillBox().GetWindowText(), box);
+    EXPECT_EQ(view->List().Items(), lines);
+    EXPECT_EQ(view->DrillBox().Text(), box);
     EXPECT_EQ(view->Counter().PendingSteps(), 3);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
 }

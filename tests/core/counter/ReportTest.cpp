@@ -14,28 +14,28 @@ class Report : public ViewFixture {
 protected:
     std::string CountPath() const { return dir.File("Pocopoco.cnt"); }
     // Starts on the given day with the count file holding these bytes, and shows the report.
-    CPocopocoView &ShowReport(int y, int m, int d, const std::string &countBytes) {
+    DrillView &ShowReport(int y, int m, int d, const std::string &countBytes) {
         clock.Set(y, m, d);
         WriteBytes(CountPath(), countBytes);
         Start();
-        Command(ID_SHOW_ENTER_COUNT);
+        RunCommand(Command::showEnterCount);
         return *view;
     }
     // The same on a one-line dictionary whose sequence is already built (Up builds it and counts
     // no step), so that Enter steps over the report.
-    CPocopocoView &ShowReportWhileDrilling(int y, int m, int d, const std::string &countBytes) {
+    DrillView &ShowReportWhileDrilling(int y, int m, int d, const std::string &countBytes) {
         PrepareDictionary(CrLfLines({"one " + SJ("一")}));
         clock.Set(y, m, d);
         WriteBytes(CountPath(), countBytes);
         Start();
-        Command(ID_UP);
-        Command(ID_SHOW_ENTER_COUNT);
+        RunCommand(Command::up);
+        RunCommand(Command::showEnterCount);
         return *view;
     }
     // Steps while the report is shown: each one writes its step and refreshes the report.
     void Step(int steps) {
         for (int i = 0; i < steps; ++i)
-            Command(ID_ENTER);
+            RunCommand(Command::enter);
     }
     std::vector<std::string> Heading(long long total) const {
         return {"   ", SJ(" Enter, ↓ を押した累積回数") + FormatCountField(total),
@@ -47,7 +47,7 @@ protected:
             line += SJ("     月間集計 ") + total;
         return line;
     }
-    std::vector<std::string> Lines() const { return view->DictList().Items(); }
+    std::vector<std::string> Lines() const { return view->List().Items(); }
     static std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string> &b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -57,7 +57,9 @@ protected:
 // Counts the list's notifications.
 class ChangeCounter : public ControlObserver {
 public:
-    void OnControlChanged(CWnd &, ControlChange change, int) override { ++counts[static_cast<int>(change)]; }
+    void OnControlChanged(FormControl &, ControlChange change, int) override {
+        ++counts[static_cast<int>(change)];
+    }
     int Of(ControlChange change) const { return counts[static_cast<int>(change)]; }
     int counts[16] = {};
 };
@@ -117,11 +119,11 @@ TEST(CountReportText, RecordLineIsTheCutDateTextForEveryDay) {
 
 TEST_F(Report, OneDay) {
     view.reset();
-    CPocopocoView &v = ShowReport(2024, 1, 5, CountBytes(20240105, {12}));
+    DrillView &v = ShowReport(2024, 1, 5, CountBytes(20240105, {12}));
     EXPECT_EQ(Lines(), Concat(Heading(12), {Line("2024年 1月 5日 金", "   12", "   12")}));
     EXPECT_EQ(v.GetDictionary().Content(), ListContent::countReport);
-    EXPECT_EQ(v.DictList().GetCurSel(), 4);
-    EXPECT_EQ(v.Form().GetDlgItemText(IDC_STATUS_LABEL), "");
+    EXPECT_EQ(v.List().Selected(), 4);
+    EXPECT_EQ(v.Controls().TextOf(Control::statusLabel), "");
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -131,16 +133,16 @@ TEST_F(Report, OpeningWritesPendingStepsAndTodaysRecordFirst) {
     WriteBytes(CountPath(), CountBytes(20240103, {1}));
     Start();
     for (int i = 0; i < 4; ++i)
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
     OpenLineEdit();
     ASSERT_EQ(ReadBytes(CountPath()), CountBytes(20240103, {1}));
     clock.Set(2024, 1, 5);
-    Command(ID_SHOW_ENTER_COUNT);
+    RunCommand(Command::showEnterCount);
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240103, {1, 0, 4}));
     EXPECT_EQ(Lines(),
               Concat(Heading(5), {Line("2024年 1月 3日 水", "    1"), Line("2024年 1月 4日 木", "    0"),
                                   Line("2024年 1月 5日 金", "    4", "    5")}));
-    EXPECT_EQ(view->DictList().GetCurSel(), 6);
+    EXPECT_EQ(view->List().Selected(), 6);
     EXPECT_FALSE(view->IsEditing());
     EXPECT_EQ(view->Counter().PendingSteps(), 0);
 }
@@ -171,7 +173,7 @@ TEST_F(Report, TodayIsTheFirstOfAMonth) {
     EXPECT_EQ(Lines(), Concat(Heading(12), {Line("2023年12月30日 土", "    3"),
                                             Line("2023年12月31日 日", "    4", "    7"),
                                             Line("2024年 1月 1日 月", "    5", "    5")}));
-    EXPECT_EQ(view->DictList().GetCurSel(), 6);
+    EXPECT_EQ(view->List().Selected(), 6);
 }
 
 TEST_F(Report, DayOf65535FillsTheCountField) {
@@ -185,22 +187,22 @@ TEST_F(Report, BuiltAsOneBatchOfListChanges) {
     WriteBytes(CountPath(), CountBytes(20231101, {}));
     Start();
     ChangeCounter changes;
-    view->Form().SetObserver(&changes);
-    Command(ID_SHOW_ENTER_COUNT);
-    view->Form().SetObserver(nullptr);
-    EXPECT_EQ(view->DictList().GetCount(), 4 + 66);
+    view->Controls().SetObserver(&changes);
+    RunCommand(Command::showEnterCount);
+    view->Controls().SetObserver(nullptr);
+    EXPECT_EQ(view->List().GetCount(), 4 + 66);
     EXPECT_EQ(changes.Of(ControlChange::listReset), 1);
     EXPECT_EQ(changes.Of(ControlChange::listInsert), 0);
     EXPECT_EQ(changes.Of(ControlChange::listDelete), 0);
     EXPECT_EQ(changes.Of(ControlChange::selection), 1);
-    EXPECT_EQ(view->DictList().GetCurSel(), 69);
+    EXPECT_EQ(view->List().Selected(), 69);
 }
 
 TEST_F(Report, DateGoneBackShowsTheMessageAndTheFileAsItIs) {
     ShowReport(2024, 1, 5, CountBytes(20240110, {}));
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("コンピュータの日付を確認してください")});
     EXPECT_EQ(Lines(), Heading(0));
-    EXPECT_EQ(view->DictList().GetCurSel(), 3);
+    EXPECT_EQ(view->List().Selected(), 3);
     EXPECT_EQ(view->GetDictionary().Content(), ListContent::countReport);
 }
 
@@ -208,7 +210,7 @@ TEST_F(Report, MissingFileKeepsTheListAndIsReported) {
     const std::string dict = PrepareDictionary("a b\r\nc d\r\n");
     Start();
     std::filesystem::remove(CountPath());
-    Command(ID_SHOW_ENTER_COUNT);
+    RunCommand(Command::showEnterCount);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" が見つかりませんでした。")});
     EXPECT_EQ(view->GetDictionary().Content(), ListContent::countReport);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"a b", "c d"}));
@@ -223,9 +225,9 @@ TEST_F(Report, StepOnTheSameDayUpdatesTheLastLine) {
     EXPECT_EQ(lines[1], SJ(" Enter, ↓ を押した累積回数       38"));
     EXPECT_EQ(lines[5], Line("2023年12月31日 日", "    2", "    3"));
     EXPECT_EQ(lines[10], Line("2024年 1月 5日 金", "   17", "   35"));
-    EXPECT_EQ(view->DictList().GetCurSel(), 10);
+    EXPECT_EQ(view->List().Selected(), 10);
     // The same as a report built afresh.
-    Command(ID_SHOW_ENTER_COUNT);
+    RunCommand(Command::showEnterCount);
     EXPECT_EQ(Lines(), lines);
 }
 
@@ -241,7 +243,7 @@ TEST_F(Report, FirstStepOnTheFirstOfAMonth) {
     EXPECT_EQ(Lines(),
               Concat(Heading(13), {Line("2023年12月30日 土", "    3"), Line("2023年12月31日 日", "    4"),
                                    Line("2024年 1月 1日 月", "    6", "    6")}));
-    EXPECT_EQ(view->DictList().GetCurSel(), 6);
+    EXPECT_EQ(view->List().Selected(), 6);
 }
 
 TEST_F(Report, RefreshAfterSeveralNewDaysRebuildsTheWholeReport) {
@@ -256,14 +258,14 @@ TEST_F(Report, RefreshAfterSeveralNewDaysRebuildsTheWholeReport) {
         settings::Create(caseDir.File("Pocopoco.dat"));
         settings::WriteField(caseDir.File("Pocopoco.dat"), settings::dictionaryPath,
                              settings::PathFieldBytes(caseDir.File("dict.txt")));
-        view = std::make_unique<CPocopocoView>(desktop);
+        view = std::make_unique<DrillView>(desktop);
         view->OnInitialUpdate();
-        Command(ID_UP);
-        Command(ID_SHOW_ENTER_COUNT);
+        RunCommand(Command::up);
+        RunCommand(Command::showEnterCount);
         clock.Set(2024, 1, 27 + days);
         Step(1);
         const auto refreshed = Lines();
-        Command(ID_SHOW_ENTER_COUNT);
+        RunCommand(Command::showEnterCount);
         EXPECT_EQ(refreshed, Lines());
         EXPECT_EQ(refreshed.size(), 4u + 2 + days);
         EXPECT_TRUE(desktop.boxes.empty());
@@ -276,13 +278,13 @@ TEST_F(Report, RefreshOverAListThatIsNoReportRebuildsIt) {
     clock.Set(2024, 1, 4);
     WriteBytes(CountPath(), CountBytes(20240103, {1}));
     Start();
-    Command(ID_UP);
+    RunCommand(Command::up);
     // A report whose batch failed: the list keeps the dictionary's lines.
     std::filesystem::remove(CountPath());
-    Command(ID_SHOW_ENTER_COUNT);
+    RunCommand(Command::showEnterCount);
     ASSERT_EQ(desktop.Texts(), std::vector<std::string>{CountPath() + SJ(" が見つかりませんでした。")});
     ASSERT_EQ(view->GetDictionary().Content(), ListContent::countReport);
-    ASSERT_EQ(view->DictList().GetCount(), 6);
+    ASSERT_EQ(view->List().GetCount(), 6);
     desktop.ClearBoxes();
     WriteBytes(CountPath(), CountBytes(20240103, {1}));
     clock.Set(2024, 1, 5);
@@ -290,35 +292,36 @@ TEST_F(Report, RefreshOverAListThatIsNoReportRebuildsIt) {
     EXPECT_EQ(Lines(),
               Concat(Heading(3), {Line("2024年 1月 3日 水", "    1"), Line("2024年 1月 4日 木", "    0"),
                                   Line("2024年 1月 5日 金", "    2", "    3")}));
-    EXPECT_EQ(view->DictList().GetCurSel(), 6);
+    EXPECT_EQ(view->List().Selected(), 6);
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(Report, RefreshChangesSingleLinesOnly) {
     // The front end follows the list through these notifications: every line replaced counts as
-    // one deletion and one insertion at its index, an added day as one insertion.
+    // one change at its index, an added day as one insertion.
     const struct {
         const char *name;
         int nextDay;
-        int deletions;
+        int changes;
         int insertions;
     } cases[] = {
-        {"same day", 5, 4, 4},
-        {"next day", 6, 3, 4},
+        {"same day", 5, 4, 0},
+        {"next day", 6, 3, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ShowReportWhileDrilling(2024, 1, 5, CountBytes(20240103, {1, 2, 3}));
         clock.Set(2024, 1, c.nextDay);
         ChangeCounter changes;
-        view->Form().SetObserver(&changes);
+        view->Controls().SetObserver(&changes);
         Step(1);
-        view->Form().SetObserver(nullptr);
+        view->Controls().SetObserver(nullptr);
         EXPECT_EQ(changes.Of(ControlChange::listReset), 0);
-        EXPECT_EQ(changes.Of(ControlChange::listDelete), c.deletions);
+        EXPECT_EQ(changes.Of(ControlChange::listDelete), 0);
+        EXPECT_EQ(changes.Of(ControlChange::listChange), c.changes);
         EXPECT_EQ(changes.Of(ControlChange::listInsert), c.insertions);
-        EXPECT_EQ(view->DictList().GetCount(), 4 + 3 + c.insertions - c.deletions);
-        EXPECT_EQ(view->DictList().GetCurSel(), view->DictList().GetCount() - 1);
+        EXPECT_EQ(view->List().GetCount(), 4 + 3 + c.insertions);
+        EXPECT_EQ(view->List().Selected(), view->List().GetCount() - 1);
         view.reset();
     }
 }

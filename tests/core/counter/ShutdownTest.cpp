@@ -25,18 +25,22 @@ protected:
 
 TEST_F(Shutdown, OptionBytes) {
     const struct {
-        std::vector<int> checked;
+        std::vector<Control> checked;
         std::string bytes;
     } cases[] = {
-        {{IDC_KIND_WORDS, IDC_MARKED_ONLY, IDC_JAPANESE_FIRST, IDC_RANDOM_ORDER}, std::string("\1\1\1\1", 4)},
-        {{IDC_KIND_EXAMPLES, IDC_ALL_LINES, IDC_FOREIGN_FIRST, IDC_FILE_ORDER}, std::string("\2\0\0\0", 4)},
-        {{IDC_KIND_BOTH, IDC_ALL_LINES, IDC_FOREIGN_FIRST, IDC_RANDOM_ORDER}, std::string("\0\0\0\1", 4)},
-        {{IDC_KIND_BOTH, IDC_MARKED_ONLY, IDC_FOREIGN_FIRST, IDC_FILE_ORDER}, std::string("\0\1\0\0", 4)},
+        {{Control::kindWords, Control::markedOnly, Control::japaneseFirst, Control::randomOrder},
+         std::string("\1\1\1\1", 4)},
+        {{Control::kindExamples, Control::allLines, Control::foreignFirst, Control::fileOrder},
+         std::string("\2\0\0\0", 4)},
+        {{Control::kindBoth, Control::allLines, Control::foreignFirst, Control::randomOrder},
+         std::string("\0\0\0\1", 4)},
+        {{Control::kindBoth, Control::markedOnly, Control::foreignFirst, Control::fileOrder},
+         std::string("\0\1\0\0", 4)},
     };
     for (const auto &c : cases) {
         Start();
-        for (int id : c.checked)
-            view->Form().CheckDlgButton(id, BST_CHECKED);
+        for (Control id : c.checked)
+            view->Controls().SetChecked(id, true);
         Destroy();
         EXPECT_EQ(OptionBytes(), c.bytes);
         EXPECT_TRUE(desktop.boxes.empty());
@@ -99,7 +103,7 @@ TEST_F(Shutdown, CountFileErrorSaysTheUnrecordedStepsAndTheEndGoesOn) {
         SCOPED_TRACE(c.name);
         desktop.ClearBoxes();
         StartWithSteps(c.steps);
-        view->Form().CheckDlgButton(IDC_RANDOM_ORDER, BST_CHECKED);
+        view->Controls().SetChecked(Control::randomOrder, true);
         WriteBytes(dir.File("First.kat"), "x");
         std::filesystem::remove(CountPath());
         const std::string workingFolder = view->Practice().WorkingFolder();

@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "dictionary/Dictionary.h"
-#include "dictionary/InputBox.h"
+#include "dictionary/NumberPrompt.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestSupport.h"
 #include "support/ViewFixture.h"
-#include "view/Resource.h"
+#include "view/Commands.h"
 
 // Shift-JIS lines of UTF-8 fixture texts.
 inline std::vector<std::string> SJLines(std::initializer_list<std::string_view> utf8) {
@@ -26,27 +26,27 @@ inline std::vector<std::string> SJLines(std::initializer_list<std::string_view> 
 // A view started on a dictionary of the given Shift-JIS lines.
 class DictionaryTest : public ViewFixture {
 protected:
-    CPocopocoView &StartWith(const std::vector<std::string> &lines, const std::string &name = "dict.txt") {
+    DrillView &StartWith(const std::vector<std::string> &lines, const std::string &name = "dict.txt") {
         path = PrepareDictionary(CrLfLines(lines), name);
         Start();
         desktop.ClearBoxes();
         return *view;
     }
-    std::vector<std::string> Items() const { return view->DictList().Items(); }
-    void Select(int index) { view->DictList().SetCurSel(index); }
+    std::vector<std::string> Items() const { return view->List().Items(); }
+    void Select(int index) { view->List().Select(index); }
     const Dictionary &Dict() const { return view->GetDictionary(); }
     bool IsStale() const { return view->Practice().IsStale(); }
 
     // Takes one practice step: the sequence is built again and is fresh afterwards.
     void TakeStep() {
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
         ASSERT_FALSE(IsStale());
         desktop.ClearBoxes();
     }
     // Opens an F2 edit of a line.
     void OpenEdit(int line) {
         Select(line);
-        Command(ID_EDIT_LINE);
+        RunCommand(Command::editLine);
         ASSERT_TRUE(view->IsEditing());
         desktop.ClearBoxes();
     }
@@ -54,11 +54,11 @@ protected:
     // "Readme.txt" in the current directory, which the test writes.
     void Show(ListContent content) {
         switch (content) {
-        case ListContent::nothing: Command(ID_CLEAR_LIST); break;
-        case ListContent::dictionary: Command(ID_SHOW_CURRENT_DICTIONARY); break;
-        case ListContent::practiceFile: Command(ID_SHOW_PRACTICE_FILE); break;
-        case ListContent::countReport: Command(ID_SHOW_ENTER_COUNT); break;
-        case ListContent::manual: Command(ID_SHOW_MANUAL); break;
+        case ListContent::nothing: RunCommand(Command::clearList); break;
+        case ListContent::dictionary: RunCommand(Command::showCurrentDictionary); break;
+        case ListContent::practiceFile: RunCommand(Command::showPracticeFile); break;
+        case ListContent::countReport: RunCommand(Command::showEnterCount); break;
+        case ListContent::manual: RunCommand(Command::showManual); break;
         }
         ASSERT_EQ(Dict().Content(), content);
         desktop.ClearBoxes();
@@ -67,7 +67,7 @@ protected:
     // longer modified and the rebuilt sequence is fresh.
     void SaveAndReload() {
         desktop.ClearBoxes();
-        Command(ID_SHOW_CURRENT_DICTIONARY);
+        RunCommand(Command::showCurrentDictionary);
         ASSERT_FALSE(Dict().IsModified());
         ASSERT_FALSE(IsStale());
         desktop.ClearBoxes();
@@ -80,10 +80,10 @@ protected:
 // tells the question asked.
 class QuestionRecordingDesktop : public ScriptedDesktop {
 public:
-    int DoModal(CDialog &dialog) override {
-        const int result = ScriptedDesktop::DoModal(dialog);
-        if (auto *box = dynamic_cast<CInputBox *>(&dialog))
-            questions.push_back(box->Label(1).GetWindowText());
+    Answer RunDialog(Dialog &dialog) override {
+        const Answer result = ScriptedDesktop::RunDialog(dialog);
+        if (auto *box = dynamic_cast<NumberPrompt *>(&dialog))
+            questions.push_back(box->Caption(1).Text());
         return result;
     }
     std::vector<std::string> questions;
@@ -106,8 +106,8 @@ protected:
 
     TempDir dir;
     QuestionRecordingDesktop desktop;
-    CForm form;
-    CListBox &list = form.Add<CListBox>(IDC_DICT_LIST);
+    Form form;
+    LineList &list = form.Add<LineList>(Control::dictionaryList);
     Dictionary dictionary{list, desktop};
     std::string path;
 };

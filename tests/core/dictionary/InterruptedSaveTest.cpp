@@ -83,7 +83,7 @@ TEST_F(InterruptedSave, ALaterLoadFinishesItTooAndADamagedJournalIsOnlyReported)
     // Another run's save of the same dictionary was killed halfway.
     WriteBytes(path, newBytes + oldBytes.substr(newBytes.size()));
     LeaveJournal(oldBytes, newBytes);
-    Command(ID_SHOW_CURRENT_DICTIONARY);
+    RunCommand(Command::showCurrentDictionary);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{
                                    SJ("辞書ファイル ") + path +
                                    SJ(" の保存は途中で止まっていたので\n\n保存する前の内容に戻しました")});
@@ -94,7 +94,7 @@ TEST_F(InterruptedSave, ALaterLoadFinishesItTooAndADamagedJournalIsOnlyReported)
     std::filesystem::create_directories(JournalFolder());
     WriteBytes(JournalPathFor(path), "POCOJRNL damaged");
     desktop.ClearBoxes();
-    Command(ID_SHOW_CURRENT_DICTIONARY);
+    RunCommand(Command::showCurrentDictionary);
     const std::string aside = JournalPathFor(path) + ".bad-1";
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("辞書ファイル ") + path +
                                                         SJ(" の保存の記録が壊れていたので使いませんでした\n\n"

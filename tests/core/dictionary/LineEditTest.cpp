@@ -15,7 +15,7 @@ class LineEdit : public DictionaryTest {
 protected:
     void Commit() {
         desktop.ClearBoxes();
-        Command(ID_ENTER); // Enter writes an open edit back
+        RunCommand(Command::enter); // Enter writes an open edit back
     }
 
     const std::string editHint =
@@ -29,22 +29,22 @@ TEST_F(LineEdit, F2CopiesTheLineAndEnterWritesItBack) {
     StartWith(SJLines({"apple x", "dog 犬", "cat z"}));
     TakeStep();
     Select(1);
-    const std::string keys = view->HelpLabel().GetWindowText();
-    Command(ID_EDIT_LINE);
+    const std::string keys = view->HelpLabel().Text();
+    RunCommand(Command::editLine);
     // The prompt is beside the box, not in a message box that would take the keys typed.
     EXPECT_TRUE(desktop.boxes.empty());
-    EXPECT_EQ(view->HelpLabel().GetWindowText(), editHint);
-    EXPECT_EQ(view->DrillBox().GetWindowText(), SJ("dog 犬"));
+    EXPECT_EQ(view->HelpLabel().Text(), editHint);
+    EXPECT_EQ(view->DrillBox().Text(), SJ("dog 犬"));
     EXPECT_TRUE(view->IsEditing());
-    EXPECT_EQ(view->Form().GetFocusId(), IDC_DRILL_BOX);
+    EXPECT_EQ(view->Controls().GetFocusId(), Control::drillBox);
 
-    view->DrillBox().SetWindowText(SJ("* dog 犬です"));
+    view->DrillBox().SetText(SJ("* dog 犬です"));
     Commit();
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
     EXPECT_EQ(Items(), SJLines({"apple x", "* dog 犬です", "cat z"}));
-    EXPECT_EQ(view->DictList().GetCurSel(), 1);
+    EXPECT_EQ(view->List().Selected(), 1);
     EXPECT_FALSE(view->IsEditing());
-    EXPECT_EQ(view->HelpLabel().GetWindowText(), keys);
+    EXPECT_EQ(view->HelpLabel().Text(), keys);
     EXPECT_TRUE(Dict().IsModified());
     EXPECT_TRUE(IsStale());
 }
@@ -66,9 +66,9 @@ TEST_F(LineEdit, CommittedTextIsCutWithinTheLineLimitOnACharacterBoundary) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.size());
         Select(0);
-        Command(ID_EDIT_LINE);
+        RunCommand(Command::editLine);
         ASSERT_TRUE(view->IsEditing());
-        view->DrillBox().SetWindowText(c.typed);
+        view->DrillBox().SetText(c.typed);
         Commit();
         EXPECT_EQ(Items()[0], c.stored);
         EXPECT_EQ(Items().size(), 2u);
@@ -82,7 +82,7 @@ TEST_F(LineEdit, UnchangedCommitLeavesNothingToSave) {
         std::string("\x81\x60 ", 3) + SJ("波ダッシュ"); // a code with duplicates elsewhere
     StartWith({line});
     Select(0);
-    Command(ID_EDIT_LINE);
+    RunCommand(Command::editLine);
     Commit();
     EXPECT_EQ(Items()[0], line);
     EXPECT_FALSE(Dict().IsModified());
@@ -92,32 +92,32 @@ TEST_F(LineEdit, UnchangedCommitLeavesNothingToSave) {
 
 TEST_F(LineEdit, EscEndsTheEditAndTheBoxShowsWhatItShowedBefore) {
     StartWith(SJLines({"apple りんご", "dog 犬"}));
-    const std::string keys = view->HelpLabel().GetWindowText();
+    const std::string keys = view->HelpLabel().Text();
     TakeStep(); // the question
     TakeStep(); // its answer, waiting for its grade
-    const std::string shown = view->DrillBox().GetWindowText();
+    const std::string shown = view->DrillBox().Text();
     ASSERT_EQ(shown, SJ("りんご"));
     OpenEdit(1);
-    view->DrillBox().SetWindowText(SJ("dog 犬です"));
-    EXPECT_TRUE(view->OnKeyCommand(ID_CANCEL_LINE_EDIT));
+    view->DrillBox().SetText(SJ("dog 犬です"));
+    EXPECT_TRUE(view->RunKeyCommand(Command::cancelLineEdit));
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_FALSE(view->IsEditing());
-    EXPECT_EQ(view->DrillBox().GetWindowText(), shown);
-    EXPECT_EQ(view->HelpLabel().GetWindowText(), keys);
+    EXPECT_EQ(view->DrillBox().Text(), shown);
+    EXPECT_EQ(view->HelpLabel().Text(), keys);
     EXPECT_EQ(Items(), SJLines({"apple りんご", "dog 犬"}));
     EXPECT_FALSE(Dict().IsModified());
     EXPECT_FALSE(IsStale());
     // The answer still waits for its grade: Backspace gives it ×, and Enter drills on.
-    EXPECT_TRUE(view->OnKeyCommand(ID_GRADE_WRONG));
+    EXPECT_TRUE(view->RunKeyCommand(Command::gradeWrong));
     EXPECT_EQ(view->Round().wrong, 1);
     Commit();
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(Items(), SJLines({"apple りんご", "dog 犬"}));
 
     // Without an open edit Esc is no command: the key goes to the control.
-    view->DrillBox().SetWindowText("box");
-    EXPECT_FALSE(view->OnKeyCommand(ID_CANCEL_LINE_EDIT));
-    EXPECT_EQ(view->DrillBox().GetWindowText(), "box");
+    view->DrillBox().SetText("box");
+    EXPECT_FALSE(view->RunKeyCommand(Command::cancelLineEdit));
+    EXPECT_EQ(view->DrillBox().Text(), "box");
 }
 
 TEST_F(LineEdit, CharactersTheLearnerDidNotChangeKeepTheirBytes) {
@@ -158,8 +158,8 @@ TEST_F(LineEdit, CharactersTheLearnerDidNotChangeKeepTheirBytes) {
         SCOPED_TRACE(c.what);
         StartWith({"first", c.line});
         OpenEdit(1);
-        ASSERT_EQ(view->DrillBox().GetWindowText(), c.line);
-        view->DrillBox().SetWindowText(throughTheBox(c.edited));
+        ASSERT_EQ(view->DrillBox().Text(), c.line);
+        view->DrillBox().SetText(throughTheBox(c.edited));
         Commit();
         EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
         EXPECT_EQ(Items(), (std::vector<std::string>{"first", c.stored}));
@@ -198,7 +198,7 @@ TEST_F(LineEdit, LineBreaksAndControlCharactersAreRefusedByName) {
         StartWith({"first", c.line});
         OpenEdit(1);
         const std::string edited = c.line.substr(0, 3) + c.inserted + c.line.substr(3);
-        view->DrillBox().SetWindowText(edited);
+        view->DrillBox().SetText(edited);
         Commit();
         if (c.refused.empty()) {
             EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
@@ -209,7 +209,7 @@ TEST_F(LineEdit, LineBreaksAndControlCharactersAreRefusedByName) {
         EXPECT_EQ(Items(), (std::vector<std::string>{"first", c.line}));
         EXPECT_FALSE(Dict().IsModified());
         EXPECT_TRUE(view->IsEditing()) << "the learner can take the character out";
-        EXPECT_EQ(view->DrillBox().GetWindowText(), edited);
+        EXPECT_EQ(view->DrillBox().Text(), edited);
     }
 }
 
@@ -219,7 +219,7 @@ TEST_F(LineEdit, AControlByteTheLineAlreadyHeldStaysWhenAnotherPartIsEdited) {
     Start();
     ASSERT_EQ(Items(), (std::vector<std::string>{"first", "ab\ncd\x01 x"}));
     OpenEdit(1);
-    view->DrillBox().SetWindowText("ab\ncd\x01 xyz");
+    view->DrillBox().SetText("ab\ncd\x01 xyz");
     Commit();
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{done});
     EXPECT_EQ(Items(), (std::vector<std::string>{"first", "ab\ncd\x01 xyz"}));
@@ -252,11 +252,11 @@ TEST_F(LineEdit, Refusals) {
             OpenEdit(0);
         if (c.listContent != ListContent::dictionary)
             Show(c.listContent);
-        view->DrillBox().SetWindowText("box");
+        view->DrillBox().SetText("box");
         Select(c.selection);
-        Command(ID_EDIT_LINE);
+        RunCommand(Command::editLine);
         EXPECT_EQ(desktop.Texts(), c.messages);
-        EXPECT_EQ(view->DrillBox().GetWindowText(), "box");
+        EXPECT_EQ(view->DrillBox().Text(), "box");
         EXPECT_EQ(view->IsEditing(), c.editing);
     }
 }
@@ -264,7 +264,7 @@ TEST_F(LineEdit, Refusals) {
 TEST_F(LineEdit, EnterWithoutSelectionKeepsTheEditOpen) {
     StartWith({"apple x"});
     Select(0);
-    Command(ID_EDIT_LINE);
+    RunCommand(Command::editLine);
     Select(-1);
     Commit();
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{selectFirst});
@@ -275,47 +275,47 @@ TEST_F(LineEdit, EnterWithoutSelectionKeepsTheEditOpen) {
 TEST_F(LineEdit, F5DuringAnEditMovesTheLineTheCommitWrites) {
     StartWith({"apple x", "dog y", "cat z"});
     Select(0);
-    Command(ID_EDIT_LINE);
-    view->DrillBox().SetWindowText("edited");
-    Command(ID_TOGGLE_ASTERISK);
+    RunCommand(Command::editLine);
+    view->DrillBox().SetText("edited");
+    RunCommand(Command::toggleAsterisk);
     EXPECT_TRUE(view->IsEditing());
     Commit();
     EXPECT_EQ(Items(), (std::vector<std::string>{"* apple x", "edited", "cat z"}));
-    EXPECT_EQ(view->DictList().GetCurSel(), 1);
+    EXPECT_EQ(view->List().Selected(), 1);
 }
 
 TEST_F(LineEdit, WhichCommandsEndAnOpenEdit) {
     struct Case {
-        int command;
+        Command command;
         bool editingAfter;
     } cases[] = {
-        {ID_SHOW_CURRENT_DICTIONARY, false},
-        {ID_SHOW_CURRENT_DICTIONARY_KEY, false},
-        {ID_CLEAR_LIST, false},
-        {ID_SHOW_MANUAL, false},
-        {ID_MARK_WORDS, false},
-        {ID_UNMARK_WORDS, false},
-        {ID_MARK_EXAMPLES, false},
-        {ID_UNMARK_EXAMPLES, false},
-        {ID_MARK_ALL, false},
-        {ID_UNMARK_ALL, false},
-        {ID_FIND, false}, // cancelled dialog
-        {ID_FIND_NEXT, false},
-        {ID_FIND_PREVIOUS, false},
-        {ID_TOGGLE_ASTERISK, true},
-        {ID_TOGGLE_START_MARK, true},
-        {ID_FIND_MENU, true},  // cancelled dialog
-        {ID_MARK_RANGE, true}, // cancelled at the first question
-        {ID_FILE_OPEN, true},  // cancelled file dialog
+        {Command::showCurrentDictionary, false},
+        {Command::showCurrentDictionaryKey, false},
+        {Command::clearList, false},
+        {Command::showManual, false},
+        {Command::markWords, false},
+        {Command::unmarkWords, false},
+        {Command::markExamples, false},
+        {Command::unmarkExamples, false},
+        {Command::markAll, false},
+        {Command::unmarkAll, false},
+        {Command::find, false}, // cancelled dialog
+        {Command::findNext, false},
+        {Command::findPrevious, false},
+        {Command::toggleAsterisk, true},
+        {Command::toggleStartMark, true},
+        {Command::findMenu, true},         // cancelled dialog
+        {Command::markRange, true},        // cancelled at the first question
+        {Command::chooseDictionary, true}, // cancelled file dialog
     };
     WriteBytes(dir.File("Readme.txt"), "manual\r\n");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
         StartWith({"apple x", "dog y"});
         Select(0);
-        Command(ID_EDIT_LINE);
+        RunCommand(Command::editLine);
         ASSERT_TRUE(view->IsEditing());
-        Command(c.command);
+        RunCommand(c.command);
         EXPECT_EQ(view->IsEditing(), c.editingAfter);
     }
 }

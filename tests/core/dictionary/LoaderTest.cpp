@@ -45,12 +45,12 @@ TEST_F(LoaderThroughTheView, LineEndsOfEveryKindAndTheStatus) {
         SCOPED_TRACE(c.bytes);
         WriteBytes(path, c.bytes);
         Show(ListContent::nothing);
-        ASSERT_EQ(view->Form().GetDlgItemText(IDC_STATUS_LABEL), "");
-        Command(ID_SHOW_CURRENT_DICTIONARY);
+        ASSERT_EQ(view->Controls().TextOf(Control::statusLabel), "");
+        RunCommand(Command::showCurrentDictionary);
         EXPECT_EQ(Items(), c.lines);
         EXPECT_TRUE(desktop.boxes.empty());
         EXPECT_FALSE(Dict().IsLoadIncomplete());
-        EXPECT_EQ(view->Form().GetDlgItemText(IDC_STATUS_LABEL),
+        EXPECT_EQ(view->Controls().TextOf(Control::statusLabel),
                   SJ("辞書ファイルを下のリストに表示しています"));
     }
 }
@@ -103,7 +103,7 @@ TEST_F(Loader, MissingFileEmptiesTheListAndReportsIt) {
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(desktop.LastText(), dir.File("gone.txt") + SJ(" が見つかりませんでした。"));
     ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
 }
 
 TEST_F(Loader, LoneLfEndsALineOnlyWithoutACrWithinReach) {
@@ -137,9 +137,9 @@ TEST_F(LoaderThroughTheView, StrayLfInACrLfFileSurvivesASave) {
     Start();
     ASSERT_EQ(Items(), (std::vector<std::string>{"ab\ncd", "ef"}));
     Select(1);
-    Command(ID_TOGGLE_ASTERISK);
+    RunCommand(Command::toggleAsterisk);
     desktop.ClearBoxes();
-    Command(ID_SHOW_CURRENT_DICTIONARY); // offers the save; Yes
+    RunCommand(Command::showCurrentDictionary); // offers the save; Yes
     EXPECT_EQ(ReadBytes(path), "ab\ncd\r\n* ef\r\n");
     EXPECT_EQ(ReadBytes(dir.File("dict.tx0")), "ab\ncd\r\nef\r\n");
     EXPECT_EQ(Items(), (std::vector<std::string>{"ab\ncd", "* ef"}));

@@ -37,22 +37,22 @@ protected:
     }
     void Answer(std::initializer_list<const char *> inputs) {
         for (const char *text : inputs)
-            desktop.inputBoxAnswers.push_back({text});
+            desktop.numberPromptAnswers.push_back({text});
     }
 };
 } // namespace
 
 TEST_F(Marks, MenuCommandsMarkTheirLinesBetweenHeaderAndEndLine) {
     struct Case {
-        int command;
+        Command command;
         std::vector<std::string> expected;
     } cases[] = {
-        {ID_MARK_WORDS, With({{2, "* apple りんご"}, {13, "* cat 猫"}})},
-        {ID_UNMARK_WORDS, With({{4, "dog 犬"}, {7, "+ run 走る"}, {8, "sky 空"}})},
-        {ID_MARK_EXAMPLES, With({{3, "  * I eat. 私は食べる。"}})},
-        {ID_UNMARK_EXAMPLES, With({{5, "  He runs. 彼は走る。"}})},
-        {ID_MARK_ALL, With({{2, "* apple りんご"}, {3, "  * I eat. 私は食べる。"}, {13, "* cat 猫"}})},
-        {ID_UNMARK_ALL,
+        {Command::markWords, With({{2, "* apple りんご"}, {13, "* cat 猫"}})},
+        {Command::unmarkWords, With({{4, "dog 犬"}, {7, "+ run 走る"}, {8, "sky 空"}})},
+        {Command::markExamples, With({{3, "  * I eat. 私は食べる。"}})},
+        {Command::unmarkExamples, With({{5, "  He runs. 彼は走る。"}})},
+        {Command::markAll, With({{2, "* apple りんご"}, {3, "  * I eat. 私は食べる。"}, {13, "* cat 猫"}})},
+        {Command::unmarkAll,
          With({{4, "dog 犬"}, {5, "  He runs. 彼は走る。"}, {7, "+ run 走る"}, {8, "sky 空"}})},
     };
     for (const auto &c : cases) {
@@ -61,68 +61,68 @@ TEST_F(Marks, MenuCommandsMarkTheirLinesBetweenHeaderAndEndLine) {
         TakeStep();
         OpenEdit(3);
         Select(-1);
-        Command(c.command);
+        RunCommand(c.command);
         EXPECT_EQ(Items(), c.expected);
         EXPECT_TRUE(desktop.boxes.empty());
         EXPECT_TRUE(Dict().IsModified());
         EXPECT_TRUE(IsStale());
         EXPECT_FALSE(view->IsEditing());
-        EXPECT_EQ(view->DictList().GetCurSel(), 2); // no selection: the first line after the header
-        EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_LIST);
+        EXPECT_EQ(view->List().Selected(), 2); // no selection: the first line after the header
+        EXPECT_EQ(view->Controls().GetFocusId(), Control::dictionaryList);
     }
 }
 
 TEST_F(Marks, MarkingTwiceAddsNoSecondMarkAndKeepsTheSelection) {
     StartWith(lines);
     Select(5);
-    Command(ID_MARK_ALL);
+    RunCommand(Command::markAll);
     const std::vector<std::string> once = Items();
-    Command(ID_MARK_ALL);
+    RunCommand(Command::markAll);
     EXPECT_EQ(Items(), once);
-    EXPECT_EQ(view->DictList().GetCurSel(), 5);
+    EXPECT_EQ(view->List().Selected(), 5);
 }
 
 TEST_F(Marks, WithoutHeaderTheCommandsStartAtTheFirstLine) {
     StartWith(SJLines({"apple x", "dog y"}));
-    Command(ID_MARK_WORDS);
+    RunCommand(Command::markWords);
     EXPECT_EQ(Items(), SJLines({"* apple x", "* dog y"}));
-    EXPECT_EQ(view->DictList().GetCurSel(), 0);
+    EXPECT_EQ(view->List().Selected(), 0);
 }
 
 TEST_F(Marks, RangeDialogueAsksThreeTimesAndClampsTheRange) {
     struct Case {
         const char *what;
         std::initializer_list<const char *> inputs;
-        int command;
+        Command command;
         std::vector<std::string> expected;
         std::vector<std::string> messages;
     } cases[] = {
         {"first line inside the header is raised",
          {"1", "3", "0"},
-         ID_MARK_RANGE,
+         Command::markRange,
          With({{2, "* apple りんご"}}),
          {}},
         {"end line stops the range; refused numbers are asked again",
          {"4", "17", "16", "1"},
-         ID_MARK_RANGE,
+         Command::markRange,
          With({{13, "* cat 猫"}}),
          {SJ("1 から 16 までの数字を入れてください")}},
-        {"examples only", {"3", "16", "2"}, ID_UNMARK_RANGE, With({{5, "  He runs. 彼は走る。"}}), {}},
-        {"first above last changes nothing", {"10", "3", "0"}, ID_MARK_RANGE, lines, {}},
+        {"examples only", {"3", "16", "2"}, Command::unmarkRange, With({{5, "  He runs. 彼は走る。"}}), {}},
+        {"first above last changes nothing", {"10", "3", "0"}, Command::markRange, lines, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         StartWith(lines);
         OpenEdit(9);
         Answer(c.inputs);
-        Command(c.command);
+        RunCommand(c.command);
         EXPECT_EQ(Items(), c.expected);
         EXPECT_EQ(desktop.Texts(), c.messages);
         EXPECT_EQ(desktop.dialogOpenTexts.size(), 3u);
         // Modified follows the lines: a range that changed none leaves nothing to save.
         EXPECT_EQ(Dict().IsModified(), c.expected != lines);
         EXPECT_FALSE(view->IsEditing());
-        EXPECT_EQ(view->DictList().GetCurSel(), 9);
+        EXPECT_EQ(view->List().Selected(), 9);
         desktop.dialogOpenTexts.clear();
     }
 }
@@ -135,9 +135,9 @@ TEST_F(Marks, CancelAtAnyRangeQuestionChangesNothing) {
         TakeStep();
         OpenEdit(9);
         for (const char *text : inputs)
-            desktop.inputBoxAnswers.push_back({text});
-        desktop.inputBoxAnswers.push_back({"", false});
-        Command(ID_MARK_RANGE);
+            desktop.numberPromptAnswers.push_back({text});
+        desktop.numberPromptAnswers.push_back({"", false});
+        RunCommand(Command::markRange);
         EXPECT_EQ(Items(), lines);
         EXPECT_FALSE(Dict().IsModified());
         EXPECT_FALSE(IsStale());
@@ -172,7 +172,7 @@ TEST_F(Marks, RefusalsOfTheMenuCommands) {
         else
             Show(c.listContent);
         const std::vector<std::string> before = Items();
-        Command(ID_MARK_ALL);
+        RunCommand(Command::markAll);
         EXPECT_EQ(desktop.Texts(), std::vector<std::string>{c.message});
         EXPECT_EQ(Items(), before);
         EXPECT_FALSE(Dict().IsModified());
@@ -186,7 +186,7 @@ TEST_F(Marks, MarkThatWouldPassTheLineLimitIsLeftOffAndCounted) {
     const std::string tooLong = "b" + std::string(197, 'x');    // 198 bytes
     const std::string indented = "  b" + std::string(195, 'x'); // 198 bytes
     StartWith({fits, tooLong, tooLong, indented});
-    Command(ID_MARK_ALL);
+    RunCommand(Command::markAll);
     EXPECT_EQ(Items(), (std::vector<std::string>{"* " + fits, tooLong, tooLong, indented}));
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("3 行は長すぎるので * をつけられませんでした")});
     EXPECT_TRUE(Dict().IsModified());
@@ -222,14 +222,14 @@ TEST_F(Marks, F5TogglesTheAsteriskOfEachForm) {
             SaveAndReload();
             const std::string before = Items()[static_cast<std::size_t>(i)];
             Select(i);
-            view->Form().SetFocusId(IDC_DICT_LIST);
-            Command(ID_TOGGLE_ASTERISK);
+            view->Controls().SetFocusId(Control::dictionaryList);
+            RunCommand(Command::toggleAsterisk);
             EXPECT_EQ(Items()[static_cast<std::size_t>(i)], SJ(expected));
-            EXPECT_EQ(view->DictList().GetCurSel(), i + 1);
+            EXPECT_EQ(view->List().Selected(), i + 1);
             // A line F5 leaves as it is leaves nothing to save.
             EXPECT_EQ(Dict().IsModified(), SJ(expected) != before);
             EXPECT_TRUE(IsStale());
-            EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_FIELD);
+            EXPECT_EQ(view->Controls().GetFocusId(), Control::dictionaryField);
             EXPECT_TRUE(desktop.boxes.empty());
         }
     }
@@ -240,10 +240,10 @@ TEST_F(Marks, F5IgnoresHeaderEndLineAndSampleAndStaysOnTheLastLine) {
     OpenEdit(1);
     for (int i : {0, 3}) {
         Select(i);
-        Command(ID_TOGGLE_ASTERISK);
+        RunCommand(Command::toggleAsterisk);
     }
     EXPECT_EQ(Items(), SJLines({"* head x", "~~~", "^^^", "* dog y"}));
-    EXPECT_EQ(view->DictList().GetCurSel(), 3);
+    EXPECT_EQ(view->List().Selected(), 3);
     EXPECT_TRUE(view->IsEditing());
     EXPECT_TRUE(desktop.boxes.empty());
 }
@@ -279,11 +279,11 @@ TEST_F(Marks, F6TogglesTheStartMarkOfEachForm) {
             SaveAndReload();
             const std::string before = Items()[static_cast<std::size_t>(i)];
             Select(i);
-            view->Form().SetFocusId(IDC_DRILL_BOX);
-            Command(ID_TOGGLE_START_MARK);
+            view->Controls().SetFocusId(Control::drillBox);
+            RunCommand(Command::toggleStartMark);
             EXPECT_EQ(Items()[static_cast<std::size_t>(i)], SJ(expected));
-            EXPECT_EQ(view->DictList().GetCurSel(), i);
-            EXPECT_EQ(view->Form().GetFocusId(), IDC_DRILL_BOX);
+            EXPECT_EQ(view->List().Selected(), i);
+            EXPECT_EQ(view->Controls().GetFocusId(), Control::drillBox);
             EXPECT_EQ(Dict().IsModified(), SJ(expected) != before);
             EXPECT_TRUE(IsStale());
             EXPECT_EQ(desktop.Texts(), cases[i].explained ? std::vector<std::string>{explanation}
@@ -298,48 +298,51 @@ TEST_F(Marks, LineLabelNamesTheSelectedLineAfterF5AndF6) {
     struct Case {
         const char *trace;
         int clicked; // the line the learner clicks first
-        std::vector<int> commands;
+        std::vector<Command> commands;
         int selected; // the selection afterwards
     } cases[] = {
-        {"F5 moves down", 2, {ID_TOGGLE_ASTERISK}, 3},
-        {"F5 on a line it leaves alone", 11, {ID_TOGGLE_ASTERISK}, 12},
-        {"F5 on the last line", 15, {ID_TOGGLE_ASTERISK}, 15},
-        {"F5 twice", 4, {ID_TOGGLE_ASTERISK, ID_TOGGLE_ASTERISK}, 6},
-        {"F5 then F6 on an empty line", 9, {ID_TOGGLE_ASTERISK, ID_TOGGLE_START_MARK}, 10},
-        {"Ctrl+D then F6", 13, {ID_SHOW_CURRENT_DICTIONARY, ID_TOGGLE_START_MARK}, 2},
-        {"F5 then F6 explained", 10, {ID_TOGGLE_ASTERISK, ID_TOGGLE_START_MARK}, 11},
+        {"F5 moves down", 2, {Command::toggleAsterisk}, 3},
+        {"F5 on a line it leaves alone", 11, {Command::toggleAsterisk}, 12},
+        {"F5 on the last line", 15, {Command::toggleAsterisk}, 15},
+        {"F5 twice", 4, {Command::toggleAsterisk, Command::toggleAsterisk}, 6},
+        {"F5 then F6 on an empty line", 9, {Command::toggleAsterisk, Command::toggleStartMark}, 10},
+        {"Ctrl+D then F6", 13, {Command::showCurrentDictionary, Command::toggleStartMark}, 2},
+        {"F5 then F6 explained", 10, {Command::toggleAsterisk, Command::toggleStartMark}, 11},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.trace);
         StartWith(lines);
         Select(c.clicked);
-        Run([&] { view->OnListSelChange(); });
-        ASSERT_EQ(view->Form().GetDlgItemText(IDC_LINE_LABEL),
+        Run([&] { view->OnListSelectionChanged(); });
+        ASSERT_EQ(view->Controls().TextOf(Control::lineLabel),
                   "  " + std::to_string(c.clicked + 1) + SJ("行目"));
-        for (int command : c.commands)
-            Command(command);
-        EXPECT_EQ(view->DictList().GetCurSel(), c.selected);
-        EXPECT_EQ(view->Form().GetDlgItemText(IDC_LINE_LABEL),
+        for (Command command : c.commands)
+            RunCommand(command);
+        EXPECT_EQ(view->List().Selected(), c.selected);
+        EXPECT_EQ(view->Controls().TextOf(Control::lineLabel),
                   "  " + std::to_string(c.selected + 1) + SJ("行目"));
     }
 }
 
 TEST_F(Marks, F5AndF6RefusalsAndTooLongLines) {
     struct Case {
-        int command;
+        Command command;
         ListContent listContent;
         int selection;
         std::string message;
     } cases[] = {
-        {ID_TOGGLE_ASTERISK, ListContent::manual, 0, SJ("F5 は辞書ファイルを表示しているときだけ有効です")},
-        {ID_TOGGLE_ASTERISK, ListContent::dictionary, -1,
+        {Command::toggleAsterisk, ListContent::manual, 0,
+         SJ("F5 は辞書ファイルを表示しているときだけ有効です")},
+        {Command::toggleAsterisk, ListContent::dictionary, -1,
          SJ("リストの特定の行を選択してから * を押してください")},
-        {ID_TOGGLE_START_MARK, ListContent::practiceFile, 0,
+        {Command::toggleStartMark, ListContent::practiceFile, 0,
          SJ("F6 は辞書ファイルを表示しているときだけ有効です")},
-        {ID_TOGGLE_START_MARK, ListContent::dictionary, -1,
+        {Command::toggleStartMark, ListContent::dictionary, -1,
          SJ("リストの特定の行を選択してから + を押してください")},
-        {ID_TOGGLE_ASTERISK, ListContent::dictionary, 1, SJ("1 行は長すぎるので * をつけられませんでした")},
-        {ID_TOGGLE_START_MARK, ListContent::dictionary, 1, SJ("1 行は長すぎるので + をつけられませんでした")},
+        {Command::toggleAsterisk, ListContent::dictionary, 1,
+         SJ("1 行は長すぎるので * をつけられませんでした")},
+        {Command::toggleStartMark, ListContent::dictionary, 1,
+         SJ("1 行は長すぎるので + をつけられませんでした")},
     };
     const std::string tooLong = "b" + std::string(197, 'x'); // 198 bytes
     // A manual with lines the commands would mark, were they not refused.
@@ -351,7 +354,7 @@ TEST_F(Marks, F5AndF6RefusalsAndTooLongLines) {
             Show(c.listContent);
         const std::vector<std::string> before = Items();
         Select(c.selection);
-        Command(c.command);
+        RunCommand(c.command);
         EXPECT_EQ(desktop.Texts(), std::vector<std::string>{c.message});
         EXPECT_EQ(Items(), before);
         // A mark left off leaves the line, and so the dictionary, as it was.
@@ -369,7 +372,7 @@ TEST_F(LineRangeQuestions, FirstLineThenLastLineThenTheKind) {
     const std::string outOfRange = SJ("1 から 6 までの数字を入れてください");
     Open(SJLines({"head x", "~~~", "apple x", "  I run.", "cat z", "^^^"}));
     for (const char *typed : {"7", "1", "7", "6", "3", "1"})
-        desktop.inputBoxAnswers.push_back({typed});
+        desktop.numberPromptAnswers.push_back({typed});
     const std::optional<LineRange> range = dictionary.AskLineRange();
     ASSERT_TRUE(range.has_value());
     EXPECT_EQ(range->first, 0);
@@ -388,11 +391,11 @@ TEST_F(LineRangeQuestions, CancelAtAnyQuestionGivesNoRange) {
         SCOPED_TRACE(inputs.size());
         desktop.questions.clear();
         for (const char *text : inputs)
-            desktop.inputBoxAnswers.push_back({text});
-        desktop.inputBoxAnswers.push_back({"", false});
+            desktop.numberPromptAnswers.push_back({text});
+        desktop.numberPromptAnswers.push_back({"", false});
         EXPECT_FALSE(dictionary.AskLineRange().has_value());
         EXPECT_EQ(desktop.questions.size(), inputs.size() + 1);
-        EXPECT_TRUE(desktop.inputBoxAnswers.empty());
+        EXPECT_TRUE(desktop.numberPromptAnswers.empty());
     }
     EXPECT_EQ(list.Items(), SJLines({"apple x", "dog y", "cat z"}));
     EXPECT_FALSE(dictionary.IsModified());

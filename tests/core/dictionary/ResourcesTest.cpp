@@ -131,7 +131,7 @@ TEST_F(Resources, Utf8SampleHoldsFrenchAndGermanLines) {
     // Like Sample.txt, it keeps as shipped: its changes are never saved.
     dictionary.SetPath(dir.File("Utf8Sample.txt"));
     dictionary.SetContent(ListContent::dictionary);
-    list.SetCurSel(5);
+    list.Select(5);
     ASSERT_TRUE(dictionary.CommitLineEdit("café 茶房"));
     desktop.ClearBoxes();
     Run([&] { dictionary.SaveDictionary(); });

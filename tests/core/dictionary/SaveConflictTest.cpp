@@ -24,7 +24,7 @@ protected:
     // Loads the dictionary and changes its first line in the list.
     void OpenAndEdit() {
         Open({"apple x", "dog y"});
-        list.SetCurSel(0);
+        list.Select(0);
         ASSERT_TRUE(dictionary.CommitLineEdit("apple z"));
         desktop.ClearBoxes();
     }
@@ -68,14 +68,14 @@ TEST_F(SaveConflict, ChangeByAnotherProgramIsOverwrittenOnlyWhenTheLearnerAgrees
     // stamp's second, a longer file, a new file renamed over the name (an editor's save).
     const struct {
         const char *how;
-        int answer;
-    } cases[] = {{"same length", IDNO},
-                 {"same length", IDYES},
-                 {"longer", IDNO},
-                 {"renamed over", IDNO},
-                 {"renamed over", IDYES}};
+        Answer answer;
+    } cases[] = {{"same length", Answer::no},
+                 {"same length", Answer::yes},
+                 {"longer", Answer::no},
+                 {"renamed over", Answer::no},
+                 {"renamed over", Answer::yes}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.how) + (c.answer == IDYES ? " yes" : " no"));
+        SCOPED_TRACE(std::string(c.how) + (c.answer == Answer::yes ? " yes" : " no"));
         std::filesystem::remove(dir.File("dict.tx0"));
         OpenAndEdit();
         std::string theirs;
@@ -91,13 +91,13 @@ TEST_F(SaveConflict, ChangeByAnotherProgramIsOverwrittenOnlyWhenTheLearnerAgrees
             WriteBytes(dir.File("new.txt"), theirs);
             std::filesystem::rename(dir.File("new.txt"), path);
         }
-        desktop.answers = {IDYES, c.answer};
+        desktop.answers = {Answer::yes, c.answer};
         Offer();
-        ASSERT_EQ(desktop.Texts().size(), c.answer == IDYES ? 3u : 2u);
+        ASSERT_EQ(desktop.Texts().size(), c.answer == Answer::yes ? 3u : 2u);
         EXPECT_EQ(desktop.Texts()[0], question);
         EXPECT_EQ(desktop.Texts()[1], ChangedText());
-        EXPECT_EQ(desktop.boxes[1].buttons, MbButtons::yesNo);
-        if (c.answer == IDYES) {
+        EXPECT_EQ(desktop.boxes[1].buttons, MessageButtons::yesNo);
+        if (c.answer == Answer::yes) {
             EXPECT_EQ(desktop.Texts()[2], BackupText());
             EXPECT_EQ(ReadBytes(path), "apple z\r\ndog y\r\n");
             EXPECT_EQ(ReadBytes(dir.File("dict.tx0")), theirs);
@@ -114,7 +114,7 @@ TEST_F(SaveConflict, AfterItsOwnSaveTheNextSaveAsksNothingMore) {
     OpenAndEdit();
     Offer();
     EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{question, BackupText()}));
-    list.SetCurSel(1);
+    list.Select(1);
     ASSERT_TRUE(dictionary.CommitLineEdit("dog w"));
     desktop.ClearBoxes();
     Offer();
@@ -123,9 +123,9 @@ TEST_F(SaveConflict, AfterItsOwnSaveTheNextSaveAsksNothingMore) {
 }
 
 TEST_F(SaveConflict, MovedOrDeletedDictionaryIsSaidAndSavedUnderItsNameOnYes) {
-    for (const int answer : {IDYES, IDNO}) {
+    for (const Answer answer : {Answer::yes, Answer::no}) {
         for (const bool moved : {true, false}) {
-            SCOPED_TRACE(std::string(moved ? "moved" : "deleted") + (answer == IDYES ? " yes" : " no"));
+            SCOPED_TRACE(std::string(moved ? "moved" : "deleted") + (answer == Answer::yes ? " yes" : " no"));
             std::filesystem::remove(dir.File("elsewhere.txt"));
             OpenAndEdit();
             if (moved)
@@ -136,8 +136,8 @@ TEST_F(SaveConflict, MovedOrDeletedDictionaryIsSaidAndSavedUnderItsNameOnYes) {
             Offer();
             ASSERT_FALSE(desktop.boxes.empty());
             EXPECT_EQ(desktop.boxes[0].text, MovedText());
-            EXPECT_EQ(desktop.boxes[0].buttons, MbButtons::yesNo);
-            if (answer == IDYES) {
+            EXPECT_EQ(desktop.boxes[0].buttons, MessageButtons::yesNo);
+            if (answer == Answer::yes) {
                 EXPECT_EQ(desktop.Texts(),
                           (std::vector<std::string>{MovedText(), SJ("辞書ファイルが見つからないので\n\n"
                                                                     "バックアップを作らずに保存します")}));
@@ -171,7 +171,7 @@ TEST_F(SaveConflict, StagedCopiesLeftByKilledSavesAreRemovedButNoneInUse) {
         WriteBytes(dir.File(name), "not ours");
     Fifo fifo(dir.File("dict.txt.tmp-Fifo01"), "");
     ASSERT_TRUE(fifo.Ok());
-    list.SetCurSel(0);
+    list.Select(0);
     ASSERT_TRUE(dictionary.CommitLineEdit("apple z"));
     desktop.ClearBoxes();
     Offer();
@@ -193,7 +193,7 @@ TEST_F(SaveConflict, FifoInPlaceOfTheDictionaryIsReportedByName) {
     EXPECT_EQ(desktop.Texts(),
               std::vector<std::string>{dir.File("pipe.txt") +
                                        SJ(" は通常のファイルではないので使えませんでした。")});
-    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
     EXPECT_TRUE(list.Items().empty());
     EXPECT_TRUE(fifo.StillThere());
     EXPECT_EQ(fifo.Unread(), "apple x\r\n");

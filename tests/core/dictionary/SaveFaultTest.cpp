@@ -52,7 +52,7 @@ private:
     bool m_mounted = false;
 };
 
-// Makes every CFile write fail as on a full disk, for the test's lifetime.
+// Makes every File write fail as on a full disk, for the test's lifetime.
 struct FailingWrites {
     FailingWrites() {
         SetWriteFaultHook([](const std::string &) { return true; });
@@ -64,11 +64,11 @@ class SaveFault : public DictionaryTest {
 protected:
     void Mark(int index) {
         Select(index);
-        Command(ID_TOGGLE_ASTERISK);
+        RunCommand(Command::toggleAsterisk);
     }
     void Save() {
         desktop.ClearBoxes();
-        Command(ID_SHOW_CURRENT_DICTIONARY);
+        RunCommand(Command::showCurrentDictionary);
     }
     std::vector<std::string> Names(const std::filesystem::path &folder) {
         std::vector<std::string> names;
@@ -83,7 +83,7 @@ protected:
         ASSERT_EQ(desktop.boxes.size(), 2u);
         EXPECT_EQ(desktop.boxes[0].text, question);
         EXPECT_EQ(desktop.boxes[1].text, report);
-        EXPECT_EQ(desktop.boxes[1].icon, MbIcon::stop);
+        EXPECT_EQ(desktop.boxes[1].icon, MessageIcon::stop);
         EXPECT_EQ(Items(), (std::vector<std::string>{"* apple x", "dog y"}));
         EXPECT_TRUE(Dict().IsModified());
     }
@@ -157,8 +157,8 @@ TEST_F(SaveFault, BackupThatCannotBeMadeIsSaidAndTheCloseStillSaves) {
     ASSERT_EQ(desktop.boxes.size(), 2u);
     EXPECT_EQ(desktop.boxes[0].text, question);
     EXPECT_EQ(desktop.boxes[1].text, "rename error");
-    EXPECT_EQ(desktop.boxes[1].buttons, MbButtons::ok);
-    EXPECT_EQ(desktop.boxes[1].icon, MbIcon::exclamation);
+    EXPECT_EQ(desktop.boxes[1].buttons, MessageButtons::ok);
+    EXPECT_EQ(desktop.boxes[1].icon, MessageIcon::exclamation);
     EXPECT_EQ(ReadBytes(path), "* apple x\r\ndog y\r\n");
     EXPECT_FALSE(Dict().IsModified());
     EXPECT_EQ(Names(dir.Path() / "dict.tx0"), std::vector<std::string>{"inside"});
@@ -175,11 +175,11 @@ protected:
     // A first save, which made the backup of the original, then a second change waiting.
     void SaveOnceThenChangeAgain(const std::string &original) {
         Open({"apple x", "dog y"});
-        list.SetCurSel(0);
+        list.Select(0);
         ASSERT_TRUE(dictionary.ToggleAsterisk());
         Run([&] { dictionary.OfferDictionarySave(); });
         ASSERT_EQ(ReadBytes(dir.File("dict.tx0")), original);
-        list.SetCurSel(1);
+        list.Select(1);
         ASSERT_TRUE(dictionary.ToggleAsterisk());
     }
 };
@@ -227,7 +227,7 @@ TEST_F(SaveFaultOfDictionary, SomethingOtherThanAFileInTheDictionarysPlaceIsRepo
         ASSERT_EQ(desktop.boxes.size(), 2u);
         EXPECT_EQ(desktop.boxes[0].text, question);
         EXPECT_EQ(desktop.boxes[1].text, path + SJ(reinterpret_cast<const char *>(c.report)));
-        EXPECT_EQ(desktop.boxes[1].icon, MbIcon::stop);
+        EXPECT_EQ(desktop.boxes[1].icon, MessageIcon::stop);
         // Checked first: reading a FIFO would wait for a writer.
         ASSERT_TRUE(std::filesystem::is_regular_file(dir.Path() / "dict.tx0"));
         EXPECT_EQ(ReadBytes(dir.File("dict.tx0")), original);

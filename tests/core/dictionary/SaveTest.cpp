@@ -13,12 +13,12 @@ protected:
     // Toggles the asterisk of one line: a change in the list only.
     void Mark(int index) {
         Select(index);
-        Command(ID_TOGGLE_ASTERISK);
+        RunCommand(Command::toggleAsterisk);
     }
     // Ctrl+D: offers the save, then reloads the file.
     void SaveThroughShowCurrent() {
         desktop.ClearBoxes();
-        Command(ID_SHOW_CURRENT_DICTIONARY);
+        RunCommand(Command::showCurrentDictionary);
     }
     // The names in the start folder, apart from the program's own files.
     std::vector<std::string> FolderNames(const std::filesystem::path &folder) {
@@ -43,7 +43,7 @@ TEST_F(Save, CapitalExtensionGetsLowerCaseBackupAndTheSecondSaveReplacesIt) {
     SaveThroughShowCurrent();
     EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{question, SJ("従来の辞書は ") + backup +
                                                                        SJ(" の名前で保存されます")}));
-    EXPECT_EQ(desktop.boxes[0].buttons, MbButtons::yesNo);
+    EXPECT_EQ(desktop.boxes[0].buttons, MessageButtons::yesNo);
     EXPECT_EQ(ReadBytes(path), "* apple x\r\ndog y\r\ncat z\r\n");
     EXPECT_EQ(ReadBytes(backup), "apple x\r\ndog y\r\ncat z\r\n");
     EXPECT_FALSE(Dict().IsModified());
@@ -67,7 +67,7 @@ TEST_F(Save, ListBytesAreWrittenExactly) {
 TEST_F(Save, AnswerNoWritesNothingAndDoesNotAskAgain) {
     StartWith({"apple x"});
     Mark(0);
-    desktop.answers.push_back(IDNO);
+    desktop.answers.push_back(Answer::no);
     SaveThroughShowCurrent();
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{question});
     EXPECT_EQ(ReadBytes(path), "apple x\r\n");
@@ -152,13 +152,13 @@ TEST_F(SaveOffer, IsMadeOnlyForTheShownDictionaryAndSaysWhenItsFileIsGone) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Open({"apple x"});
-        list.SetCurSel(0);
+        list.Select(0);
         ASSERT_TRUE(dictionary.ToggleAsterisk());
         dictionary.SetContent(c.listContent);
         if (c.removeFile)
             std::filesystem::remove(path);
         desktop.ClearBoxes();
-        desktop.answers = {IDNO};
+        desktop.answers = {Answer::no};
         Run([&] { dictionary.OfferDictionarySave(); });
         if (c.removeFile) {
             // A dictionary gone since it was loaded is said, not dropped silently; No leaves it gone.
@@ -175,9 +175,9 @@ TEST_F(SaveOffer, IsMadeOnlyForTheShownDictionaryAndSaysWhenItsFileIsGone) {
     }
     // The shown existing dictionary is offered: the question comes.
     Open({"apple x"});
-    list.SetCurSel(0);
+    list.Select(0);
     ASSERT_TRUE(dictionary.ToggleAsterisk());
-    desktop.answers.push_back(IDNO);
+    desktop.answers.push_back(Answer::no);
     Run([&] { dictionary.OfferDictionarySave(); });
     EXPECT_EQ(desktop.Texts(),
               std::vector<std::string>{SJ("辞書ファイルが変更されています\n\n保存しますか\n\n")});

@@ -9,9 +9,9 @@ class SearchCommands : public DictionaryTest {
 protected:
     void Find(const std::string &text, bool matchCase = false) {
         desktop.searchAnswers.push_back({text, true, matchCase});
-        Command(ID_FIND);
+        RunCommand(Command::find);
     }
-    int Sel() const { return view->DictList().GetCurSel(); }
+    int Sel() const { return view->List().Selected().value_or(-1); }
     std::string NotFound(const std::string &text) { return text + SJ(" は見つかりませんでした"); }
 };
 } // namespace
@@ -37,7 +37,7 @@ TEST_F(SearchCommands, LetterCaseFoldingOfHalfAndFullWidthLetters) {
         Find(SJ(c.text), c.matchCase);
         EXPECT_EQ(Sel(), c.found[0]);
         for (std::size_t i = 1; i < c.found.size(); ++i) {
-            Command(ID_FIND_NEXT);
+            RunCommand(Command::findNext);
             EXPECT_EQ(Sel(), c.found[i]) << i;
         }
         EXPECT_TRUE(desktop.boxes.empty());
@@ -54,7 +54,7 @@ TEST_F(SearchCommands, MatchStartsOnlyOnACharacterBoundary) {
     StartWith({SJ("ソ") + "[", "a\\b", SJ("表")});
     Find("\\");
     EXPECT_EQ(Sel(), 1);
-    Command(ID_FIND_NEXT);
+    RunCommand(Command::findNext);
     EXPECT_EQ(Sel(), 1);
     Find("\\["); // in the first line only as the trail byte of "ソ" and the bracket after it
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{NotFound("\\[")});
@@ -63,14 +63,14 @@ TEST_F(SearchCommands, MatchStartsOnlyOnACharacterBoundary) {
 TEST_F(SearchCommands, NotFoundKeepsTheSelectionAndFocusesTheList) {
     StartWith({"apple", "dog"});
     Select(1);
-    view->Form().SetFocusId(IDC_DRILL_BOX);
+    view->Controls().SetFocusId(Control::drillBox);
     Find("zebra");
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{NotFound("zebra")});
     EXPECT_EQ(Sel(), 1);
-    EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_LIST);
-    for (int command : {ID_FIND_NEXT, ID_FIND_PREVIOUS}) {
+    EXPECT_EQ(view->Controls().GetFocusId(), Control::dictionaryList);
+    for (Command command : {Command::findNext, Command::findPrevious}) {
         desktop.ClearBoxes();
-        Command(command);
+        RunCommand(command);
         EXPECT_EQ(desktop.Texts(), std::vector<std::string>{NotFound("zebra")});
         EXPECT_EQ(Sel(), 1);
     }
@@ -81,16 +81,16 @@ TEST_F(SearchCommands, WhereEachCommandStartsWithoutASelection) {
     Find("x");
     EXPECT_EQ(Sel(), 0);
     struct Case {
-        int command;
+        Command command;
         int from;
         int expected;
     } cases[] = {
-        {ID_FIND_NEXT, -1, 1},    {ID_FIND_PREVIOUS, -1, 3}, {ID_FIND_NEXT, 3, 0},
-        {ID_FIND_PREVIOUS, 0, 3}, {ID_FIND_NEXT, 1, 2},      {ID_FIND_PREVIOUS, 2, 1},
+        {Command::findNext, -1, 1},    {Command::findPrevious, -1, 3}, {Command::findNext, 3, 0},
+        {Command::findPrevious, 0, 3}, {Command::findNext, 1, 2},      {Command::findPrevious, 2, 1},
     };
     for (const auto &c : cases) {
         Select(c.from);
-        Command(c.command);
+        RunCommand(c.command);
         EXPECT_EQ(Sel(), c.expected) << c.command << " from " << c.from;
     }
     Select(2);
@@ -101,7 +101,7 @@ TEST_F(SearchCommands, WhereEachCommandStartsWithoutASelection) {
 TEST_F(SearchCommands, BeforeAnySearchF3FindsTheNextLineThatIsNotEmpty) {
     StartWith({"a", "", "", "b"});
     Select(0);
-    Command(ID_FIND_NEXT);
+    RunCommand(Command::findNext);
     EXPECT_EQ(Sel(), 3);
     EXPECT_TRUE(desktop.boxes.empty());
 }
@@ -109,7 +109,7 @@ TEST_F(SearchCommands, BeforeAnySearchF3FindsTheNextLineThatIsNotEmpty) {
 TEST_F(SearchCommands, EmptyListFindsNothing) {
     StartWith({});
     Find("a");
-    Command(ID_FIND_NEXT);
+    RunCommand(Command::findNext);
     EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{NotFound("a"), NotFound("a")}));
 }
 
@@ -118,22 +118,22 @@ TEST_F(SearchCommands, DialogOffersTheLastTextWithTheCheckBoxClear) {
     Find("apple", true);
     EXPECT_EQ(Sel(), 1);
     desktop.searchAnswers.push_back({"apple", true, false}); // OK without ticking the box
-    Command(ID_FIND_MENU);
+    RunCommand(Command::findMenu);
     EXPECT_EQ(desktop.dialogOpenTexts, (std::vector<std::string>{"", "apple"}));
     EXPECT_FALSE(view->GetSearch().MatchCase());
     Select(0);
-    Command(ID_FIND_NEXT);
+    RunCommand(Command::findNext);
     EXPECT_EQ(Sel(), 1);
-    Command(ID_FIND_NEXT);
+    RunCommand(Command::findNext);
     EXPECT_EQ(Sel(), 0); // case-insensitive now
 
-    CSearchDlg dialog(desktop, view->GetSearch().Text());
-    dialog.MatchCaseBox().SetCheck(BST_CHECKED);
-    dialog.OnInitDialog();
-    EXPECT_EQ(dialog.MatchCaseBox().GetCheck(), BST_UNCHECKED);
-    EXPECT_EQ(dialog.TextField().GetWindowText(), "apple");
-    EXPECT_EQ(dialog.TextField().GetLimitText(), 100);
-    EXPECT_EQ(dialog.Controls().GetFocusId(), CSearchDlg::IDC_TEXT);
+    SearchPrompt dialog(desktop, view->GetSearch().Text());
+    dialog.MatchCaseBox().SetChecked(true);
+    dialog.OnOpen();
+    EXPECT_EQ(dialog.MatchCaseBox().IsChecked(), false);
+    EXPECT_EQ(dialog.TextInput().Text(), "apple");
+    EXPECT_EQ(dialog.TextInput().GetLimitText(), 100);
+    EXPECT_EQ(dialog.Controls().GetFocusId(), SearchPrompt::Part::text);
     EXPECT_FALSE(dialog.MatchCaseAtEnter().has_value());
 }
 
@@ -144,15 +144,15 @@ TEST_F(SearchCommands, TextOver100BytesIsRefusedAfterTheCheckBoxCounted) {
         hundredChars += SJ("あ"); // 51 characters, 102 bytes
     desktop.searchAnswers.push_back({hundredChars, true, true});
     desktop.searchAnswers.push_back({"", false}); // then Esc
-    Command(ID_FIND);
+    RunCommand(Command::find);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("100 文字以内で入力してください。")});
-    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::exclamation);
     EXPECT_TRUE(view->GetSearch().MatchCase());
     EXPECT_EQ(view->GetSearch().Text(), "");
 
     desktop.ClearBoxes();
     desktop.searchAnswers.push_back({std::string(100, 'a'), true, false});
-    Command(ID_FIND);
+    RunCommand(Command::find);
     EXPECT_EQ(view->GetSearch().Text(), std::string(100, 'a'));
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{NotFound(std::string(100, 'a'))});
 }
@@ -181,7 +181,7 @@ TEST_F(SearchCommands, ALineBreakOrControlCharacterInTheTextIsRefusedByName) {
         Select(0);
         desktop.searchAnswers.push_back({c.text, true, false});
         desktop.searchAnswers.push_back({"", false}); // then Esc
-        Command(ID_FIND);
+        RunCommand(Command::find);
         EXPECT_EQ(desktop.Texts(),
                   std::vector<std::string>{c.refused + SJ(" が含まれています\n\nその文字を除いてください")});
         EXPECT_EQ(view->GetSearch().Text(), "");
@@ -197,11 +197,11 @@ TEST_F(SearchCommands, ALineBreakOrControlCharacterInTheTextIsRefusedByName) {
 TEST_F(SearchCommands, MenuSearchKeepsAnOpenEditSoEnterWritesTheFoundLine) {
     StartWith({"apple", "dog", "cat"});
     Select(0);
-    Command(ID_EDIT_LINE);
-    view->DrillBox().SetWindowText("edited");
+    RunCommand(Command::editLine);
+    view->DrillBox().SetText("edited");
     desktop.searchAnswers.push_back({"cat"});
-    Command(ID_FIND_MENU);
+    RunCommand(Command::findMenu);
     EXPECT_TRUE(view->IsEditing());
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_EQ(Items(), (std::vector<std::string>{"apple", "dog", "edited"}));
 }

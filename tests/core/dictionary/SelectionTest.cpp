@@ -11,7 +11,7 @@ namespace {
 class Selection : public DictionaryTest {
 protected:
     std::string StoredDictionaryField() { return ReadBytes(dir.File("Pocopoco.dat")).substr(104, 100); }
-    std::string Status() { return view->Form().GetDlgItemText(IDC_STATUS_LABEL); }
+    std::string Status() { return view->Controls().TextOf(Control::statusLabel); }
 
     const std::string firstRun =
         SJ("まだ一度も辞書が登録されていません\n\nまだ自作の辞書を作成していなかったら\n\n"
@@ -24,9 +24,9 @@ protected:
 TEST_F(Selection, FirstChoiceShowsTheHintThenLoadsAndStoresTheFile) {
     WriteBytes(dir.File("words.txt"), "apple x\r\ndog y\r\n");
     Start();
-    view->DrillBox().SetWindowText("old item");
+    view->DrillBox().SetText("old item");
     desktop.fileDialogAnswers.push_back(dir.File("words.txt"));
-    Command(ID_FILE_OPEN);
+    RunCommand(Command::chooseDictionary);
 
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{firstRun});
     ASSERT_EQ(desktop.fileDialogRequests.size(), 1u);
@@ -37,8 +37,8 @@ TEST_F(Selection, FirstChoiceShowsTheHintThenLoadsAndStoresTheFile) {
     EXPECT_EQ(Dict().Path(), dir.File("words.txt"));
     EXPECT_EQ(StoredDictionaryField(), settings::PathFieldBytes(dir.File("words.txt")));
     EXPECT_EQ(Items(), (std::vector<std::string>{"apple x", "dog y"}));
-    EXPECT_EQ(view->DrillBox().GetWindowText(), "");
-    EXPECT_EQ(view->Form().GetDlgItemText(IDC_DICT_FIELD), " " + dir.File("words.txt"));
+    EXPECT_EQ(view->DrillBox().Text(), "");
+    EXPECT_EQ(view->Controls().TextOf(Control::dictionaryField), " " + dir.File("words.txt"));
     EXPECT_EQ(Dict().Content(), ListContent::dictionary);
     EXPECT_FALSE(view->IsEditing());
     EXPECT_TRUE(IsStale());
@@ -51,10 +51,10 @@ TEST_F(Selection, ChoosingEndsAnEditAndMakesTheSequenceStale) {
     TakeStep();
     OpenEdit(1);
     desktop.fileDialogAnswers.push_back(dir.File("words.txt"));
-    Command(ID_FILE_OPEN);
+    RunCommand(Command::chooseDictionary);
     EXPECT_TRUE(desktop.boxes.empty()); // a dictionary was chosen before: no hint
     EXPECT_EQ(Items(), (std::vector<std::string>{"apple x", "dog y"}));
-    EXPECT_EQ(view->DrillBox().GetWindowText(), "");
+    EXPECT_EQ(view->DrillBox().Text(), "");
     EXPECT_FALSE(view->IsEditing());
     EXPECT_TRUE(IsStale());
 }
@@ -63,8 +63,8 @@ TEST_F(Selection, CancelledDialogChangesNothing) {
     StartWith({"a b"});
     OpenEdit(0);
     const std::string stored = StoredDictionaryField();
-    Command(ID_FILE_OPEN);              // no answer queued: Cancel
-    EXPECT_TRUE(desktop.boxes.empty()); // a dictionary was chosen before: no hint
+    RunCommand(Command::chooseDictionary); // no answer queued: Cancel
+    EXPECT_TRUE(desktop.boxes.empty());    // a dictionary was chosen before: no hint
     EXPECT_EQ(Dict().Path(), path);
     EXPECT_EQ(StoredDictionaryField(), stored);
     EXPECT_EQ(Items(), std::vector<std::string>{"a b"});
@@ -92,7 +92,7 @@ TEST_F(Selection, PathsUpTo255StoredBytesAreKeptAndReadBack) {
         const std::string before = Dict().Path();
         desktop.ClearBoxes();
         desktop.fileDialogAnswers.push_back(chosen);
-        Command(ID_FILE_OPEN);
+        RunCommand(Command::chooseDictionary);
         if (length <= 255) {
             EXPECT_TRUE(desktop.boxes.empty());
             EXPECT_EQ(Dict().Path(), chosen);
@@ -120,7 +120,7 @@ TEST_F(Selection, ChoosingReadmeShowsItWithoutMakingItTheListsDictionary) {
     StartWith({"a b"});
     WriteBytes(dir.File("Readme.txt"), "manual\r\n");
     desktop.fileDialogAnswers.push_back(dir.File("Readme.txt"));
-    Command(ID_FILE_OPEN);
+    RunCommand(Command::chooseDictionary);
     EXPECT_EQ(Dict().Path(), dir.File("Readme.txt"));
     EXPECT_EQ(Items(), std::vector<std::string>{"manual"});
     EXPECT_EQ(Dict().Content(), ListContent::manual);
@@ -147,9 +147,9 @@ TEST_F(Selection, AChosenNameThatHoldsNoFileIsReportedAndNeverStored) {
         SCOPED_TRACE(c.chosen);
         desktop.ClearBoxes();
         desktop.fileDialogAnswers.push_back(c.chosen);
-        Command(ID_FILE_OPEN);
+        RunCommand(Command::chooseDictionary);
         EXPECT_EQ(desktop.Texts(), std::vector<std::string>{c.text});
-        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+        EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
         // The dictionary before stays chosen, shown and stored; the edit stays open.
         EXPECT_EQ(Dict().Path(), path);
         EXPECT_EQ(StoredDictionaryField(), stored);
@@ -170,9 +170,9 @@ TEST_F(Selection, AChosenNameThatHoldsNoFileIsReportedAndNeverStored) {
 TEST_F(Selection, ChoosingOffersToSaveFirst) {
     StartWith({"apple x"});
     Select(0);
-    Command(ID_TOGGLE_ASTERISK);
-    desktop.answers.push_back(IDNO);
-    Command(ID_FILE_OPEN);
+    RunCommand(Command::toggleAsterisk);
+    desktop.answers.push_back(Answer::no);
+    RunCommand(Command::chooseDictionary);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{question});
     EXPECT_EQ(desktop.fileDialogRequests.size(), 1u);
     EXPECT_EQ(ReadBytes(path), "apple x\r\n");
@@ -181,36 +181,36 @@ TEST_F(Selection, ChoosingOffersToSaveFirst) {
 TEST_F(Selection, ClearThenShowCurrentBringsTheFileBack) {
     StartWith({"apple x", "dog y"});
     OpenEdit(1);
-    view->Form().SetDlgItemText(IDC_LINE_LABEL, "  2");
+    view->Controls().SetText(Control::lineLabel, "  2");
     Select(0);
-    Command(ID_TOGGLE_ASTERISK);
-    desktop.answers.push_back(IDNO);
-    Command(ID_CLEAR_LIST);
+    RunCommand(Command::toggleAsterisk);
+    desktop.answers.push_back(Answer::no);
+    RunCommand(Command::clearList);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{question});
-    EXPECT_EQ(view->DictList().GetCount(), 0);
+    EXPECT_EQ(view->List().GetCount(), 0);
     EXPECT_EQ(Dict().Content(), ListContent::nothing);
     EXPECT_FALSE(view->IsEditing());
     EXPECT_EQ(Status(), "");
-    EXPECT_EQ(view->Form().GetDlgItemText(IDC_LINE_LABEL), "");
+    EXPECT_EQ(view->Controls().TextOf(Control::lineLabel), "");
 
     // No F2 edit can be open over the empty list, so none is open here.
-    view->Form().SetDlgItemText(IDC_DICT_FIELD, "");
+    view->Controls().SetText(Control::dictionaryField, "");
     desktop.ClearBoxes();
-    Command(ID_SHOW_CURRENT_DICTIONARY_KEY);
+    RunCommand(Command::showCurrentDictionaryKey);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(Items(), (std::vector<std::string>{"apple x", "dog y"}));
     EXPECT_EQ(Dict().Content(), ListContent::dictionary);
     EXPECT_EQ(Status(), shown);
-    EXPECT_EQ(view->Form().GetDlgItemText(IDC_DICT_FIELD), " " + path);
+    EXPECT_EQ(view->Controls().TextOf(Control::dictionaryField), " " + path);
 }
 
 TEST_F(Selection, ShowCurrentDoesNothingWhenTheFileIsGone) {
     StartWith({"apple x"});
     Select(0);
-    Command(ID_TOGGLE_ASTERISK);
+    RunCommand(Command::toggleAsterisk);
     OpenEdit(0);
     std::filesystem::remove(path);
-    Command(ID_SHOW_CURRENT_DICTIONARY);
+    RunCommand(Command::showCurrentDictionary);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(Items(), std::vector<std::string>{"* apple x"});
     EXPECT_TRUE(Dict().IsModified());
@@ -225,20 +225,20 @@ TEST_F(Selection, ManualIsReadFromTheCurrentDirectory) {
     WriteBytes(other / "Readme.txt", "other manual\r\n");
     WriteBytes(dir.File("Readme.txt"), "start manual\r\n");
     desktop.fileDialogAnswers.push_back((other / "d.txt").string()); // the dialog moves into "other"
-    Command(ID_FILE_OPEN);
+    RunCommand(Command::chooseDictionary);
     OpenEdit(0);
-    Command(ID_SHOW_MANUAL);
+    RunCommand(Command::showManual);
     EXPECT_EQ(Items(), std::vector<std::string>{"other manual"});
     EXPECT_EQ(Dict().Content(), ListContent::manual);
     EXPECT_FALSE(view->IsEditing());
-    EXPECT_EQ(view->Form().GetDlgItemText(IDC_LINE_LABEL), "");
+    EXPECT_EQ(view->Controls().TextOf(Control::lineLabel), "");
     EXPECT_EQ(Status(), SJ("マニュアルReadme.txt を表示しています"));
 }
 
 TEST_F(Selection, MissingManualIsReportedAndLeavesNoDictionaryInTheList) {
     StartWith({"a b"});
-    Command(ID_SHOW_MANUAL);
+    RunCommand(Command::showManual);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("Readme.txt が見つかりませんでした。")});
-    EXPECT_EQ(view->DictList().GetCount(), 0);
+    EXPECT_EQ(view->List().GetCount(), 0);
     EXPECT_EQ(Dict().Content(), ListContent::nothing);
 }

@@ -20,8 +20,8 @@ protected:
     bool Close() { return frame::OnClose(*view, {10, 10, 700, 500}, {1000, 800}); }
     void Edit(int line, const std::string &text) {
         OpenEdit(line);
-        view->DrillBox().SetWindowText(text);
-        Command(ID_ENTER);
+        view->DrillBox().SetText(text);
+        RunCommand(Command::enter);
     }
 };
 } // namespace
@@ -31,17 +31,17 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackToTheLoadedLinesAndMadeAgain) {
     StartWith(lines);
     std::vector<std::vector<std::string>> states{Items()};
     Select(2);
-    Command(ID_TOGGLE_ASTERISK); // F5
+    RunCommand(Command::toggleAsterisk); // F5
     states.push_back(Items());
     Select(3);
-    Command(ID_TOGGLE_START_MARK); // F6
+    RunCommand(Command::toggleStartMark); // F6
     states.push_back(Items());
     Edit(4, SJ("cat ねこ"));
     states.push_back(Items());
-    Command(ID_UNMARK_ALL);
+    RunCommand(Command::unmarkAll);
     states.push_back(Items());
-    desktop.inputBoxAnswers = {{"3"}, {"5"}, {"0"}};
-    Command(ID_MARK_RANGE);
+    desktop.numberPromptAnswers = {{"3"}, {"5"}, {"0"}};
+    RunCommand(Command::markRange);
     states.push_back(Items());
     ASSERT_EQ(states.back(), SJLines({"head", "~~~", "* apple りんご", "+ dog 犬", "* cat ねこ"}));
     desktop.ClearBoxes();
@@ -49,21 +49,21 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackToTheLoadedLinesAndMadeAgain) {
     for (std::size_t k = states.size() - 1; k-- > 0;) {
         SCOPED_TRACE(k);
         TakeStep();
-        EXPECT_TRUE(view->OnKeyCommand(ID_UNDO));
+        EXPECT_TRUE(view->RunKeyCommand(Command::undo));
         EXPECT_EQ(Items(), states[k]);
         EXPECT_EQ(Dict().IsModified(), k != 0);
         EXPECT_TRUE(IsStale()) << "the sequence is built again at the next step";
-        EXPECT_GE(view->DictList().GetCurSel(), 2);
+        EXPECT_GE(view->List().Selected(), 2);
     }
-    Command(ID_UNDO); // nothing left to take back
+    RunCommand(Command::undo); // nothing left to take back
     EXPECT_EQ(Items(), states.front());
     for (std::size_t k = 1; k < states.size(); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_TRUE(view->OnKeyCommand(ID_REDO));
+        EXPECT_TRUE(view->RunKeyCommand(Command::redo));
         EXPECT_EQ(Items(), states[k]);
         EXPECT_TRUE(Dict().IsModified());
     }
-    Command(ID_REDO);
+    RunCommand(Command::redo);
     EXPECT_EQ(Items(), states.back());
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(ReadBytes(path), fileBytes);
@@ -72,15 +72,15 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackToTheLoadedLinesAndMadeAgain) {
 TEST_F(Undo, ANewChangeDropsWhatWasTakenBack) {
     StartWith(lines);
     Select(2);
-    Command(ID_TOGGLE_ASTERISK);
-    Command(ID_UNDO);
+    RunCommand(Command::toggleAsterisk);
+    RunCommand(Command::undo);
     Select(4);
-    Command(ID_TOGGLE_ASTERISK);
+    RunCommand(Command::toggleAsterisk);
     const std::vector<std::string> now = Items();
-    Command(ID_REDO);
+    RunCommand(Command::redo);
     EXPECT_EQ(Items(), now);
     EXPECT_EQ(Items(), SJLines({"head", "~~~", "apple りんご", "dog 犬", "* cat 猫"}));
-    Command(ID_UNDO);
+    RunCommand(Command::undo);
     EXPECT_EQ(Items(), lines);
 }
 
@@ -89,24 +89,26 @@ TEST_F(Undo, ANewChangeDropsWhatWasTakenBack) {
 TEST_F(Undo, TheCloseAsksOnlyWhenTheLinesDifferFromTheFile) {
     struct Case {
         const char *what;
-        std::vector<int> commands; // on line 2 each
+        std::vector<Command> commands; // on line 2 each
         bool asks;
     } cases[] = {
-        {"a mark", {ID_TOGGLE_ASTERISK}, true},
-        {"a mark undone", {ID_TOGGLE_ASTERISK, ID_UNDO}, false},
-        {"a mark and its unmark", {ID_TOGGLE_ASTERISK, ID_TOGGLE_ASTERISK}, false},
-        {"a mark-all undone and made again", {ID_MARK_ALL, ID_UNDO, ID_REDO}, true},
-        {"a mark-all, unmark-all, undo twice", {ID_MARK_ALL, ID_UNMARK_ALL, ID_UNDO, ID_UNDO}, false},
+        {"a mark", {Command::toggleAsterisk}, true},
+        {"a mark undone", {Command::toggleAsterisk, Command::undo}, false},
+        {"a mark and its unmark", {Command::toggleAsterisk, Command::toggleAsterisk}, false},
+        {"a mark-all undone and made again", {Command::markAll, Command::undo, Command::redo}, true},
+        {"a mark-all, unmark-all, undo twice",
+         {Command::markAll, Command::unmarkAll, Command::undo, Command::undo},
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         StartWith(lines);
-        for (const int command : c.commands) {
+        for (const Command command : c.commands) {
             Select(2);
-            Command(command);
+            RunCommand(command);
         }
         desktop.ClearBoxes();
-        desktop.answers.push_back(IDNO);
+        desktop.answers.push_back(Answer::no);
         EXPECT_TRUE(Close());
         EXPECT_EQ(desktop.Texts(),
                   c.asks ? std::vector<std::string>{saveQuestion} : std::vector<std::string>{});
@@ -119,17 +121,17 @@ TEST_F(Undo, TheCloseAsksOnlyWhenTheLinesDifferFromTheFile) {
 TEST_F(Undo, AfterASaveUndoLeavesTheFileAsSavedAndAChangeToSave) {
     StartWith(lines);
     Select(2);
-    Command(ID_TOGGLE_ASTERISK);
+    RunCommand(Command::toggleAsterisk);
     Run([&] { view->OfferDictionarySave(); }); // Yes
     const std::string saved = ReadBytes(path);
     ASSERT_NE(saved, fileBytes);
     ASSERT_FALSE(Dict().IsModified());
 
-    Command(ID_UNDO);
+    RunCommand(Command::undo);
     EXPECT_EQ(Items(), lines);
     EXPECT_TRUE(Dict().IsModified());
     EXPECT_EQ(ReadBytes(path), saved);
-    Command(ID_REDO);
+    RunCommand(Command::redo);
     EXPECT_FALSE(Dict().IsModified());
     desktop.ClearBoxes();
     EXPECT_TRUE(Close());
@@ -141,31 +143,31 @@ TEST_F(Undo, AfterASaveUndoLeavesTheFileAsSavedAndAChangeToSave) {
 TEST_F(Undo, ALoadEndsTheHistoryAndAnotherListIsNeverUndone) {
     struct Case {
         const char *what;
-        int command;
-        int answer; // to the save offer
+        Command command;
+        Answer answer; // to the save offer
     } cases[] = {
-        {"Ctrl+D, saved", ID_SHOW_CURRENT_DICTIONARY, IDYES},
-        {"Ctrl+D, not saved", ID_SHOW_CURRENT_DICTIONARY, IDNO},
-        {"the practice file", ID_SHOW_PRACTICE_FILE, IDNO},
-        {"the Enter count", ID_SHOW_ENTER_COUNT, IDNO},
+        {"Ctrl+D, saved", Command::showCurrentDictionary, Answer::yes},
+        {"Ctrl+D, not saved", Command::showCurrentDictionary, Answer::no},
+        {"the practice file", Command::showPracticeFile, Answer::no},
+        {"the Enter count", Command::showEnterCount, Answer::no},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         StartWith(lines);
         Select(2);
-        Command(ID_TOGGLE_ASTERISK);
+        RunCommand(Command::toggleAsterisk);
         desktop.answers.push_back(c.answer);
-        Command(c.command);
+        RunCommand(c.command);
         const std::vector<std::string> shown = Items();
-        Command(ID_UNDO);
+        RunCommand(Command::undo);
         EXPECT_EQ(Items(), shown);
         EXPECT_FALSE(Dict().IsModified());
         if (Dict().Content() != ListContent::dictionary)
-            Command(ID_SHOW_CURRENT_DICTIONARY);
+            RunCommand(Command::showCurrentDictionary);
         const std::vector<std::string> loaded = Items();
         EXPECT_EQ(CrLfLines(loaded), ReadBytes(path));
         EXPECT_FALSE(Dict().History().CanUndo());
-        Command(ID_UNDO);
+        RunCommand(Command::undo);
         EXPECT_EQ(Items(), loaded);
     }
 }
@@ -174,10 +176,10 @@ TEST_F(Undo, ALoadEndsTheHistoryAndAnotherListIsNeverUndone) {
 TEST_F(Undo, AnOpenEditLeavesTheKeysToTheDrillBox) {
     StartWith(lines);
     Select(2);
-    Command(ID_TOGGLE_ASTERISK);
+    RunCommand(Command::toggleAsterisk);
     OpenEdit(3);
-    EXPECT_FALSE(view->OnKeyCommand(ID_UNDO));
-    EXPECT_FALSE(view->OnKeyCommand(ID_REDO));
+    EXPECT_FALSE(view->RunKeyCommand(Command::undo));
+    EXPECT_FALSE(view->RunKeyCommand(Command::redo));
     EXPECT_TRUE(view->IsEditing());
     EXPECT_EQ(Items()[2], SJ("* apple りんご"));
 }

@@ -32,9 +32,9 @@ protected:
     }
     // Saves after changing line `index` to `text` (answering Yes).
     std::string SaveWithLine(int index, const std::string &text) {
-        list.SetCurSel(index);
+        list.Select(index);
         EXPECT_TRUE(dictionary.CommitLineEdit(text));
-        desktop.answers = {IDYES};
+        desktop.answers = {Answer::yes};
         desktop.ClearBoxes();
         Run([&] { dictionary.SaveDictionary(); });
         return ReadBytes(path);
@@ -45,9 +45,9 @@ class Utf8Search : public DictionaryTest {
 protected:
     void Find(const std::string &text, bool matchCase = false) {
         desktop.searchAnswers.push_back({text, true, matchCase});
-        Command(ID_FIND);
+        RunCommand(Command::find);
     }
-    int Sel() const { return view->DictList().GetCurSel(); }
+    int Sel() const { return view->List().Selected().value_or(-1); }
 };
 } // namespace
 
@@ -132,14 +132,14 @@ TEST_F(Utf8Dictionary, SavingKeepsTheEncodingTheMarkAndEveryUntouchedByte) {
 
 TEST_F(Utf8Dictionary, AnEditIsCutAt199ColumnsAndMarksCountColumns) {
     Load("~~~\r\n" + Repeat("é", 197) + "\r\nmot 語\r\n");
-    list.SetCurSel(2);
+    list.Select(2);
     ASSERT_TRUE(dictionary.CommitLineEdit(Repeat("ü", 150) + Repeat("喫", 30)));
     EXPECT_EQ(list.GetText(2), Repeat("ü", 150) + Repeat("喫", 24)); // 198 columns; the next would make 200
     // "* " takes the 197-column line to 199 columns; "+ " on top of that does not fit.
-    list.SetCurSel(1);
+    list.Select(1);
     ASSERT_TRUE(dictionary.ToggleAsterisk());
     EXPECT_EQ(list.GetText(1), "* " + Repeat("é", 197));
-    list.SetCurSel(1);
+    list.Select(1);
     desktop.ClearBoxes();
     ASSERT_TRUE(dictionary.ToggleStartMark());
     EXPECT_EQ(list.GetText(1), "* " + Repeat("é", 197));
@@ -148,7 +148,7 @@ TEST_F(Utf8Dictionary, AnEditIsCutAt199ColumnsAndMarksCountColumns) {
 
 TEST_F(Utf8Dictionary, MarksTakeTheIdeographicSpaceOfUtf8) {
     Load("~~~\r\n*　été 夏\r\n　été 夏\r\n");
-    list.SetCurSel(1);
+    list.Select(1);
     ASSERT_TRUE(dictionary.ToggleStartMark());
     EXPECT_EQ(list.GetText(1), "*+ été 夏"); // the ideographic space gives way to "+ "
     ASSERT_TRUE(dictionary.MarkLines(1, 2, LineKind::wordsAndExamples, true));
@@ -161,11 +161,11 @@ TEST_F(Utf8Search, FoldsAccentedLettersAndMatchesWholeCharacters) {
     path = PrepareDictionary("~~~\r\nCAFÉ 喫茶店\r\ncafé crème\r\nÉTÉ 夏\r\nx\xC2\xA9 y\r\n", "dict.txt");
     Start();
     desktop.ClearBoxes();
-    ASSERT_EQ(view->DictList().GetTextEncoding(), TextEncoding::utf8);
-    view->DictList().SetCurSel(0);
+    ASSERT_EQ(view->List().GetTextEncoding(), TextEncoding::utf8);
+    view->List().Select(0);
     Find("café");
     EXPECT_EQ(Sel(), 1);
-    Command(ID_FIND_NEXT);
+    RunCommand(Command::findNext);
     EXPECT_EQ(Sel(), 2);
     Find("été", true); // letter case counts: "ÉTÉ" is not "été"
     // The message shows what Shift-JIS cannot hold as "?".

@@ -113,17 +113,17 @@ TEST_F(Builder, FirstKatHoldsTheRecordsOfEveryLine) {
 
 TEST_F(Builder, BuildDoesNothingUnlessTheListShowsTheDictionary) {
     StartWith({"dog 犬"});
-    Command(ID_SHOW_PRACTICE_FILE);
-    const std::vector<std::string> practiceFile = view->DictList().Items();
+    RunCommand(Command::showPracticeFile);
+    const std::vector<std::string> practiceFile = view->List().Items();
     // Examples only: a build would leave no item of this dictionary.
-    Click(IDC_KIND_EXAMPLES);
+    Click(Control::kindExamples);
     ASSERT_TRUE(view->Practice().IsStale());
-    view->DictList().SetCurSel(3);
-    Run([&] { view->OnListDblClk(); });
+    view->List().Select(3);
+    Run([&] { view->OnListDoubleClick(); });
     EXPECT_TRUE(view->Practice().IsStale());
     EXPECT_EQ(Sequence(), (Seq{{"1 dog ", 0}, {"2 犬", 0}}));
     EXPECT_EQ(view->GetDictionary().Content(), ListContent::practiceFile);
-    EXPECT_EQ(view->DictList().Items(), practiceFile);
+    EXPECT_EQ(view->List().Items(), practiceFile);
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -145,7 +145,7 @@ TEST_F(Builder, RandomOrderMovesWholePairsAndKeepsTheGenerator) {
     EXPECT_EQ(ReadBytes(JoinPath(view->Practice().WorkingFolder(), "tmp.kat")), tmp);
     // The first step builds again (the start-up build leaves the sequence stale) and goes on
     // with the same generator: 26500 % 3 = 1, 19169 % 2 = 1, 15724 % 1 = 0.
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_EQ(Sequence(),
               (Seq{{"1 two ", 1}, {"2 二", 1}, {"1 three ", 2}, {"2 三", 2}, {"1 one ", 0}, {"2 一", 0}}));
     EXPECT_EQ(Box(), "two ");
@@ -227,7 +227,7 @@ TEST_F(Builder, RecordsOf198BytesAndMoreStopThePass) {
         EXPECT_EQ(view->Practice().Item(1), SJ("2 最初"));
         // The next step does not build again after the message.
         desktop.ClearBoxes();
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
         EXPECT_EQ(desktop.Texts(), c.boxes);
         EXPECT_FALSE(view->Practice().IsStale());
         EXPECT_EQ(Box(), "first ");
@@ -252,12 +252,12 @@ TEST_F(Builder, WorkingFileFailureIsReportedAndTheSequenceStaysStale) {
     {
         const WriteFault fault(FailFirstKat);
         desktop.ClearBoxes();
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
     }
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, JoinPath(view->Practice().WorkingFolder(), "First.kat") +
                                          SJ(" の書き込み中にディスクがいっぱいになりました。"));
-    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
     EXPECT_TRUE(view->Practice().IsStale());
     EXPECT_EQ(Sequence(), shuffled);
     EXPECT_EQ(Box(), "");
@@ -265,7 +265,7 @@ TEST_F(Builder, WorkingFileFailureIsReportedAndTheSequenceStaysStale) {
     {
         const WriteFault fault(FailTmpKat);
         desktop.ClearBoxes();
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
     }
     EXPECT_EQ(desktop.LastText(), JoinPath(view->Practice().WorkingFolder(), "tmp.kat") +
                                       SJ(" の書き込み中にディスクがいっぱいになりました。"));
@@ -293,7 +293,7 @@ TEST_F(Builder, StartPositionFollowsThePlusMark) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.lines[1]);
         StartWith(c.lines, {.japaneseFirst = c.japaneseFirst});
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
         EXPECT_EQ(view->Practice().Position(), c.position);
         EXPECT_EQ(Box(), c.box);
         EXPECT_FALSE(view->Practice().IsRestartPending());

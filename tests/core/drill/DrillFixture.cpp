@@ -5,14 +5,14 @@
 
 std::string U8(const std::string &sjis) { return Cp932ToUtf8(sjis); }
 
-CPocopocoView &DrillFixture::StartWith(const std::vector<std::string> &utf8Lines, StoredOptions options) {
+DrillView &DrillFixture::StartWith(const std::vector<std::string> &utf8Lines, StoredOptions options) {
     std::vector<std::string> lines;
     for (const auto &line : utf8Lines)
         lines.push_back(SJ(line));
     return StartWithBytes(CrLfLines(lines), options);
 }
 
-CPocopocoView &DrillFixture::StartWithBytes(const std::string &bytes, StoredOptions options) {
+DrillView &DrillFixture::StartWithBytes(const std::string &bytes, StoredOptions options) {
     PrepareDictionary(bytes);
     const char stored[] = {options.kind, options.markedOnly, options.japaneseFirst, options.random};
     settings::WriteField(dir.File("Pocopoco.dat"), settings::practiceOptions,
@@ -28,11 +28,11 @@ std::vector<std::pair<std::string, int>> DrillFixture::Sequence() const {
     return out;
 }
 
-std::string DrillFixture::Box() const { return U8(view->DrillBox().GetWindowText()); }
+std::string DrillFixture::Box() const { return U8(view->DrillBox().Text()); }
 
-std::string DrillFixture::LineLabel() const { return U8(view->Form().GetDlgItemText(IDC_LINE_LABEL)); }
+std::string DrillFixture::LineLabel() const { return U8(view->Controls().TextOf(Control::lineLabel)); }
 
-void DrillFixture::Click(int buttonId) {
-    view->Form().CheckDlgButton(buttonId, BST_CHECKED);
+void DrillFixture::Click(Control buttonId) {
+    view->Controls().SetChecked(buttonId, true);
     view->OnOptionClicked();
 }

@@ -17,9 +17,9 @@ struct StoredOptions {
 // A drill view started on a dictionary given as UTF-8 lines.
 class DrillFixture : public ViewFixture {
 protected:
-    CPocopocoView &StartWith(const std::vector<std::string> &utf8Lines, StoredOptions options = {});
+    DrillView &StartWith(const std::vector<std::string> &utf8Lines, StoredOptions options = {});
     // Starts on a dictionary given as Shift-JIS bytes.
-    CPocopocoView &StartWithBytes(const std::string &bytes, StoredOptions options = {});
+    DrillView &StartWithBytes(const std::string &bytes, StoredOptions options = {});
 
     // The sequence as (item, line index) pairs, items as UTF-8.
     std::vector<std::pair<std::string, int>> Sequence() const;
@@ -27,7 +27,7 @@ protected:
     std::string Box() const;
     std::string LineLabel() const;
     // Clicks a radio button the way the user does.
-    void Click(int buttonId);
+    void Click(Control buttonId);
 };
 
 // UTF-8 of Shift-JIS bytes.

@@ -14,10 +14,11 @@ const std::vector<std::string> dictionary = {
 
 TEST_F(Options, ClickingAnyButtonMarksARestart) {
     StartWith(dictionary);
-    for (const int id : {IDC_ALL_LINES, IDC_MARKED_ONLY, IDC_FILE_ORDER, IDC_RANDOM_ORDER, IDC_KIND_BOTH,
-                         IDC_KIND_WORDS, IDC_KIND_EXAMPLES, IDC_FOREIGN_FIRST, IDC_JAPANESE_FIRST}) {
-        view->OnListSelChange(); // ends the edit of the previous round, so that Enter steps
-        Command(ID_ENTER);
+    for (const Control id :
+         {Control::allLines, Control::markedOnly, Control::fileOrder, Control::randomOrder, Control::kindBoth,
+          Control::kindWords, Control::kindExamples, Control::foreignFirst, Control::japaneseFirst}) {
+        view->OnListSelectionChanged(); // ends the edit of the previous round, so that Enter steps
+        RunCommand(Command::enter);
         ASSERT_FALSE(view->Practice().IsStale());
         ASSERT_FALSE(view->Practice().IsRestartPending());
         OpenLineEdit();
@@ -49,28 +50,28 @@ TEST_F(Options, DoubleClickStartsAtTheLine) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         StartWith(dictionary, c.options);
-        Command(ID_ENTER);
-        Command(ID_ENTER);
-        Click(IDC_FILE_ORDER);
+        RunCommand(Command::enter);
+        RunCommand(Command::enter);
+        Click(Control::fileOrder);
         desktop.ClearBoxes();
-        view->DictList().SetCurSel(c.line);
-        view->Form().SetFocusId(IDC_DICT_LIST);
+        view->List().Select(c.line);
+        view->Controls().SetFocusId(Control::dictionaryList);
         const int pending = view->Counter().PendingSteps();
-        Run([&] { view->OnListDblClk(); });
+        Run([&] { view->OnListDoubleClick(); });
         EXPECT_FALSE(view->Practice().IsStale());
         EXPECT_TRUE(view->Practice().IsRestartPending());
-        EXPECT_EQ(view->DictList().GetCurSel(), c.line);
+        EXPECT_EQ(view->List().Selected(), c.line);
         EXPECT_EQ(view->Counter().PendingSteps(), pending);
         if (c.box.empty()) {
             EXPECT_EQ(desktop.Texts(), std::vector<std::string>{notMatching});
             EXPECT_EQ(view->Practice().Position(), 0);
-            EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_LIST);
+            EXPECT_EQ(view->Controls().GetFocusId(), Control::dictionaryList);
             continue;
         }
         EXPECT_TRUE(desktop.boxes.empty());
         EXPECT_EQ(Box(), c.box);
-        EXPECT_EQ(view->Form().GetFocusId(), IDC_DICT_FIELD);
-        Command(ID_ENTER);
+        EXPECT_EQ(view->Controls().GetFocusId(), Control::dictionaryField);
+        RunCommand(Command::enter);
         EXPECT_EQ(Box(), c.nextBox);
     }
 }
@@ -79,29 +80,29 @@ TEST_F(Options, DoubleClickFindsTheQuestionInARandomOrder) {
     StartWith({"one 一", "two 二", "three 三"}, {.random = 1});
     // Still stale after start-up, so the double-click builds again; the generator goes on and
     // gives the order two, three, one.
-    view->DictList().SetCurSel(2);
-    view->OnListDblClk();
+    view->List().Select(2);
+    view->OnListDoubleClick();
     EXPECT_EQ(view->Practice().Position(), 2);
     EXPECT_EQ(Box(), "three ");
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_EQ(Box(), "三");
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_EQ(Box(), "one ");
 }
 
 TEST_F(Options, DoubleClickDoesNothingOutsideTheDictionary) {
     StartWith(dictionary);
-    view->DictList().SetCurSel(LB_ERR);
-    view->OnListDblClk();
+    view->List().ClearSelection();
+    view->OnListDoubleClick();
     EXPECT_TRUE(view->Practice().IsStale());
     EXPECT_EQ(Box(), "");
     // Six steps reach the last item.
     for (int i = 0; i < 6; ++i)
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
     ASSERT_EQ(view->Practice().Position(), 5);
-    Command(ID_SHOW_PRACTICE_FILE);
-    view->DictList().SetCurSel(3);
-    view->OnListDblClk();
+    RunCommand(Command::showPracticeFile);
+    view->List().Select(3);
+    view->OnListDoubleClick();
     EXPECT_EQ(view->Practice().Position(), 5);
     EXPECT_EQ(Box(), "彼は家に帰る。");
     EXPECT_TRUE(desktop.boxes.empty());
@@ -109,30 +110,30 @@ TEST_F(Options, DoubleClickDoesNothingOutsideTheDictionary) {
 
 TEST_F(Options, PracticeFileViewShowsTheCurrentTables) {
     StartWith({"dog 犬", "cat 猫"});
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     OpenLineEdit();
-    Click(IDC_JAPANESE_FIRST); // not rebuilt before the view
-    Command(ID_SHOW_PRACTICE_FILE);
-    EXPECT_EQ(view->DictList().Items(), (std::vector<std::string>{"", SJ("合計 4 行"), "", "1 dog ",
-                                                                  SJ("2 犬"), "1 cat ", SJ("2 猫")}));
+    Click(Control::japaneseFirst); // not rebuilt before the view
+    RunCommand(Command::showPracticeFile);
+    EXPECT_EQ(view->List().Items(), (std::vector<std::string>{"", SJ("合計 4 行"), "", "1 dog ", SJ("2 犬"),
+                                                              "1 cat ", SJ("2 猫")}));
     EXPECT_EQ(view->GetDictionary().Content(), ListContent::practiceFile);
     EXPECT_FALSE(view->IsEditing());
     EXPECT_EQ(LineLabel(), "");
-    EXPECT_EQ(U8(view->Form().GetDlgItemText(IDC_STATUS_LABEL)), "練習ファイルを表示しています");
+    EXPECT_EQ(U8(view->Controls().TextOf(Control::statusLabel)), "練習ファイルを表示しています");
 
     StartWith({"/ only a comment"});
-    Command(ID_SHOW_PRACTICE_FILE);
-    EXPECT_EQ(view->DictList().Items(), (std::vector<std::string>{"", SJ("合計 0 行"), ""}));
+    RunCommand(Command::showPracticeFile);
+    EXPECT_EQ(view->List().Items(), (std::vector<std::string>{"", SJ("合計 0 行"), ""}));
 }
 
 TEST_F(Options, SelectionChangeShowsTheLineAndEndsAnEdit) {
     StartWith(dictionary);
     OpenLineEdit(3);
-    view->DictList().SetCurSel(4);
-    view->OnListSelChange();
+    view->List().Select(4);
+    view->OnListSelectionChanged();
     EXPECT_EQ(LineLabel(), "  5行目");
     EXPECT_FALSE(view->IsEditing());
-    view->DictList().SetCurSel(LB_ERR);
-    view->OnListSelChange();
+    view->List().ClearSelection();
+    view->OnListSelectionChanged();
     EXPECT_EQ(LineLabel(), "  5行目");
 }

@@ -29,8 +29,8 @@ protected:
     }
     // Double-clicks list line `line`, as the learner does.
     void DoubleClick(int line) {
-        view->DictList().SetCurSel(line);
-        Run([&] { view->OnListDblClk(); });
+        view->List().Select(line);
+        Run([&] { view->OnListDoubleClick(); });
     }
 };
 } // namespace
@@ -77,10 +77,10 @@ TEST_F(ReadingAloud, F7SpeaksTheForeignPartOfTheItemInTheBox) {
         StartWith(c.lines, c.options);
         desktop.speech.events.clear();
         for (std::size_t i = 0; i < c.boxes.size(); ++i) {
-            Command(ID_ENTER);
+            RunCommand(Command::enter);
             ASSERT_EQ(Box(), c.boxes[i]);
             desktop.speech.events.clear();
-            Command(ID_SPEAK_FOREIGN_PART);
+            RunCommand(Command::speakForeignPart);
             EXPECT_EQ(Events(), std::vector<Event>{Spoke(c.spoken[i])});
         }
         EXPECT_TRUE(desktop.boxes.empty());
@@ -89,22 +89,22 @@ TEST_F(ReadingAloud, F7SpeaksTheForeignPartOfTheItemInTheBox) {
 
 TEST_F(ReadingAloud, F7WithoutAnItemInTheBoxSpeaksNothing) {
     StartWith({"dog 犬", "cat 猫"});
-    Command(ID_SPEAK_FOREIGN_PART); // nothing shown yet
-    Command(ID_ENTER);
+    RunCommand(Command::speakForeignPart); // nothing shown yet
+    RunCommand(Command::enter);
     OpenLineEdit(1); // the box holds a list line under correction
     desktop.speech.events.clear();
-    Command(ID_SPEAK_FOREIGN_PART);
+    RunCommand(Command::speakForeignPart);
     EXPECT_TRUE(Events().empty());
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(ReadingAloud, AStepStopsTheSpeechOfThePreviousOne) {
     StartWith({"dog 犬", "cat 猫"});
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     desktop.speech.events.clear();
-    Command(ID_SPEAK_FOREIGN_PART);
-    for (const int step : {ID_ENTER, ID_DOWN, ID_UP}) {
-        Command(step);
+    RunCommand(Command::speakForeignPart);
+    for (const Command step : {Command::enter, Command::down, Command::up}) {
+        RunCommand(step);
         EXPECT_EQ(Events().back(), stopped) << step;
     }
     EXPECT_EQ(Events(), (std::vector<Event>{Spoke("dog"), stopped, stopped, stopped}));
@@ -122,12 +122,12 @@ TEST_F(ReadingAloud, AutomaticOptionSpeaksEachForeignPartAStepShows) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         StartWith({"dog 犬", "cat 猫"}, c.options);
-        Command(ID_SPEAK_AUTOMATICALLY);
+        RunCommand(Command::speakAutomatically);
         EXPECT_TRUE(view->GetSpeaker().IsAutomatic());
         desktop.speech.events.clear();
-        Command(ID_ENTER);
-        Command(ID_ENTER);
-        Command(ID_UP);
+        RunCommand(Command::enter);
+        RunCommand(Command::enter);
+        RunCommand(Command::up);
         DoubleClick(1);
         EXPECT_EQ(Events(), c.events);
         EXPECT_TRUE(desktop.boxes.empty());
@@ -138,13 +138,13 @@ TEST_F(ReadingAloud, AutomaticOptionSpeaksEachForeignPartAStepShows) {
 
 TEST_F(ReadingAloud, WithoutTheOptionStepsSpeakNothing) {
     StartWith({"dog 犬"});
-    for (const int step : {ID_ENTER, ID_ENTER, ID_UP})
-        Command(step);
+    for (const Command step : {Command::enter, Command::enter, Command::up})
+        RunCommand(step);
     EXPECT_TRUE(desktop.speech.Spoken().empty());
     // Switched off again, it speaks no more.
-    Command(ID_SPEAK_AUTOMATICALLY);
-    Command(ID_SPEAK_AUTOMATICALLY);
-    Command(ID_ENTER);
+    RunCommand(Command::speakAutomatically);
+    RunCommand(Command::speakAutomatically);
+    RunCommand(Command::enter);
     EXPECT_TRUE(desktop.speech.Spoken().empty());
     EXPECT_FALSE(view->GetSpeaker().IsAutomatic());
 }
@@ -152,22 +152,22 @@ TEST_F(ReadingAloud, WithoutTheOptionStepsSpeakNothing) {
 TEST_F(ReadingAloud, TheChosenVoiceAndSpeedSpeakAndAreStored) {
     StartWith({"chien 犬"});
     desktop.speechAnswers.push_back(SpeechChoice{"fr", 120});
-    Command(ID_SPEECH_SETTINGS);
+    RunCommand(Command::speechSettings);
     ASSERT_EQ(desktop.speechDialogInitial.size(), 1u);
     EXPECT_EQ(desktop.speechDialogInitial[0].language, "en");
     EXPECT_EQ(desktop.speechDialogInitial[0].rate, 175);
     ASSERT_EQ(desktop.speechDialogVoices.size(), 1u);
     EXPECT_EQ(desktop.speechDialogVoices[0].size(), desktop.speech.voices.size());
 
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     desktop.speech.events.clear();
-    Command(ID_SPEAK_FOREIGN_PART);
+    RunCommand(Command::speakForeignPart);
     EXPECT_EQ(Events(), std::vector<Event>{Spoke("chien", "fr", 120)});
     EXPECT_EQ(SettingsBytes(962, 2), std::string("\x78\x00", 2));
     EXPECT_EQ(SettingsBytes(964, 32), "fr" + std::string(30, '\0'));
 
     // A cancelled dialog changes nothing.
-    Command(ID_SPEECH_SETTINGS);
+    RunCommand(Command::speechSettings);
     EXPECT_EQ(view->GetSpeaker().Choice().language, "fr");
     EXPECT_EQ(SettingsBytes(962, 34), std::string("\x78\x00", 2) + "fr" + std::string(30, '\0'));
 }
@@ -175,9 +175,9 @@ TEST_F(ReadingAloud, TheChosenVoiceAndSpeedSpeakAndAreStored) {
 TEST_F(ReadingAloud, ChoicesAreStoredInTheirBytesAndReadAtTheNextStart) {
     StartWith({"dog 犬"});
     const std::string before = ReadBytes(dir.File("Pocopoco.dat"));
-    Command(ID_SPEAK_AUTOMATICALLY);
+    RunCommand(Command::speakAutomatically);
     desktop.speechAnswers.push_back(SpeechChoice{"pt-br", 450});
-    Command(ID_SPEECH_SETTINGS);
+    RunCommand(Command::speechSettings);
     const std::string after = ReadBytes(dir.File("Pocopoco.dat"));
     ASSERT_EQ(after.size(), 1000u);
     // Only the bytes of the three fields changed.
@@ -195,7 +195,7 @@ TEST_F(ReadingAloud, ChoicesAreStoredInTheirBytesAndReadAtTheNextStart) {
     EXPECT_EQ(view->GetSpeaker().Choice().language, "pt-br");
     EXPECT_EQ(view->GetSpeaker().Choice().rate, 450);
 
-    Command(ID_SPEAK_AUTOMATICALLY);
+    RunCommand(Command::speakAutomatically);
     EXPECT_EQ(SettingsBytes(960, 1), std::string(1, '\0'));
 }
 
@@ -221,9 +221,9 @@ TEST_F(ReadingAloud, ASettingsFileWrittenBeforeReadsOffEnglishNormalSpeed) {
         EXPECT_EQ(view->GetSpeaker().IsAutomatic(), c.automatic);
         EXPECT_EQ(view->GetSpeaker().Choice().language, "en");
         EXPECT_EQ(view->GetSpeaker().Choice().rate, c.rate);
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
         desktop.speech.events.clear();
-        Command(ID_SPEAK_FOREIGN_PART);
+        RunCommand(Command::speakForeignPart);
         EXPECT_EQ(Events(), std::vector<Event>{Spoke("dog", "en", c.rate)});
         view.reset();
         std::filesystem::remove(dir.File("Pocopoco.dat"));
@@ -240,16 +240,16 @@ TEST_F(ReadingAloud, UnavailableSpeechIsExplainedOnceAndTheDrillGoesOn) {
         desktop.speech.state = c.state;
         desktop.ClearBoxes();
         StartWith({"dog 犬", "cat 猫"});
-        Command(ID_SPEAK_AUTOMATICALLY);
+        RunCommand(Command::speakAutomatically);
         const std::vector<std::string> shown = {"dog ", "犬", "cat "};
         for (const auto &box : shown) {
-            Command(ID_ENTER);
+            RunCommand(Command::enter);
             EXPECT_EQ(Box(), box);
-            Command(ID_SPEAK_FOREIGN_PART);
+            RunCommand(Command::speakForeignPart);
         }
         EXPECT_EQ(desktop.Texts(), std::vector<std::string>{c.text});
         EXPECT_EQ(desktop.boxes[0].caption, "Pocopoco");
-        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::exclamation);
+        EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::exclamation);
         EXPECT_TRUE(desktop.speech.Spoken().empty());
         EXPECT_EQ(view->Counter().PendingSteps(), 3);
         view.reset();
@@ -261,7 +261,7 @@ TEST_F(ReadingAloud, TheVoiceDialogWithoutVoiceDataSaysWhy) {
     desktop.speech.state = SpeechState::noVoiceData;
     StartWith({"dog 犬"});
     desktop.speechAnswers.push_back(SpeechChoice{"fr", 120});
-    Command(ID_SPEECH_SETTINGS);
+    RunCommand(Command::speechSettings);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{noVoiceData});
     EXPECT_TRUE(desktop.speechDialogInitial.empty());
     EXPECT_EQ(SettingsBytes(962, 34), std::string(34, '\0'));
@@ -269,7 +269,7 @@ TEST_F(ReadingAloud, TheVoiceDialogWithoutVoiceDataSaysWhy) {
     // Without a sound device the voices are still there to be chosen for later.
     desktop.ClearBoxes();
     desktop.speech.state = SpeechState::noSoundDevice;
-    Command(ID_SPEECH_SETTINGS);
+    RunCommand(Command::speechSettings);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(view->GetSpeaker().Choice().language, "fr");
 }
@@ -279,9 +279,9 @@ TEST_F(ReadingAloud, AUtf8DictionarySpeaksItsAccentsAndWideBlanks) {
     const std::vector<std::string> spoken[] = {
         {"caf\u00e9"}, {"caf\u00e9"}, {"\u00c7a va tr\u00e8s bien."}, {"\u00c7a va tr\u00e8s bien."}};
     for (const auto &expected : spoken) {
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
         desktop.speech.events.clear();
-        Command(ID_SPEAK_FOREIGN_PART);
+        RunCommand(Command::speakForeignPart);
         ASSERT_EQ(Events().size(), 1u) << Box();
         EXPECT_EQ(Events()[0].text, expected[0]);
     }

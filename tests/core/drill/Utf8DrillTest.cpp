@@ -50,11 +50,11 @@ TEST_F(Utf8Drill, TheForeignPartRunsUpToTheFirstWideCharacter) {
                                                    {"2 ばら色の人生", 7},
                                                    {"1 sans japonais", 8},
                                                    {"2 ", 8}}));
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_EQ(view->DrillBox().GetTextEncoding(), TextEncoding::utf8);
-    EXPECT_EQ(view->DrillBox().GetWindowText(), "café ");
-    Command(ID_ENTER);
-    EXPECT_EQ(view->DrillBox().GetWindowText(), "喫茶店");
+    EXPECT_EQ(view->DrillBox().Text(), "café ");
+    RunCommand(Command::enter);
+    EXPECT_EQ(view->DrillBox().Text(), "喫茶店");
 }
 
 TEST_F(Utf8Drill, TheSampleDrillsAsItDoesInShiftJis) {
@@ -117,17 +117,16 @@ TEST_F(Utf8Drill, RecordsHaveTheColumnsOfShiftJisRecords) {
 
 TEST_F(Utf8Drill, ThePracticeFileAndTheF2EditShowTheDictionarysText) {
     StartWithBytes(CrLfLines({"café 喫茶店"}));
-    Command(ID_SHOW_PRACTICE_FILE);
-    EXPECT_EQ(view->DictList().GetTextEncoding(), TextEncoding::utf8);
-    EXPECT_EQ(view->DictList().Items(),
-              (std::vector<std::string>{"", "合計 2 行", "", "1 café ", "2 喫茶店"}));
-    Command(ID_SHOW_ENTER_COUNT);
-    EXPECT_EQ(view->DictList().GetTextEncoding(), TextEncoding::shiftJis);
-    Command(ID_SHOW_CURRENT_DICTIONARY);
-    EXPECT_EQ(view->DictList().GetTextEncoding(), TextEncoding::utf8);
-    view->DictList().SetCurSel(0);
+    RunCommand(Command::showPracticeFile);
+    EXPECT_EQ(view->List().GetTextEncoding(), TextEncoding::utf8);
+    EXPECT_EQ(view->List().Items(), (std::vector<std::string>{"", "合計 2 行", "", "1 café ", "2 喫茶店"}));
+    RunCommand(Command::showEnterCount);
+    EXPECT_EQ(view->List().GetTextEncoding(), TextEncoding::shiftJis);
+    RunCommand(Command::showCurrentDictionary);
+    EXPECT_EQ(view->List().GetTextEncoding(), TextEncoding::utf8);
+    view->List().Select(0);
     desktop.ClearBoxes();
-    Command(ID_EDIT_LINE);
+    RunCommand(Command::editLine);
     EXPECT_EQ(view->DrillBox().GetTextEncoding(), TextEncoding::utf8);
-    EXPECT_EQ(view->DrillBox().GetWindowText(), "café 喫茶店");
+    EXPECT_EQ(view->DrillBox().Text(), "café 喫茶店");
 }

@@ -22,22 +22,22 @@ TEST(File, MissingFileIsReportedByNameInAStopBox) {
     const std::string path = dir.File("none.txt");
     bool after = false;
     DispatchCommand(desktop, [&] {
-        CFile f(path, CFile::Mode::read);
+        File f(path, File::Mode::read);
         after = true;
     });
     EXPECT_FALSE(after);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, path + SJ(" が見つかりませんでした。"));
-    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
     EXPECT_EQ(desktop.boxes[0].caption, "Pocopoco");
 }
 
 TEST(File, WriteModeNeitherCreatesNorTruncates) {
     TempDir dir;
-    EXPECT_THROW(CFile(dir.File("new.bin"), CFile::Mode::write), CFileException);
+    EXPECT_THROW(File(dir.File("new.bin"), File::Mode::write), FileError);
     WriteBytes(dir.File("a.bin"), "0123456789");
     {
-        CFile f(dir.File("a.bin"), CFile::Mode::write);
+        File f(dir.File("a.bin"), File::Mode::write);
         f.Seek(4);
         f.Write("xy");
     }
@@ -48,7 +48,7 @@ TEST(File, AtomicReplaceKeepsOldContentWhenWritingFails) {
     TempDir dir;
     WriteBytes(dir.File("d.txt"), "old");
     SetWriteFaultHook([](const std::string &) { return true; });
-    EXPECT_THROW(ReplaceFileAtomically(dir.File("d.txt"), "new"), CFileException);
+    EXPECT_THROW(ReplaceFileAtomically(dir.File("d.txt"), "new"), FileError);
     SetWriteFaultHook(nullptr);
     EXPECT_EQ(ReadBytes(dir.File("d.txt")), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1); // no temporary left
@@ -70,7 +70,7 @@ TEST(File, PathsAreShownInShiftJisWithAMarkForWhatItLacks) {
         EXPECT_EQ(PathForDisplay(c.path), c.shown) << c.path;
 
     // A file error names the file as it is shown.
-    const CFileException e(CFileException::fileNotFound, "/tmp/caf\u00e9.txt");
+    const FileError e(FileError::fileNotFound, "/tmp/caf\u00e9.txt");
     EXPECT_EQ(FileErrorText(e), "/tmp/caf?.txt" + SJ(" が見つかりませんでした。"));
 }
 
@@ -78,34 +78,34 @@ TEST(File, EachCauseOfTheSystemIsReportedAsWhatHappened) {
     const std::string name = "/d/w.txt";
     const struct {
         int osError;
-        CFileException::Cause cause;
+        FileError::Cause cause;
         const char8_t *text;
     } cases[] = {
-        {ENOENT, CFileException::fileNotFound, u8" が見つかりませんでした。"},
-        {ENOSPC, CFileException::diskFull, u8" の書き込み中にディスクがいっぱいになりました。"},
-        {EDQUOT, CFileException::diskFull, u8" の書き込み中にディスクの使用量が上限に達しました。"},
-        {EACCES, CFileException::accessDenied, u8" にアクセスする権限がありませんでした。"},
-        {EPERM, CFileException::accessDenied, u8" にアクセスする権限がありませんでした。"},
-        {EROFS, CFileException::accessDenied, u8" は読み取り専用の場所にあるので書き込めませんでした。"},
-        {EISDIR, CFileException::isDirectory, u8" はフォルダなのでファイルとして使えませんでした。"},
-        {ENOTDIR, CFileException::badPath, u8" のパスの全部または一部が無効です。"},
-        {EIO, CFileException::hardIO, u8" へのアクセス中にハードウェア I/O エラーが発生しました。"},
-        {EMFILE, CFileException::tooManyOpenFiles, u8"開いているファイルが多すぎるため "},
-        {EBUSY, CFileException::generic, u8" へのアクセス中に予期しないエラーが発生しました。"},
+        {ENOENT, FileError::fileNotFound, u8" が見つかりませんでした。"},
+        {ENOSPC, FileError::diskFull, u8" の書き込み中にディスクがいっぱいになりました。"},
+        {EDQUOT, FileError::diskFull, u8" の書き込み中にディスクの使用量が上限に達しました。"},
+        {EACCES, FileError::accessDenied, u8" にアクセスする権限がありませんでした。"},
+        {EPERM, FileError::accessDenied, u8" にアクセスする権限がありませんでした。"},
+        {EROFS, FileError::accessDenied, u8" は読み取り専用の場所にあるので書き込めませんでした。"},
+        {EISDIR, FileError::isDirectory, u8" はフォルダなのでファイルとして使えませんでした。"},
+        {ENOTDIR, FileError::badPath, u8" のパスの全部または一部が無効です。"},
+        {EIO, FileError::hardIO, u8" へのアクセス中にハードウェア I/O エラーが発生しました。"},
+        {EMFILE, FileError::tooManyOpenFiles, u8"開いているファイルが多すぎるため "},
+        {EBUSY, FileError::generic, u8" へのアクセス中に予期しないエラーが発生しました。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.osError);
-        const CFileException e(CFileException::CauseFromErrno(c.osError), name, c.osError);
+        const FileError e(FileError::CauseFromErrno(c.osError), name, c.osError);
         EXPECT_EQ(e.m_cause, c.cause);
         const std::string text = SJ(reinterpret_cast<const char *>(c.text));
-        EXPECT_EQ(FileErrorText(e), c.cause == CFileException::tooManyOpenFiles
+        EXPECT_EQ(FileErrorText(e), c.cause == FileError::tooManyOpenFiles
                                         ? text + name + SJ(" を開けませんでした。")
                                         : name + text);
     }
     // Without a cause from the system, the general texts.
-    EXPECT_EQ(FileErrorText(CFileException(CFileException::accessDenied, name)),
+    EXPECT_EQ(FileErrorText(FileError(FileError::accessDenied, name)),
               name + SJ(" にアクセスできませんでした。"));
-    EXPECT_EQ(FileErrorText(CFileException(CFileException::notRegularFile, name)),
+    EXPECT_EQ(FileErrorText(FileError(FileError::notRegularFile, name)),
               name + SJ(" は通常のファイルではないので使えませんでした。"));
 }
 
@@ -116,18 +116,18 @@ TEST(File, OnlyARegularFileIsRequired) {
     EXPECT_NO_THROW(RequireRegularFile(dir.File("a.txt")));
     const struct {
         std::string path;
-        CFileException::Cause cause;
-    } cases[] = {{dir.File("none.txt"), CFileException::fileNotFound},
-                 {"", CFileException::fileNotFound},
-                 {dir.File("folder.txt"), CFileException::isDirectory},
-                 {"/dev/null", CFileException::notRegularFile},
-                 {dir.File("a.txt/b.txt"), CFileException::badPath}};
+        FileError::Cause cause;
+    } cases[] = {{dir.File("none.txt"), FileError::fileNotFound},
+                 {"", FileError::fileNotFound},
+                 {dir.File("folder.txt"), FileError::isDirectory},
+                 {"/dev/null", FileError::notRegularFile},
+                 {dir.File("a.txt/b.txt"), FileError::badPath}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         try {
             RequireRegularFile(c.path);
             ADD_FAILURE() << "accepted";
-        } catch (const CFileException &e) {
+        } catch (const FileError &e) {
             EXPECT_EQ(e.m_cause, c.cause);
             EXPECT_EQ(e.m_fileName, c.path);
         }
@@ -147,26 +147,26 @@ TEST(File, OnlyRegularFilesAreOpened) {
     const std::string folder = SJ(" はフォルダなのでファイルとして使えませんでした。");
     const struct {
         std::string path;
-        CFileException::Cause cause;
+        FileError::Cause cause;
         std::string text;
-    } cases[] = {{fifo, CFileException::notRegularFile, fifo + notAFile},
-                 {dir.File("link.txt"), CFileException::notRegularFile, dir.File("link.txt") + notAFile},
-                 {"/dev/zero", CFileException::notRegularFile, "/dev/zero" + notAFile},
-                 {dir.File("folder.txt"), CFileException::isDirectory, dir.File("folder.txt") + folder}};
+    } cases[] = {{fifo, FileError::notRegularFile, fifo + notAFile},
+                 {dir.File("link.txt"), FileError::notRegularFile, dir.File("link.txt") + notAFile},
+                 {"/dev/zero", FileError::notRegularFile, "/dev/zero" + notAFile},
+                 {dir.File("folder.txt"), FileError::isDirectory, dir.File("folder.txt") + folder}};
     for (const auto &c : cases) {
-        for (const CFile::Mode mode : {CFile::Mode::read, CFile::Mode::write, CFile::Mode::readWrite}) {
+        for (const File::Mode mode : {File::Mode::read, File::Mode::write, File::Mode::readWrite}) {
             SCOPED_TRACE(c.path + " mode " + std::to_string(static_cast<int>(mode)));
             try {
-                CFile file(c.path, mode);
+                File file(c.path, mode);
                 ADD_FAILURE() << "opened";
-            } catch (const CFileException &e) {
+            } catch (const FileError &e) {
                 EXPECT_EQ(e.m_cause, c.cause);
                 EXPECT_EQ(e.m_fileName, c.path);
                 EXPECT_EQ(FileErrorText(e), c.text);
             }
         }
     }
-    EXPECT_THROW(ReadWholeFile(fifo), CFileException);
+    EXPECT_THROW(ReadWholeFile(fifo), FileError);
     EXPECT_TRUE(pipe.StillThere());
     EXPECT_EQ(pipe.Unread(), "abc");
 }
@@ -178,7 +178,7 @@ TEST(File, FreshFileNeverFollowsALinkAndLeavesOtherEntriesAlone) {
     std::filesystem::create_symlink(dir.File("nowhere"), dir.File("tmp.kat"));
     for (const char *name : {"First.kat", "tmp.kat", "plain.kat"}) {
         WriteBytes(dir.File("plain.kat"), "old");
-        CFile file(dir.File(name), CFile::Mode::createFresh);
+        File file(dir.File(name), File::Mode::createFresh);
         file.Write("new");
         file.Close();
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.File(name))))
@@ -192,8 +192,8 @@ TEST(File, FreshFileNeverFollowsALinkAndLeavesOtherEntriesAlone) {
     Fifo pipe(dir.File("pipe.kat"), "");
     ASSERT_TRUE(pipe.Ok());
     std::filesystem::create_directory(dir.File("folder.kat"));
-    EXPECT_THROW(CFile(dir.File("pipe.kat"), CFile::Mode::createFresh), CFileException);
-    EXPECT_THROW(CFile(dir.File("folder.kat"), CFile::Mode::createFresh), CFileException);
+    EXPECT_THROW(File(dir.File("pipe.kat"), File::Mode::createFresh), FileError);
+    EXPECT_THROW(File(dir.File("folder.kat"), File::Mode::createFresh), FileError);
     EXPECT_TRUE(pipe.StillThere());
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.kat")));
 }
@@ -206,7 +206,7 @@ TEST(File, IdentityTellsAnotherFileOrAChangedOne) {
     const std::optional<FileIdentity> first = IdentityOf(path);
     ASSERT_TRUE(first);
     {
-        CFile file(path, CFile::Mode::read);
+        File file(path, File::Mode::read);
         EXPECT_EQ(file.GetIdentity(), *first);
     }
     EXPECT_EQ(IdentityOf(path), first);

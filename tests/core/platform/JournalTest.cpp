@@ -91,7 +91,7 @@ TEST_F(Journal, TheRewriteKeepsTheOldContentSafeUntilTheNewIsOnTheDisk) {
         seen.push_back(std::to_string(static_cast<int>(step)) + ":" + ReadBytes(watched) + ":" +
                        (journal ? journal->oldContent : std::string("<none>")));
     });
-    CFile file(path, CFile::Mode::write);
+    File file(path, File::Mode::write);
     RewriteWithJournal(file, path, kNew);
     const std::string cut = kNew + kOld.substr(kNew.size());
     const std::vector<std::string> expected = {
@@ -185,8 +185,8 @@ TEST_F(Journal, AnotherFilesJournalUnderTheSameNameIsLeftForThatFile) {
     EXPECT_EQ(ReadBytes(path), kNew);
     EXPECT_EQ(ReadBytes(JournalPathFor(path)), JournalBytes(record));
     // And no rewrite of this file may take that journal's place.
-    CFile file(path, CFile::Mode::write);
-    EXPECT_THROW(RewriteWithJournal(file, path, kOld), CFileException);
+    File file(path, File::Mode::write);
+    EXPECT_THROW(RewriteWithJournal(file, path, kOld), FileError);
     EXPECT_EQ(ReadBytes(path), kNew);
     EXPECT_EQ(ReadBytes(JournalPathFor(path)), JournalBytes(record));
 }
@@ -195,7 +195,7 @@ TEST_F(Journal, NoByteChangesWhenTheJournalCannotBeWritten) {
     WriteBytes(path, kOld);
     // A file where the journal folder should be.
     WriteBytes(dir.File("state"), "in the way");
-    CFile file(path, CFile::Mode::write);
-    EXPECT_THROW(RewriteWithJournal(file, path, kNew), CFileException);
+    File file(path, File::Mode::write);
+    EXPECT_THROW(RewriteWithJournal(file, path, kNew), FileError);
     EXPECT_EQ(ReadBytes(path), kOld);
 }

@@ -81,15 +81,16 @@ TEST(LineStore, ReplacedLinesDoNotPileUp) {
 // The list box keeps its lines in a store: a line replaced with another of its own lines, and
 // the selection, behave as before.
 TEST(LineStore, ListBoxReplacesALineWithAnotherOfItsLines) {
-    CForm form;
-    CListBox &list = form.Add<CListBox>(1);
+    enum class Part { list };
+    Form form;
+    LineList &list = form.Add<LineList>(Part::list);
     for (const char *line : {"one", "two", "three"})
-        list.AddString(line);
-    list.SetCurSel(2);
-    EXPECT_EQ(list.ReplaceString(0, list.GetText(2)), 0);
-    EXPECT_EQ(list.InsertString(1, list.GetText(0)), 1);
+        list.Append(line);
+    list.Select(2);
+    EXPECT_TRUE(list.Replace(0, list.GetText(2)));
+    EXPECT_TRUE(list.Insert(1, list.GetText(0)));
     EXPECT_EQ(list.Items(), (std::vector<std::string>{"three", "three", "two", "three"}));
-    EXPECT_EQ(list.GetCurSel(), 3);
+    EXPECT_EQ(list.Selected(), 3);
     EXPECT_EQ(list.GetText(4), "");
 }
 

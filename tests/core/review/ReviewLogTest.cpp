@@ -78,7 +78,7 @@ TEST_F(ReviewLogTest, DamagedForeignAndOversizedFilesAreSetAside) {
     }
     // Too large to be a file of this program's: refused by its length before a byte is read.
     {
-        CFile big(Path(), CFile::Mode::createWrite);
+        File big(Path(), File::Mode::createWrite);
         big.SetLength(review::kMaxBytes + 1);
     }
     desktop.ClearBoxes();

@@ -25,11 +25,11 @@ TEST(Settings, FieldsArePatchedInPlaceAtTheirOffsets) {
         std::string bytes;
     } cases[] = {
         {dictionaryPath, PathFieldBytes("/home/a/dict.txt")},
-        {boxBackColor, ColorBytes(RGB(1, 2, 3))},
-        {boxTextColor, ColorBytes(RGB(4, 5, 6))},
+        {boxBackColor, ColorBytes(MakeRgb(1, 2, 3))},
+        {boxTextColor, ColorBytes(MakeRgb(4, 5, 6))},
         {boxFont, FontRecord{20, 700, 1, "Face"}.Encode()},
-        {listBackColor, ColorBytes(RGB(7, 8, 9))},
-        {listTextColor, ColorBytes(RGB(10, 11, 12))},
+        {listBackColor, ColorBytes(MakeRgb(7, 8, 9))},
+        {listTextColor, ColorBytes(MakeRgb(10, 11, 12))},
         {listFont, FontRecord{12, 400, 0, std::string(31, 'F')}.Encode()},
         {placement, Placement{-10, 20, 5000, 6000}.Encode()},
         {countFilePath, PathFieldBytes(std::string(100, 'c'))},
@@ -47,7 +47,7 @@ TEST(Settings, FieldsArePatchedInPlaceAtTheirOffsets) {
     EXPECT_EQ(ReadPathField(b, dictionaryPath), "/home/a/dict.txt");
     EXPECT_EQ(ReadPathField(b, countFilePath),
               std::string(100, 'c')); // no NUL: the next field is not part of it
-    EXPECT_EQ(ReadColor(b, boxBackColor), RGB(1, 2, 3));
+    EXPECT_EQ(ReadColor(b, boxBackColor), MakeRgb(1, 2, 3));
     EXPECT_EQ(expected.substr(204, 4), std::string("\x01\x02\x03\x00", 4));
     const FontRecord box = FontRecord::Decode(b, boxFont);
     EXPECT_EQ(box.height, 20);
@@ -117,9 +117,9 @@ TEST(Settings, PlacementValidityAndRoundTrip) {
         EXPECT_EQ(c.p.IsValid(), c.valid)
             << c.p.left << "," << c.p.top << "," << c.p.width << "," << c.p.height;
 
-    const CSize screen{1366, 738};
-    const CRect window{123, 45, 123 + 801, 45 + 555};
-    const CRect back = Placement::FromWindow(window, screen).ToWindow(screen);
+    const Size screen{1366, 738};
+    const Rect window{123, 45, 123 + 801, 45 + 555};
+    const Rect back = Placement::FromWindow(window, screen).ToWindow(screen);
     EXPECT_LE(std::abs(back.left - window.left), 1);
     EXPECT_LE(std::abs(back.top - window.top), 1);
     EXPECT_LE(std::abs(back.Width() - window.Width()), 1);

@@ -47,20 +47,19 @@ TEST_F(FileNames, StartFolderDictionaryStepsAndSaveUnderAnyName) {
     const std::string dictPath = folder + "/\u00fcber \u65e5\u672c\u8a9e.txt";
     WriteBytes(dictPath, CrLfLines({"apple " + SJ("りんご"), "dog " + SJ("犬")}));
     desktop.fileDialogAnswers.push_back(dictPath);
-    Command(ID_FILE_OPEN);
+    RunCommand(Command::chooseDictionary);
     // Only the hint of a first choice; no file is reported missing.
     EXPECT_EQ(desktop.boxes.size(), 1u);
     desktop.ClearBoxes();
     EXPECT_EQ(view->GetDictionary().Path(), dictPath);
-    EXPECT_EQ(view->DictList().Items(),
-              (std::vector<std::string>{"apple " + SJ("りんご"), "dog " + SJ("犬")}));
+    EXPECT_EQ(view->List().Items(), (std::vector<std::string>{"apple " + SJ("りんご"), "dog " + SJ("犬")}));
     EXPECT_EQ(Field(settings::dictionaryPath).substr(0, 3 + dictPath.size()), marker + dictPath);
     // The field shows the name as it is: its text is UTF-8.
-    EXPECT_EQ(view->Form().GetDlgItemText(IDC_DICT_FIELD), " " + dictPath);
-    EXPECT_EQ(view->Form().GetDlgItem(IDC_DICT_FIELD)->GetTextEncoding(), TextEncoding::utf8);
+    EXPECT_EQ(view->Controls().TextOf(Control::dictionaryField), " " + dictPath);
+    EXPECT_EQ(view->Controls().Find(Control::dictionaryField)->GetTextEncoding(), TextEncoding::utf8);
 
     for (int i = 0; i < 3; ++i)
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
     Run([&] { view->OnDestroy(); });
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(ReadBytes(countPath), CountBytes(20240105, {3}));
@@ -73,10 +72,10 @@ TEST_F(FileNames, StartFolderDictionaryStepsAndSaveUnderAnyName) {
     EXPECT_EQ(view->Counter().Path(), countPath);
 
     // A save keeps the old dictionary beside it under the same kind of name.
-    view->DictList().SetCurSel(0);
-    Command(ID_TOGGLE_ASTERISK);
+    view->List().Select(0);
+    RunCommand(Command::toggleAsterisk);
     desktop.ClearBoxes();
-    Command(ID_SHOW_CURRENT_DICTIONARY);
+    RunCommand(Command::showCurrentDictionary);
     const std::string backupPath = folder + "/\u00fcber \u65e5\u672c\u8a9e.tx0";
     ASSERT_EQ(desktop.Texts().size(), 2u);
     EXPECT_EQ(desktop.Texts()[1],
@@ -89,7 +88,7 @@ TEST_F(FileNames, RelocatedCountFileUnderAnyNameIsUsedOnTheNextStart) {
     Start();
     const std::string chosen = folder + "/z\u00e4hler.cnt";
     desktop.fileDialogAnswers.push_back(chosen);
-    Command(ID_RELOCATE_COUNT_FILE);
+    RunCommand(Command::relocateCountFile);
     EXPECT_EQ(Field(settings::countFilePath), settings::PathFieldBytes(chosen));
     std::filesystem::rename(folder + "/Pocopoco.cnt", chosen);
 
@@ -104,7 +103,7 @@ TEST_F(FileNames, ChosenDictionaryLimitCountsTheStoredBytes) {
     // A first choice, so that no hint comes with the ones under test.
     WriteBytes(folder + "/first.txt", "a b\r\n");
     desktop.fileDialogAnswers.push_back(folder + "/first.txt");
-    Command(ID_FILE_OPEN);
+    RunCommand(Command::chooseDictionary);
     // The stored form is the marker and the name's own bytes: 255 of them are accepted, 256 not.
     const std::size_t fixed = 3 + folder.size() + 1 + 2 + 4; // marker, separator, "ü", ".txt"
     ASSERT_LT(fixed, 100u);
@@ -115,7 +114,7 @@ TEST_F(FileNames, ChosenDictionaryLimitCountsTheStoredBytes) {
         WriteBytes(chosen, "new line\r\n");
         desktop.ClearBoxes();
         desktop.fileDialogAnswers.push_back(chosen);
-        Command(ID_FILE_OPEN);
+        RunCommand(Command::chooseDictionary);
         if (length == 255) {
             EXPECT_TRUE(desktop.boxes.empty());
             EXPECT_EQ(view->GetDictionary().Path(), chosen);

@@ -27,7 +27,7 @@ const std::vector<std::string> kLines = {
 
 class Grading : public ViewFixture {
 protected:
-    CPocopocoView &StartOn(const std::vector<std::string> &lines, char japaneseFirst = 0) {
+    DrillView &StartOn(const std::vector<std::string> &lines, char japaneseFirst = 0) {
         path = PrepareDictionary(CrLfLines(lines));
         settings::WriteField(dir.File("Pocopoco.dat"), settings::japaneseFirst,
                              std::string(1, japaneseFirst));
@@ -36,11 +36,11 @@ protected:
     // The hidden part of a row, as the text it covers (empty when nothing is hidden).
     std::string Hidden(int row) const {
         const auto span = view->HiddenAnswer(row);
-        return span ? std::string(view->DictList().GetText(row).substr(span->begin, span->end - span->begin))
+        return span ? std::string(view->List().GetText(row).substr(span->begin, span->end - span->begin))
                     : "";
     }
-    std::string Box() const { return view->DrillBox().GetWindowText(); }
-    std::string Score() const { return view->Form().GetDlgItemText(IDC_SCORE_LABEL); }
+    std::string Box() const { return view->DrillBox().Text(); }
+    std::string Score() const { return view->Controls().TextOf(Control::scoreLabel); }
     std::optional<review::PairState> Pair(const char *utf8Key) const {
         return view->Review().Find(path, utf8Key);
     }
@@ -68,61 +68,61 @@ TEST_F(Grading, TheRedSheetCoversTheAnswerSideOfEveryPair) {
     }
     // The direction's radio button moves the sheet at once; the setting takes it off.
     Run([&] {
-        view->Form().CheckDlgButton(IDC_FOREIGN_FIRST, BST_CHECKED);
+        view->Controls().SetChecked(Control::foreignFirst, true);
         view->OnOptionClicked();
     });
     EXPECT_EQ(Hidden(3), SJ("りんご"));
-    Command(ID_HIDE_ANSWERS);
+    RunCommand(Command::hideAnswers);
     EXPECT_FALSE(view->IsHidingAnswers());
     EXPECT_EQ(Hidden(3), "");
     EXPECT_EQ(settings::ReadAll(dir.File("Pocopoco.dat"))[settings::hideAnswers.offset], 1);
     // Nothing of the practice file view is ever covered.
-    Command(ID_HIDE_ANSWERS);
-    Command(ID_SHOW_PRACTICE_FILE);
-    for (int row = 0; row < view->DictList().GetCount(); ++row)
+    RunCommand(Command::hideAnswers);
+    RunCommand(Command::showPracticeFile);
+    for (int row = 0; row < view->List().GetCount(); ++row)
         EXPECT_EQ(Hidden(row), "") << row;
 }
 
 TEST_F(Grading, TheAnswerShownIsUncoveredUntilTheNextQuestion) {
     StartOn(kLines);
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_EQ(Box(), "apple ");
     EXPECT_EQ(Hidden(3), SJ("りんご"));
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_EQ(Box(), SJ("りんご"));
     EXPECT_EQ(Hidden(3), "");
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_EQ(Hidden(3), SJ("りんご"));
     // A translation on a line of its own is uncovered on its own line.
     Run([&] {
-        view->DictList().SetCurSel(6);
-        view->OnListDblClk();
+        view->List().Select(6);
+        view->OnListDoubleClick();
     });
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_EQ(Box(), SJ("彼は眠る。"));
     EXPECT_EQ(Hidden(7), "");
     EXPECT_EQ(Hidden(5), SJ("私は走る。"));
     // Search finds hidden text and shows the line it selects whole.
-    view->DictList().SetCurSel(2);
+    view->List().Select(2);
     desktop.searchAnswers.push_back({SJ("走る")});
-    Command(ID_FIND);
-    EXPECT_EQ(view->DictList().GetCurSel(), 5);
+    RunCommand(Command::find);
+    EXPECT_EQ(view->List().Selected(), 5);
     EXPECT_EQ(Hidden(5), "");
 }
 
 TEST_F(Grading, EnterDownAndBackspaceGradeTheAnswerAndOnlyIt) {
     StartOn(kLines);
-    Command(ID_ENTER);                                // apple
+    RunCommand(Command::enter);                       // apple
     Run([&] { EXPECT_FALSE(view->OnGradeWrong()); }); // a question is no answer to grade
-    Command(ID_ENTER);                                // りんご
-    Command(ID_ENTER);                                // ○ apple, then cat
-    Command(ID_DOWN);                                 // 猫
+    RunCommand(Command::enter);                       // りんご
+    RunCommand(Command::enter);                       // ○ apple, then cat
+    RunCommand(Command::down);                        // 猫
     Wrong();                                          // × cat, then "I run."
     EXPECT_EQ(Box(), "I run. ");
-    Command(ID_UP); // back to 猫: records nothing, and Enter after it grades nothing
-    Command(ID_ENTER);
-    Command(ID_ENTER); // 私は走る。
-    Command(ID_DOWN);  // ○ by Down
+    RunCommand(Command::up); // back to 猫: records nothing, and Enter after it grades nothing
+    RunCommand(Command::enter);
+    RunCommand(Command::enter); // 私は走る。
+    RunCommand(Command::down);  // ○ by Down
     ASSERT_TRUE(Pair("apple \xE3\x82\x8A\xE3\x82\x93\xE3\x81\x94"));
     EXPECT_EQ(Pair("apple \xE3\x82\x8A\xE3\x82\x93\xE3\x81\x94")->right, 1u);
     // The key leaves out the mark, so putting it on or off keeps the history.
@@ -135,32 +135,32 @@ TEST_F(Grading, EnterDownAndBackspaceGradeTheAnswerAndOnlyIt) {
     EXPECT_EQ(Score(), SJ("今回 3問 ○2 ×1"));
     // The double-click start shows without grading; nothing but the three grades was counted.
     Run([&] {
-        view->DictList().SetCurSel(7);
-        view->OnListDblClk();
+        view->List().Select(7);
+        view->OnListDoubleClick();
     });
     EXPECT_EQ(Box(), SJ("彼は眠る。"));
     Run([&] { EXPECT_FALSE(view->OnGradeWrong()); });
     // The steps are counted as before: a × step like an Enter step.
     EXPECT_EQ(view->Counter().PendingSteps(), 8);
     // An open F2 edit keeps Backspace for the edit.
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     OpenLineEdit(3);
     Run([&] { EXPECT_FALSE(view->OnGradeWrong()); });
 }
 
 TEST_F(Grading, ARoundEndsWithItsScoreAndCtrlMDrillsTodaysMisses) {
     StartOn({SJ("apple りんご"), SJ("cat 猫"), SJ("dog 犬")});
-    Command(ID_PRACTICE_MISSES);
+    RunCommand(Command::practiceMisses);
     EXPECT_EQ(desktop.LastText(), SJ("今日まちがえた問題はありません"));
     desktop.ClearBoxes();
-    Command(ID_ENTER); // apple
-    Command(ID_ENTER); // りんご
-    Command(ID_ENTER); // ○ apple, then cat
-    Command(ID_ENTER); // 猫
-    Wrong();           // × cat, then dog
+    RunCommand(Command::enter); // apple
+    RunCommand(Command::enter); // りんご
+    RunCommand(Command::enter); // ○ apple, then cat
+    RunCommand(Command::enter); // 猫
+    Wrong();                    // × cat, then dog
     EXPECT_EQ(Score(), SJ("今回 2問 ○1 ×1"));
-    Command(ID_ENTER); // 犬
-    Wrong();           // × dog: the sequence wraps to apple
+    RunCommand(Command::enter); // 犬
+    Wrong();                    // × dog: the sequence wraps to apple
     EXPECT_EQ(Box(), "apple ");
     EXPECT_EQ(Score(), SJ("一巡しました 3問 ○1 ×2 ― まちがえた 2問は Ctrl+M で練習できます"));
     // A round's end is a batch: the grades are in the file.
@@ -169,19 +169,19 @@ TEST_F(Grading, ARoundEndsWithItsScoreAndCtrlMDrillsTodaysMisses) {
         << rev;
     EXPECT_NE(rev.find("day\t20240105\t1\t2\n"), std::string::npos) << rev;
 
-    Command(ID_PRACTICE_MISSES);
+    RunCommand(Command::practiceMisses);
     EXPECT_TRUE(view->IsPractisingMisses());
     EXPECT_EQ(view->Practice().Count(), 4);
     EXPECT_EQ(Box(), "cat ");
     EXPECT_EQ(Score(), SJ("今日まちがえた 2問を練習します"));
-    Command(ID_ENTER);
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
+    RunCommand(Command::enter);
     EXPECT_EQ(Box(), "dog ");
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(ReadBytes(dir.File("dict.txt")), CrLfLines({SJ("apple りんご"), SJ("cat 猫"), SJ("dog 犬")}));
     // An option click goes back to the whole dictionary.
     Run([&] { view->OnOptionClicked(); });
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_FALSE(view->IsPractisingMisses());
     EXPECT_EQ(view->Practice().Count(), 6);
     EXPECT_EQ(Box(), "apple ");
@@ -194,7 +194,7 @@ TEST_F(Grading, WithGradingOffNothingIsRecordedOrShown) {
     Start();
     EXPECT_FALSE(view->IsSelfGrading());
     for (int i = 0; i < 4; ++i)
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
     Run([&] { EXPECT_FALSE(view->OnGradeWrong()); });
     Run([&] { view->OnDestroy(); });
     EXPECT_EQ(Score(), "");
@@ -204,12 +204,12 @@ TEST_F(Grading, WithGradingOffNothingIsRecordedOrShown) {
 TEST_F(Grading, AnotherDictionaryStartsAtItsOwnStart) {
     StartOn({SJ("a あ"), SJ("b い"), SJ("c う")});
     for (int i = 0; i < 5; ++i)
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
     EXPECT_EQ(Box(), "c ");
     WriteBytes(dir.File("words.txt"), CrLfLines({SJ("x え"), SJ("+ y お"), SJ("z か")}));
     desktop.fileDialogAnswers.push_back(dir.File("words.txt"));
-    Command(ID_FILE_OPEN);
-    Command(ID_ENTER);
+    RunCommand(Command::chooseDictionary);
+    RunCommand(Command::enter);
     EXPECT_EQ(Box(), "+ y ");
 }
 

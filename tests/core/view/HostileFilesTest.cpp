@@ -45,10 +45,10 @@ TEST_F(HostileFiles, FifoAsTheStoredDictionaryIsReportedAndTheStartGoesOn) {
     std::filesystem::remove(path);
     Fifo fifo(path, "apple x\r\n");
     ASSERT_TRUE(fifo.Ok());
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{Refused(path)});
-    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
-    EXPECT_EQ(v.DictList().GetCount(), 0);
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
+    EXPECT_EQ(v.List().GetCount(), 0);
     EXPECT_EQ(v.Counter().Path(), dir.File("Pocopoco.cnt"));
     EXPECT_TRUE(fifo.StillThere());
     EXPECT_EQ(fifo.Unread(), "apple x\r\n");
@@ -57,10 +57,10 @@ TEST_F(HostileFiles, FifoAsTheStoredDictionaryIsReportedAndTheStartGoesOn) {
 TEST_F(HostileFiles, FifoAsTheSettingsFileIsReportedAndNeverWritten) {
     Fifo fifo(dir.File("Pocopoco.dat"), std::string(1000, '\0'));
     ASSERT_TRUE(fifo.Ok());
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     ASSERT_FALSE(desktop.boxes.empty());
     EXPECT_EQ(desktop.boxes[0].text, Refused(dir.File("Pocopoco.dat")));
-    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
     EXPECT_FALSE(v.Settings().IsUsable());
     EXPECT_FALSE(frame::ProbePlacement());
     desktop.ClearBoxes();
@@ -71,12 +71,12 @@ TEST_F(HostileFiles, FifoAsTheSettingsFileIsReportedAndNeverWritten) {
 }
 
 TEST_F(HostileFiles, FifoAsTheManualIsReportedByName) {
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     Fifo fifo(dir.File("Readme.txt"), "manual\r\n");
     ASSERT_TRUE(fifo.Ok());
-    Command(ID_SHOW_MANUAL);
+    RunCommand(Command::showManual);
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{Refused("Readme.txt")});
-    EXPECT_EQ(v.DictList().GetCount(), 0);
+    EXPECT_EQ(v.List().GetCount(), 0);
     EXPECT_EQ(fifo.Unread(), "manual\r\n");
 }
 
@@ -91,7 +91,7 @@ TEST_F(HostileFiles, WorkingFilesLiveInTheRunsOwnFolderAndNamesLeftInTheStartFol
     ASSERT_TRUE(fifo.Ok());
     PrepareDictionary(CrLfLines({"apple " + SJ("りんご"), "dog " + SJ("犬")}));
     settings::WriteField(dir.File("Pocopoco.dat"), settings::practiceOptions, std::string("\0\0\0\1", 4));
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(v.Practice().Count(), 4);
     const std::string folder = v.Practice().WorkingFolder();
@@ -109,23 +109,23 @@ TEST_F(HostileFiles, WorkingFilesLiveInTheRunsOwnFolderAndNamesLeftInTheStartFol
 
 TEST_F(HostileFiles, SecondStartInAFolderInUseSaysSoAndWritesNothing) {
     PrepareDictionary(CrLfLines({"apple " + SJ("りんご")}));
-    CPocopocoView &first = Start();
+    DrillView &first = Start();
     ASSERT_FALSE(first.IsStartRefused());
-    first.Form().CheckDlgButton(IDC_RANDOM_ORDER, BST_CHECKED);
+    first.Controls().SetChecked(Control::randomOrder, true);
     const std::map<std::string, std::string> before = Folder();
 
     ScriptedDesktop secondDesktop;
-    CPocopocoView second(secondDesktop);
+    DrillView second(secondDesktop);
     second.OnInitialUpdate();
     EXPECT_TRUE(second.IsStartRefused());
     ASSERT_EQ(secondDesktop.Texts(),
               std::vector<std::string>{SJ("フォルダ ") + dir.Path().string() +
                                        SJ(" では別の Pocopoco が動いています\n\n"
                                           "同じフォルダで動かせるのは１つだけなので終了します")});
-    EXPECT_EQ(secondDesktop.boxes[0].icon, MbIcon::exclamation);
-    EXPECT_EQ(second.DictList().GetCount(), 0);
+    EXPECT_EQ(secondDesktop.boxes[0].icon, MessageIcon::exclamation);
+    EXPECT_EQ(second.List().GetCount(), 0);
     // Its close and end write nothing either, though an option differs from the stored one.
-    second.Form().CheckDlgButton(IDC_JAPANESE_FIRST, BST_CHECKED);
+    second.Controls().SetChecked(Control::japaneseFirst, true);
     EXPECT_TRUE(frame::OnClose(second, {10, 20, 710, 520}, {1000, 800}));
     DispatchCommand(secondDesktop, [&] { second.OnDestroy(); });
     EXPECT_EQ(Folder(), before);
@@ -135,10 +135,10 @@ TEST_F(HostileFiles, SecondStartInAFolderInUseSaysSoAndWritesNothing) {
     Run([&] { first.OnDestroy(); });
     view.reset();
     ScriptedDesktop thirdDesktop;
-    CPocopocoView third(thirdDesktop);
+    DrillView third(thirdDesktop);
     third.OnInitialUpdate();
     EXPECT_FALSE(third.IsStartRefused());
-    EXPECT_EQ(third.DictList().GetCount(), 1);
+    EXPECT_EQ(third.List().GetCount(), 1);
 }
 
 TEST_F(HostileFiles, FolderOfAKilledProgramIsFreeForTheNextStart) {
@@ -152,7 +152,7 @@ TEST_F(HostileFiles, FolderOfAKilledProgramIsFreeForTheNextStart) {
         // is left in the test's folder, which goes.
         ::setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
         ScriptedDesktop otherDesktop;
-        CPocopocoView other(otherDesktop);
+        DrillView other(otherDesktop);
         other.OnInitialUpdate();
         const char started = other.IsStartRefused() ? 0 : 1;
         [[maybe_unused]] const auto n = ::write(ready[1], &started, 1);
@@ -163,7 +163,7 @@ TEST_F(HostileFiles, FolderOfAKilledProgramIsFreeForTheNextStart) {
     ASSERT_EQ(::read(ready[0], &started, 1), 1);
     EXPECT_EQ(started, 1);
     const std::map<std::string, std::string> before = Folder();
-    CPocopocoView &refused = Start();
+    DrillView &refused = Start();
     EXPECT_TRUE(refused.IsStartRefused());
     EXPECT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(Folder(), before);
@@ -173,10 +173,10 @@ TEST_F(HostileFiles, FolderOfAKilledProgramIsFreeForTheNextStart) {
     ::close(ready[1]);
     view.reset();
     desktop.ClearBoxes();
-    CPocopocoView &next = Start();
+    DrillView &next = Start();
     EXPECT_FALSE(next.IsStartRefused());
     EXPECT_TRUE(desktop.boxes.empty());
-    EXPECT_EQ(next.DictList().GetCount(), 1);
+    EXPECT_EQ(next.List().GetCount(), 1);
 }
 
 TEST_F(HostileFiles, LinkAsTheSettingsFileIsReportedAndNothingIsWrittenThrough) {
@@ -196,14 +196,14 @@ TEST_F(HostileFiles, LinkAsTheSettingsFileIsReportedAndNothingIsWrittenThrough) 
         WriteBytes(victim, std::string(1000, 'v'));
         std::filesystem::create_symlink(c.target, dir.File("Pocopoco.dat"));
         desktop.ClearBoxes();
-        CPocopocoView &v = Start();
+        DrillView &v = Start();
         ASSERT_FALSE(desktop.boxes.empty());
         EXPECT_EQ(desktop.boxes[0].text, Refused(dir.File("Pocopoco.dat")));
-        EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+        EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
         EXPECT_FALSE(v.Settings().IsUsable());
         EXPECT_EQ(v.Settings().StoredByte(settings::programVersion), 0) << "start values";
         EXPECT_FALSE(frame::ProbePlacement());
-        v.Form().CheckDlgButton(IDC_RANDOM_ORDER, BST_CHECKED);
+        v.Controls().SetChecked(Control::randomOrder, true);
         EXPECT_TRUE(frame::OnClose(v, {10, 20, 710, 520}, {1000, 800}));
         Run([&] { v.OnDestroy(); });
         view.reset();
@@ -215,13 +215,13 @@ TEST_F(HostileFiles, LinkAsTheSettingsFileIsReportedAndNothingIsWrittenThrough) 
 
 TEST_F(HostileFiles, LinkPutInPlaceOfTheSettingsFileDuringTheRunIsNeverWrittenThrough) {
     PrepareDictionary(CrLfLines({"apple " + SJ("りんご")}));
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     ASSERT_TRUE(desktop.boxes.empty());
     WriteBytes(dir.File("victim.txt"), std::string(1000, 'v'));
     std::filesystem::remove(dir.File("Pocopoco.dat"));
     std::filesystem::create_symlink(dir.File("victim.txt"), dir.File("Pocopoco.dat"));
 
-    v.Form().CheckDlgButton(IDC_RANDOM_ORDER, BST_CHECKED);
+    v.Controls().SetChecked(Control::randomOrder, true);
     EXPECT_TRUE(frame::OnClose(v, {10, 20, 710, 520}, {1000, 800}));
     Run([&] { v.OnDestroy(); });
     EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{Refused(dir.File("Pocopoco.dat")),
@@ -237,9 +237,9 @@ TEST_F(HostileFiles, CloseStoresThePlacementInTheStartFolderAfterADialogMovedThe
     const std::string otherBytes(1000, 'o');
     WriteBytes(otherSettings, otherBytes);
     WriteBytes(dir.File("other/words.txt"), CrLfLines({"dog " + SJ("犬")}));
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     desktop.fileDialogAnswers.push_back(dir.File("other/words.txt"));
-    Command(ID_FILE_OPEN);
+    RunCommand(Command::chooseDictionary);
     ASSERT_EQ(std::filesystem::current_path(), dir.Path() / "other");
     std::string expected = ReadBytes(dir.File("Pocopoco.dat"));
 

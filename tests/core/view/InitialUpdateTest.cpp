@@ -11,7 +11,7 @@ using InitialUpdate = ViewFixture;
 }
 
 TEST_F(InitialUpdate, FirstStartInAnEmptyFolder) {
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     const std::string settingsBytes = ReadBytes(dir.File("Pocopoco.dat"));
     ASSERT_EQ(settingsBytes.size(), 1000u);
     EXPECT_EQ(settingsBytes.substr(100, 4), std::string("\x7D\0\0\0", 4));
@@ -23,21 +23,22 @@ TEST_F(InitialUpdate, FirstStartInAnEmptyFolder) {
     EXPECT_TRUE(v.Practice().IsStale());
     EXPECT_TRUE(v.Practice().IsRestartPending());
     EXPECT_EQ(v.Counter().PendingSteps(), 0);
-    EXPECT_EQ(v.DictList().GetCount(), 0);
+    EXPECT_EQ(v.List().GetCount(), 0);
     EXPECT_TRUE(v.GetDictionary().Path().empty());
-    for (int id : {IDC_KIND_BOTH, IDC_ALL_LINES, IDC_FOREIGN_FIRST, IDC_FILE_ORDER})
-        EXPECT_EQ(v.Form().IsDlgButtonChecked(id), BST_CHECKED) << id;
-    for (int id : {IDC_KIND_WORDS, IDC_KIND_EXAMPLES, IDC_MARKED_ONLY, IDC_JAPANESE_FIRST, IDC_RANDOM_ORDER})
-        EXPECT_EQ(v.Form().IsDlgButtonChecked(id), BST_UNCHECKED) << id;
-    EXPECT_EQ(v.Form().GetFocusId(), IDC_DICT_FIELD);
+    for (Control id : {Control::kindBoth, Control::allLines, Control::foreignFirst, Control::fileOrder})
+        EXPECT_EQ(v.Controls().IsChecked(id), true) << id;
+    for (Control id : {Control::kindWords, Control::kindExamples, Control::markedOnly, Control::japaneseFirst,
+                       Control::randomOrder})
+        EXPECT_EQ(v.Controls().IsChecked(id), false) << id;
+    EXPECT_EQ(v.Controls().GetFocusId(), Control::dictionaryField);
     EXPECT_TRUE(desktop.boxes.empty());
     // Both controls take the desktop's window colours found at start, while the desktop runs
     // with light grey.
-    EXPECT_EQ(v.DrillBox().GetBackColor(), RGB(255, 255, 255));
-    EXPECT_EQ(v.DictList().GetTextColor(), RGB(0, 0, 0));
-    EXPECT_EQ(desktop.systemColors.window, RGB(240, 240, 240));
-    EXPECT_EQ(v.DrillBox().GetFont().lfFaceName, SJ("ＭＳ ゴシック"));
-    EXPECT_EQ(v.DrillBox().GetFont().lfHeight, -18);
+    EXPECT_EQ(v.DrillBox().GetBackColor(), MakeRgb(255, 255, 255));
+    EXPECT_EQ(v.List().GetTextColor(), MakeRgb(0, 0, 0));
+    EXPECT_EQ(desktop.systemColors.window, MakeRgb(240, 240, 240));
+    EXPECT_EQ(v.DrillBox().GetFont().faceName, SJ("ＭＳ ゴシック"));
+    EXPECT_EQ(v.DrillBox().GetFont().height, -18);
 }
 
 TEST_F(InitialUpdate, HelpLabelHoldsEightLines) {
@@ -47,9 +48,9 @@ TEST_F(InitialUpdate, HelpLabelHoldsEightLines) {
         settings::Create(fresh.File("Pocopoco.dat"));
         settings::WriteField(fresh.File("Pocopoco.dat"), settings::selfGrading,
                              std::string(1, grading ? '\0' : '\1'));
-        view = std::make_unique<CPocopocoView>(desktop);
+        view = std::make_unique<DrillView>(desktop);
         view->OnInitialUpdate();
-        const std::string text = view->HelpLabel().GetWindowText();
+        const std::string text = view->HelpLabel().Text();
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
         EXPECT_EQ(text.substr(0, text.find('\n')),
                   grading ? SJ("Enter, ↓: 通常の練習 (答えのとき ○)") : SJ("Enter, ↓: 通常の練習"));
@@ -64,32 +65,33 @@ TEST_F(InitialUpdate, StoredDictionaryAndOptionsAreRestored) {
     const std::string path = PrepareDictionary(CrLfLines({SJ("apple りんご"), SJ("  I run. 私は走る。")}));
     settings::WriteField(dir.File("Pocopoco.dat"), settings::practiceOptions,
                          std::string("\x02\x01\x01\x01", 4));
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     EXPECT_EQ(v.GetDictionary().Path(), path);
     EXPECT_EQ(v.GetDictionary().Content(), ListContent::dictionary);
-    EXPECT_EQ(v.DictList().GetText(0), SJ("apple りんご"));
-    EXPECT_EQ(v.Form().GetDlgItemText(IDC_DICT_FIELD), " " + path);
-    EXPECT_EQ(v.Form().GetDlgItemText(IDC_STATUS_LABEL), SJ("辞書ファイルを下のリストに表示しています"));
-    for (int id : {IDC_KIND_EXAMPLES, IDC_MARKED_ONLY, IDC_JAPANESE_FIRST, IDC_RANDOM_ORDER})
-        EXPECT_EQ(v.Form().IsDlgButtonChecked(id), BST_CHECKED) << id;
+    EXPECT_EQ(v.List().GetText(0), SJ("apple りんご"));
+    EXPECT_EQ(v.Controls().TextOf(Control::dictionaryField), " " + path);
+    EXPECT_EQ(v.Controls().TextOf(Control::statusLabel), SJ("辞書ファイルを下のリストに表示しています"));
+    for (Control id :
+         {Control::kindExamples, Control::markedOnly, Control::japaneseFirst, Control::randomOrder})
+        EXPECT_EQ(v.Controls().IsChecked(id), true) << id;
     EXPECT_TRUE(v.Practice().IsStale());
 }
 
 TEST_F(InitialUpdate, DeletedDictionaryGivesAnEmptyListWithoutMessage) {
     const std::string path = PrepareDictionary("a b\r\n");
     std::filesystem::remove(path);
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     EXPECT_TRUE(v.GetDictionary().Path().empty());
-    EXPECT_EQ(v.DictList().GetCount(), 0);
+    EXPECT_EQ(v.List().GetCount(), 0);
     EXPECT_TRUE(desktop.boxes.empty());
-    EXPECT_EQ(v.Form().GetDlgItemText(IDC_STATUS_LABEL), "");
+    EXPECT_EQ(v.Controls().TextOf(Control::statusLabel), "");
 }
 
 TEST_F(InitialUpdate, UnreadableSettingsFileIsReportedAndLeftAlone) {
     std::filesystem::create_directory(dir.Path() / "Pocopoco.dat"); // a folder in its place
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     ASSERT_FALSE(desktop.boxes.empty());
-    EXPECT_EQ(desktop.boxes[0].icon, MbIcon::stop);
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
     EXPECT_FALSE(v.Settings().IsUsable());
     EXPECT_EQ(v.GetDictionary().Content(), ListContent::nothing);
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "Pocopoco.dat"));
@@ -97,7 +99,7 @@ TEST_F(InitialUpdate, UnreadableSettingsFileIsReportedAndLeftAlone) {
 
 TEST_F(InitialUpdate, SettingsFileUnreadableAtStartIsNotWrittenAtClose) {
     std::filesystem::create_directory(dir.Path() / "Pocopoco.dat"); // a folder in its place
-    CPocopocoView &v = Start();
+    DrillView &v = Start();
     ASSERT_FALSE(v.Settings().IsUsable());
     // The learner puts a settings file in place while the program runs: it was never read, so
     // the close leaves every byte of it as found, the placement and the options included.
@@ -112,11 +114,11 @@ TEST_F(InitialUpdate, SettingsFileUnreadableAtStartIsNotWrittenAtClose) {
 }
 
 TEST(Frame, PlacementWhollyOffTheScreensOpensOnTheFirst) {
-    const std::vector<CRect> screens = {{0, 0, 1000, 800}, {1000, 0, 2280, 1024}};
+    const std::vector<Rect> screens = {{0, 0, 1000, 800}, {1000, 0, 2280, 1024}};
     struct Case {
         const char *name;
-        CRect stored;
-        CRect opened;
+        Rect stored;
+        Rect opened;
     } cases[] = {
         {"inside", {100, 80, 600, 480}, {100, 80, 600, 480}},
         {"partly left of the screen", {-300, 80, 200, 480}, {-300, 80, 200, 480}},
@@ -129,29 +131,29 @@ TEST(Frame, PlacementWhollyOffTheScreensOpensOnTheFirst) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(frame::PlaceOnScreen(c.stored, screens), c.opened) << c.name;
-    EXPECT_EQ(frame::PlaceOnScreen({-5000, 0, -4000, 100}, {}), (CRect{-5000, 0, -4000, 100}));
+    EXPECT_EQ(frame::PlaceOnScreen({-5000, 0, -4000, 100}, {}), (Rect{-5000, 0, -4000, 100}));
 }
 
 TEST_F(InitialUpdate, LayoutMeasuresFirstThenFollowsTheSize) {
-    CPocopocoView &v = Start();
-    const CRect boxBefore = v.DrillBox().GetRect();
+    DrillView &v = Start();
+    const Rect boxBefore = v.DrillBox().Geometry();
     EXPECT_FALSE(v.GetLayout().IsMeasured());
     v.OnSize(800, 600);
     EXPECT_TRUE(v.GetLayout().IsMeasured());
-    EXPECT_EQ(v.DrillBox().GetRect(), boxBefore); // the measuring step moves nothing
+    EXPECT_EQ(v.DrillBox().Geometry(), boxBefore); // the measuring step moves nothing
     const int H = v.GetLayout().GetMeasures().helpLabelHeight;
     v.OnSize(800, 600);
-    EXPECT_EQ(v.DrillBox().GetRect(), (CRect{5, 5, 795, 55}));
-    EXPECT_EQ(v.DictList().GetRect(), (CRect{5, 80, 795, 80 + 600 - H - 90}));
+    EXPECT_EQ(v.DrillBox().Geometry(), (Rect{5, 5, 795, 55}));
+    EXPECT_EQ(v.List().Geometry(), (Rect{5, 80, 795, 80 + 600 - H - 90}));
     v.OnSize(1000, 700);
-    EXPECT_EQ(v.DrillBox().GetRect().Width(), 990);
-    EXPECT_EQ(v.DictList().GetRect().Height(), 700 - H - 90);
-    EXPECT_EQ(v.HelpLabel().GetRect().top, 700 - H - 5);
-    const CRect field = v.Form().GetDlgItem(IDC_DICT_FIELD)->GetRect();
+    EXPECT_EQ(v.DrillBox().Geometry().Width(), 990);
+    EXPECT_EQ(v.List().Geometry().Height(), 700 - H - 90);
+    EXPECT_EQ(v.HelpLabel().Geometry().top, 700 - H - 5);
+    const Rect field = v.Controls().Find(Control::dictionaryField)->Geometry();
     EXPECT_EQ(field.left, v.GetLayout().GetMeasures().dictFieldLeft);
     EXPECT_EQ(field.right, 1000 - 5);
-    EXPECT_EQ(v.Form().GetDlgItem(IDC_DIRECTION_GROUP)->GetRect().Height(), H / 2);
-    EXPECT_EQ(v.Form().GetDlgItem(IDC_KIND_GROUP)->GetRect().Height(), H - H / 2 - 5);
+    EXPECT_EQ(v.Controls().Find(Control::directionGroup)->Geometry().Height(), H / 2);
+    EXPECT_EQ(v.Controls().Find(Control::kindGroup)->Geometry().Height(), H - H / 2 - 5);
 }
 
 // A box font whose line is taller than the default font's makes the drill box taller by the
@@ -168,26 +170,27 @@ TEST_F(InitialUpdate, DrillBoxGrowsWithTheLineOfItsFont) {
         view.reset();
         Start();
         view->OnSize(800, 600);
-        const CRect status = view->Form().GetDlgItem(IDC_STATUS_LABEL)->GetRect();
-        const CRect caption = view->Form().GetDlgItem(IDC_DICT_CAPTION)->GetRect();
+        const Rect status = view->Controls().Find(Control::statusLabel)->Geometry();
+        const Rect caption = view->Controls().Find(Control::dictionaryCaption)->Geometry();
         view->OnSize(800, 600);
         const int H = view->GetLayout().GetMeasures().helpLabelHeight;
-        LOGFONT chosen = DefaultFontDescription();
-        chosen.lfHeight = -c.pixels;
-        chosen.lfFaceName = "IPAGothic";
+        FontSpec chosen = DefaultFontDescription();
+        chosen.height = -c.pixels;
+        chosen.faceName = "IPAGothic";
         desktop.fontAnswers = {chosen};
-        Command(ID_BOX_FONT);
+        RunCommand(Command::boxFont);
         for (int run = 0; run < 2; ++run) {
-            CPocopocoView &v = *view;
+            DrillView &v = *view;
             const std::string when = std::string(c.name) + (run == 0 ? ", chosen" : ", after a new start");
-            EXPECT_EQ(v.DrillBox().GetRect(), (CRect{5, 5, 795, 55 + c.growth})) << when;
-            EXPECT_EQ(v.Form().GetDlgItem(IDC_DICT_FIELD)->GetRect().top, 55 + c.growth) << when;
-            EXPECT_EQ(v.DictList().GetRect(), (CRect{5, 80 + c.growth, 795, 600 - H - 10})) << when;
-            EXPECT_EQ(v.Form().GetDlgItem(IDC_STATUS_LABEL)->GetRect().top, status.top + c.growth) << when;
-            EXPECT_EQ(v.Form().GetDlgItem(IDC_DICT_CAPTION)->GetRect().left, caption.left) << when;
-            EXPECT_EQ(v.Form().GetDlgItem(IDC_DICT_CAPTION)->GetRect().top, caption.top + c.growth) << when;
-            EXPECT_EQ(v.HelpLabel().GetRect().top, 600 - H - 5) << when;
-            EXPECT_EQ(v.Form().GetDlgItem(IDC_KIND_GROUP)->GetRect().top, 600 - H - 5) << when;
+            EXPECT_EQ(v.DrillBox().Geometry(), (Rect{5, 5, 795, 55 + c.growth})) << when;
+            EXPECT_EQ(v.Controls().Find(Control::dictionaryField)->Geometry().top, 55 + c.growth) << when;
+            EXPECT_EQ(v.List().Geometry(), (Rect{5, 80 + c.growth, 795, 600 - H - 10})) << when;
+            EXPECT_EQ(v.Controls().Find(Control::statusLabel)->Geometry().top, status.top + c.growth) << when;
+            EXPECT_EQ(v.Controls().Find(Control::dictionaryCaption)->Geometry().left, caption.left) << when;
+            EXPECT_EQ(v.Controls().Find(Control::dictionaryCaption)->Geometry().top, caption.top + c.growth)
+                << when;
+            EXPECT_EQ(v.HelpLabel().Geometry().top, 600 - H - 5) << when;
+            EXPECT_EQ(v.Controls().Find(Control::kindGroup)->Geometry().top, 600 - H - 5) << when;
             if (run == 0) {
                 view.reset();
                 Start();
@@ -210,8 +213,8 @@ TEST(Frame, TitleIsThePrefixAndTheDate) {
 
 TEST_F(InitialUpdate, CloseStaysOpenWhenTheSaveFails) {
     const std::string dict = PrepareDictionary(CrLfLines({"apple " + SJ("りんご")}));
-    CPocopocoView &v = Start();
-    Command(ID_MARK_ALL);
+    DrillView &v = Start();
+    RunCommand(Command::markAll);
     ASSERT_TRUE(v.GetDictionary().IsModified());
     desktop.ClearBoxes();
     SetWriteFaultHook([](const std::string &) { return true; });
@@ -219,17 +222,17 @@ TEST_F(InitialUpdate, CloseStaysOpenWhenTheSaveFails) {
     SetWriteFaultHook(nullptr);
     EXPECT_FALSE(closed);
     ASSERT_FALSE(desktop.boxes.empty());
-    EXPECT_EQ(desktop.boxes.back().icon, MbIcon::stop);
+    EXPECT_EQ(desktop.boxes.back().icon, MessageIcon::stop);
     EXPECT_EQ(ReadBytes(dict), CrLfLines({"apple " + SJ("りんご")}));
     EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")).substr(292, 16), std::string(16, '\0')); // no placement yet
     // Still changed (the failed save kept the change to save), and answered No, the close goes
     // on and stores the placement.
     ASSERT_TRUE(v.GetDictionary().IsModified());
     desktop.ClearBoxes();
-    desktop.answers = {IDNO};
+    desktop.answers = {Answer::no};
     EXPECT_TRUE(frame::OnClose(v, {10, 10, 710, 510}, {1000, 800}));
     ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].buttons, MbButtons::yesNo);
+    EXPECT_EQ(desktop.boxes[0].buttons, MessageButtons::yesNo);
     EXPECT_EQ(ReadBytes(dict), CrLfLines({"apple " + SJ("りんご")}));
     EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")).substr(292, 4), settings::Int32Bytes(100));
 }

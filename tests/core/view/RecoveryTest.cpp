@@ -27,12 +27,12 @@ protected:
     void StartAndMark(const std::string &bytes) {
         dictPath = PrepareDictionary(bytes);
         Start();
-        Command(ID_ENTER);
-        Command(ID_ENTER);
-        view->DictList().SetCurSel(0);
-        Command(ID_TOGGLE_ASTERISK);
+        RunCommand(Command::enter);
+        RunCommand(Command::enter);
+        view->List().Select(0);
+        RunCommand(Command::toggleAsterisk);
         ASSERT_TRUE(view->GetDictionary().IsModified());
-        view->Form().CheckDlgButton(IDC_RANDOM_ORDER, BST_CHECKED);
+        view->Controls().SetChecked(Control::randomOrder, true);
     }
     std::string Question() const {
         return SJ("前回保存されなかった変更があります。\n\n辞書ファイル ") + dictPath +
@@ -93,12 +93,12 @@ TEST_F(Recovery, EndWithoutQuestionsWritesTheDayAndKeepsTheChangesInTheCopy) {
         Restart();
         ASSERT_EQ(desktop.boxes.size(), 1u);
         EXPECT_EQ(desktop.boxes[0].text, Question());
-        EXPECT_EQ(desktop.boxes[0].buttons, MbButtons::yesNo);
+        EXPECT_EQ(desktop.boxes[0].buttons, MessageButtons::yesNo);
         EXPECT_FALSE(std::filesystem::exists(CopyPath()));
         EXPECT_TRUE(view->GetDictionary().IsModified());
         EXPECT_EQ(view->GetDictionary().Content(), ListContent::dictionary);
         EXPECT_EQ(view->GetDictionary().Path(), dictPath);
-        EXPECT_EQ(view->DictList().Items(), c.lines);
+        EXPECT_EQ(view->List().Items(), c.lines);
         EXPECT_EQ(view->Practice().Count(), 4);
         EXPECT_EQ(ReadBytes(dictPath), c.file);
         desktop.ClearBoxes();
@@ -115,14 +115,13 @@ TEST_F(Recovery, NoKeepsTheCopyAsideAndTheDictionaryAsItIs) {
     StartAndMark(file);
     view->EndWithoutQuestions();
     const std::string copy = ReadBytes(CopyPath());
-    desktop.answers.push_back(IDNO);
+    desktop.answers.push_back(Answer::no);
     Restart();
     EXPECT_EQ(desktop.Texts(),
               (std::vector<std::string>{Question(),
                                         SJ("復元しなかった変更は ") + CopyPath() + SJ(".old に残しました")}));
     EXPECT_FALSE(view->GetDictionary().IsModified());
-    EXPECT_EQ(view->DictList().Items(),
-              (std::vector<std::string>{"apple " + SJ("りんご"), "dog " + SJ("犬")}));
+    EXPECT_EQ(view->List().Items(), (std::vector<std::string>{"apple " + SJ("りんご"), "dog " + SJ("犬")}));
     EXPECT_FALSE(std::filesystem::exists(CopyPath()));
     EXPECT_EQ(ReadBytes(CopyPath() + ".old"), copy);
     EXPECT_EQ(ReadBytes(dictPath), file);
@@ -146,17 +145,17 @@ TEST_F(Recovery, NothingToKeepNoCopyAndACopyMadeBeforeASaveGoes) {
     view->SaveWithoutQuestions();
     EXPECT_FALSE(view->HasEnded());
     ASSERT_TRUE(std::filesystem::exists(CopyPath()));
-    Command(ID_CLEAR_LIST); // the save offer: Yes
+    RunCommand(Command::clearList); // the save offer: Yes
     EXPECT_FALSE(view->GetDictionary().IsModified());
     view->SaveWithoutQuestions();
     EXPECT_FALSE(std::filesystem::exists(CopyPath()));
 
-    Command(ID_SHOW_CURRENT_DICTIONARY);
-    view->DictList().SetCurSel(0);
-    Command(ID_TOGGLE_ASTERISK);
+    RunCommand(Command::showCurrentDictionary);
+    view->List().Select(0);
+    RunCommand(Command::toggleAsterisk);
     view->SaveWithoutQuestions();
     ASSERT_TRUE(std::filesystem::exists(CopyPath()));
-    desktop.answers.push_back(IDNO);
+    desktop.answers.push_back(Answer::no);
     EXPECT_TRUE(frame::OnClose(*view, {10, 20, 710, 520}, {1000, 800}));
     Run([&] { view->OnDestroy(); });
     EXPECT_FALSE(std::filesystem::exists(CopyPath()));
@@ -181,9 +180,9 @@ TEST_F(Recovery, DamagedCopyIsSetAsideAndTold) {
 namespace {
 // A desktop on which the program is told to end while its next question is open.
 struct EndingDesktop : ScriptedDesktop {
-    int MessageBox(const std::string &text, const std::string &caption, MbButtons buttons,
-                   MbIcon icon) override {
-        if (buttons == MbButtons::yesNo && onQuestion)
+    Answer MessageBox(const std::string &text, const std::string &caption, MessageButtons buttons,
+                      MessageIcon icon) override {
+        if (buttons == MessageButtons::yesNo && onQuestion)
             std::exchange(onQuestion, nullptr)();
         return ScriptedDesktop::MessageBox(text, caption, buttons, icon);
     }
@@ -195,13 +194,13 @@ TEST_F(Recovery, EndWhileTheSaveQuestionIsOpenStillKeepsTheChanges) {
     const std::string file = CrLfLines({"apple " + SJ("りんご"), "dog " + SJ("犬")});
     dictPath = PrepareDictionary(file);
     EndingDesktop ending;
-    CPocopocoView v(ending);
+    DrillView v(ending);
     v.OnInitialUpdate();
-    v.DictList().SetCurSel(0);
+    v.List().Select(0);
     DispatchCommand(ending, [&] { v.OnToggleAsterisk(); });
     ending.onQuestion = [&] { v.EndWithoutQuestions(); };
     // The question's box, ended with the program, answers as a closed box does.
-    ending.answers.push_back(IDNO);
+    ending.answers.push_back(Answer::no);
     EXPECT_TRUE(frame::OnClose(v, {10, 20, 710, 520}, {1000, 800}));
     EXPECT_TRUE(v.HasEnded());
     EXPECT_EQ(ReadBytes(CopyPath()),

@@ -43,8 +43,8 @@ protected:
         clock.Set(date / 10000, date / 100 % 100, date % 100, hour, minute);
     }
     static int Today() { return TodayDayNumber(); }
-    std::string Box() const { return view->DrillBox().GetWindowText(); }
-    std::string Score() const { return view->Form().GetDlgItemText(IDC_SCORE_LABEL); }
+    std::string Box() const { return view->DrillBox().Text(); }
+    std::string Score() const { return view->Controls().TextOf(Control::scoreLabel); }
     // The foreign words the sequence asks, in its order ("w3" ...).
     std::vector<std::string> Asked() const {
         std::vector<std::string> words;
@@ -56,10 +56,10 @@ protected:
     }
     // Answers the question shown: Enter shows the answer, then Enter grades ○ or Backspace ×.
     void Answer(bool right) {
-        Command(ID_ENTER);
+        RunCommand(Command::enter);
         ASSERT_TRUE(view->Practice().IsAnswer(view->Practice().Position()));
         if (right)
-            Command(ID_ENTER);
+            RunCommand(Command::enter);
         else
             Run([&] { EXPECT_TRUE(view->OnGradeWrong()); });
     }
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(TodaysReview, AKnownPairReturnsAfterOneTwoFourEightSixteenAndThirtyTwoDays) {
     StartOn(Words(1));
-    Command(ID_TODAYS_REVIEW);
+    RunCommand(Command::todaysReview);
     EXPECT_EQ(Box(), "w1 ");
     EXPECT_EQ(Score(), SJ("今日の復習 0問・新しい問題 1問"));
     for (const int interval : {1, 2, 4, 8, 16, 32, 32}) {
@@ -92,7 +92,7 @@ TEST_F(TodaysReview, AKnownPairReturnsAfterOneTwoFourEightSixteenAndThirtyTwoDay
         // The day before it falls due today's review has nothing, and says when it has.
         SetDay(graded + interval - 1);
         desktop.ClearBoxes();
-        Command(ID_TODAYS_REVIEW);
+        RunCommand(Command::todaysReview);
         if (interval > 1) {
             const int next = DayNumberToDate(graded + interval);
             EXPECT_EQ(desktop.LastText(), SJ("今日の復習は終わりました（次は ") +
@@ -102,7 +102,7 @@ TEST_F(TodaysReview, AKnownPairReturnsAfterOneTwoFourEightSixteenAndThirtyTwoDay
         }
         SetDay(graded + interval);
         desktop.ClearBoxes();
-        Command(ID_TODAYS_REVIEW);
+        RunCommand(Command::todaysReview);
         ASSERT_TRUE(desktop.boxes.empty());
         EXPECT_EQ(Asked(), std::vector<std::string>{"w1"});
         EXPECT_EQ(Score(), SJ("今日の復習 1問・新しい問題 0問"));
@@ -113,7 +113,7 @@ TEST_F(TodaysReview, AKnownPairReturnsAfterOneTwoFourEightSixteenAndThirtyTwoDay
 
 TEST_F(TodaysReview, AMissComesBackAtTheEndOfTodayAndAgainTomorrow) {
     StartOn(Words(3));
-    Command(ID_TODAYS_REVIEW);
+    RunCommand(Command::todaysReview);
     EXPECT_EQ(Asked(), (std::vector<std::string>{"w1", "w2", "w3"}));
     Answer(true);
     Answer(false); // w2: once more at the end
@@ -130,12 +130,12 @@ TEST_F(TodaysReview, AMissComesBackAtTheEndOfTodayAndAgainTomorrow) {
     EXPECT_EQ(Pair(2).wrong, 2u);
     // A mark rebuilds the sequence: the review keeps its pairs and its order.
     const int position = view->Practice().Position();
-    Command(ID_TOGGLE_ASTERISK);
+    RunCommand(Command::toggleAsterisk);
     EXPECT_EQ(Asked(), (std::vector<std::string>{"w1", "w2", "w3", "w2", "w2"}));
     EXPECT_EQ(view->Practice().Position(), position);
     // Tomorrow all three are due; an option click returns to the whole dictionary.
     SetDay(Today() + 1);
-    Command(ID_TODAYS_REVIEW);
+    RunCommand(Command::todaysReview);
     EXPECT_EQ(Score(), SJ("今日の復習 3問・新しい問題 0問"));
     Run([&] { view->OnOptionClicked(); });
     EXPECT_FALSE(view->IsReviewing());
@@ -144,7 +144,7 @@ TEST_F(TodaysReview, AMissComesBackAtTheEndOfTodayAndAgainTomorrow) {
 TEST_F(TodaysReview, NewPairsADayAcrossMidnightInsideARun) {
     StartOn(Words(5));
     desktop.newPerDayAnswers.push_back(2);
-    Command(ID_NEW_PER_DAY);
+    RunCommand(Command::newPerDay);
     EXPECT_EQ(desktop.newPerDayInitial, std::vector<int>{20});
     EXPECT_EQ(view->NewPerDay(), 2);
     const auto stored = settings::ReadAll(dir.File("Pocopoco.dat"));
@@ -154,22 +154,22 @@ TEST_F(TodaysReview, NewPairsADayAcrossMidnightInsideARun) {
 
     const int first = Today();
     SetDay(first, 23, 50);
-    Command(ID_TODAYS_REVIEW);
+    RunCommand(Command::todaysReview);
     EXPECT_EQ(Asked(), (std::vector<std::string>{"w1", "w2"}));
     Answer(true);
     Answer(true);
     desktop.ClearBoxes();
-    Command(ID_TODAYS_REVIEW);
+    RunCommand(Command::todaysReview);
     EXPECT_EQ(desktop.LastText(), SJ("今日の復習は終わりました（次は 1月6日 に 2問）"));
     // New pairs drilled outside today's review count too.
-    Command(ID_ENTER);
-    Command(ID_ENTER);
-    Command(ID_ENTER);
-    Command(ID_ENTER); // w2's question: w1 graded again early, which changes nothing
+    RunCommand(Command::enter);
+    RunCommand(Command::enter);
+    RunCommand(Command::enter);
+    RunCommand(Command::enter); // w2's question: w1 graded again early, which changes nothing
     EXPECT_EQ(Pair(1).box, 1);
 
     SetDay(first + 1, 0, 10);
-    Command(ID_TODAYS_REVIEW);
+    RunCommand(Command::todaysReview);
     EXPECT_EQ(Asked(), (std::vector<std::string>{"w1", "w2", "w3", "w4"}));
     EXPECT_EQ(Score(), SJ("今日の復習 2問・新しい問題 2問"));
 
@@ -177,7 +177,7 @@ TEST_F(TodaysReview, NewPairsADayAcrossMidnightInsideARun) {
     view.reset();
     desktop.newPerDayAnswers.push_back(std::nullopt);
     Start();
-    Command(ID_NEW_PER_DAY);
+    RunCommand(Command::newPerDay);
     EXPECT_EQ(desktop.newPerDayInitial.back(), 2);
     EXPECT_EQ(view->NewPerDay(), 2);
 }
@@ -188,7 +188,7 @@ TEST_F(TodaysReview, TheOrderOptionShufflesWhatIsDueAndWhatIsNewApart) {
     for (int i = 1; i <= 10; ++i)
         graded.push_back({Key(2 * i), Due(2, today - i % 3)}); // the even words are due
     StartOn(Words(40), graded, true);
-    Command(ID_TODAYS_REVIEW);
+    RunCommand(Command::todaysReview);
     const std::vector<std::string> asked = Asked();
     ASSERT_EQ(asked.size(), 30u);
     std::vector<std::string> due(asked.begin(), asked.begin() + 10), fresh(asked.begin() + 10, asked.end());
@@ -216,10 +216,10 @@ TEST_F(TodaysReview, RemovedAndEditedLinesNoLongerMatchAndNothingIsLost) {
     std::vector<std::string> lines = {"w2 " + SJ("弐"), "w3 " + SJ("語3")};
     StartOn(lines, {{Key(1), Due(1, today)}, {Key(2), Due(1, today)}, {Key(3), Due(2, today - 1)}});
     EXPECT_EQ(Score(), SJ("今日の復習 1問・新しい問題 1問"));
-    Command(ID_TODAYS_REVIEW);
+    RunCommand(Command::todaysReview);
     EXPECT_EQ(Asked(), (std::vector<std::string>{"w3", "w2"}));
     Answer(true);
-    Command(ID_SHOW_CURRENT_DICTIONARY_KEY); // writes the grades
+    RunCommand(Command::showCurrentDictionaryKey); // writes the grades
     EXPECT_FALSE(view->IsReviewing());
     const std::string file = ReadBytes(dir.File("Pocopoco.rev"));
     for (const std::string &key : {Key(1), Key(2), Key(3)})
@@ -229,7 +229,7 @@ TEST_F(TodaysReview, RemovedAndEditedLinesNoLongerMatchAndNothingIsLost) {
     lines.push_back("w1 " + SJ("語1"));
     StartOn(lines);
     EXPECT_EQ(Score(), SJ("今日の復習 1問・新しい問題 1問"));
-    Command(ID_TODAYS_REVIEW);
+    RunCommand(Command::todaysReview);
     EXPECT_EQ(Asked(), (std::vector<std::string>{"w1", "w2"}));
 }
 
@@ -242,17 +242,17 @@ TEST_F(TodaysReview, TheDueCountAtStartAndAfterChoosingADictionary) {
                         {Key(4), Due(4, today + 2)}});
     EXPECT_EQ(Score(), SJ("今日の復習 3問・新しい問題 20問"));
     // The first step starts the round; the label then keeps the score.
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     EXPECT_EQ(Score(), "");
 
     const std::string other = dir.File("other.txt");
     WriteBytes(other, CrLfLines(Words(2)));
     desktop.fileDialogAnswers.push_back(other);
-    Command(ID_FILE_OPEN);
+    RunCommand(Command::chooseDictionary);
     EXPECT_EQ(Score(), SJ("今日の復習 0問・新しい問題 2問"));
 
     // Nothing is said while grading is off.
-    Command(ID_SELF_GRADING);
+    RunCommand(Command::selfGrading);
     view.reset();
     Start();
     EXPECT_EQ(Score(), "");
@@ -274,11 +274,11 @@ TEST_F(TodaysReview, TheCalendarCountsAnswersByDayAndPairsByBox) {
     data.AddToDay(today, 2, 1);
     WriteBytes(dir.File("Pocopoco.rev"), review::Write(data));
     Start();
-    Command(ID_ENTER);
+    RunCommand(Command::enter);
     Answer(true); // w1, due today: to box 2, and the day counts it
 
     desktop.calendarLeftOnAnswers = true;
-    Command(ID_SHOW_PRACTICE_CALENDAR);
+    RunCommand(Command::showPracticeCalendar);
     ASSERT_EQ(desktop.calendars.size(), 1u);
     const PracticePictures &p = desktop.calendars[0];
     EXPECT_FALSE(p.showAnswers);
@@ -295,25 +295,25 @@ TEST_F(TodaysReview, TheCalendarCountsAnswersByDayAndPairsByBox) {
     // The view it was left on is the one it opens on next.
     EXPECT_EQ(settings::ReadAll(dir.File("Pocopoco.dat"))[settings::calendarView.offset], 1);
     desktop.calendarLeftOnAnswers.reset();
-    Command(ID_SHOW_PRACTICE_CALENDAR);
+    RunCommand(Command::showPracticeCalendar);
     EXPECT_TRUE(desktop.calendars[1].showAnswers);
 }
 
 TEST_F(TodaysReview, AClockTurnedBackBringsNothingForwardAndLosesNoGrade) {
     StartOn(Words(2));
     desktop.newPerDayAnswers.push_back(1);
-    Command(ID_NEW_PER_DAY);
+    RunCommand(Command::newPerDay);
     const int day = Today();
-    Command(ID_TODAYS_REVIEW);
+    RunCommand(Command::todaysReview);
     Answer(true); // w1: box 1, due tomorrow
     SetDay(day - 3);
     // The pair graded "in the future" is not due, and the day's new pair is a new day's.
-    Command(ID_TODAYS_REVIEW);
+    RunCommand(Command::todaysReview);
     EXPECT_EQ(Asked(), std::vector<std::string>{"w2"});
     Answer(false);
     EXPECT_EQ(Pair(1).right, 1u);
     EXPECT_EQ(Pair(2).due, day - 2); // × is due the day after the clock's today
     SetDay(day + 1);
-    Command(ID_TODAYS_REVIEW);
+    RunCommand(Command::todaysReview);
     EXPECT_EQ(Asked(), (std::vector<std::string>{"w1", "w2"}));
 }

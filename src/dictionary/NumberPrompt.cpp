@@ -1,4 +1,4 @@
-#include "dictionary/InputBox.h"
+#include "dictionary/NumberPrompt.h"
 
 #include <cctype>
 #include <climits>
@@ -86,30 +86,30 @@ constexpr ModeTexts kModes[] = {
 constexpr std::size_t kFieldReadBytes = 49;
 } // namespace
 
-CInputBox::CInputBox(Desktop &desktop)
-    : CDialog(desktop), m_number(Controls().Add<CEdit>(IDC_NUMBER)),
-      m_label1(Controls().Add<CStatic>(IDC_LABEL1, "Static1")),
-      m_label2(Controls().Add<CStatic>(IDC_LABEL2, "Static2")),
-      m_label3(Controls().Add<CStatic>(IDC_LABEL3, "Static3")) {}
+NumberPrompt::NumberPrompt(Desktop &desktop)
+    : Dialog(desktop), m_number(Controls().Add<TextField>(Part::number)),
+      m_label1(Controls().Add<Label>(Part::label1, "Static1")),
+      m_label2(Controls().Add<Label>(Part::label2, "Static2")),
+      m_label3(Controls().Add<Label>(Part::label3, "Static3")) {}
 
-void CInputBox::SetMode(InputMode mode, int max) {
+void NumberPrompt::SetMode(InputMode mode, int max) {
     m_mode = mode;
     m_inputMax = max;
 }
 
-bool CInputBox::OnInitDialog() {
+bool NumberPrompt::OnOpen() {
     // Every opening starts with an empty field, whatever m_value holds from an earlier one.
     m_title.clear();
-    m_label1.SetWindowText("");
-    m_label2.SetWindowText("");
-    m_label3.SetWindowText("");
-    m_number.SetWindowText("");
+    m_label1.SetText("");
+    m_label2.SetText("");
+    m_label3.SetText("");
+    m_number.SetText("");
     for (const ModeTexts &texts : kModes) {
         if (texts.mode == m_mode) {
             m_title = Sjis(texts.title);
-            m_label1.SetWindowText(Sjis(texts.label1));
-            m_label2.SetWindowText(Sjis(texts.label2));
-            m_label3.SetWindowText(Sjis(texts.label3));
+            m_label1.SetText(Sjis(texts.label1));
+            m_label2.SetText(Sjis(texts.label2));
+            m_label3.SetText(Sjis(texts.label3));
             break;
         }
     }
@@ -117,22 +117,22 @@ bool CInputBox::OnInitDialog() {
     return true;
 }
 
-bool CInputBox::OnOK() {
-    const std::string &text = m_number.GetWindowText();
+bool NumberPrompt::OnAccept() {
+    const std::string &text = m_number.Text();
     const long n = LeadingInteger(std::string_view(text).substr(0, kFieldReadBytes));
     if (m_mode == InputMode::firstLine || m_mode == InputMode::lastLine) {
         const int max = m_inputMax;
         if (n < 1 || n > max) {
-            AfxMessageBox(GetDesktop(), Format(Sjis(u8"1 から %d までの数字を入れてください").c_str(), max));
+            ShowMessage(GetDesktop(), Format(Sjis(u8"1 から %d までの数字を入れてください").c_str(), max));
             return false;
         }
     } else if (m_mode == InputMode::word && (n < 0 || n > 2)) {
-        AfxMessageBox(GetDesktop(), Sjis(u8"0,1,2 のいずれか入力してください"));
+        ShowMessage(GetDesktop(), Sjis(u8"0,1,2 のいずれか入力してください"));
         return false;
     }
     const std::optional<long> value = ExchangeInteger(text);
     if (!value) {
-        AfxMessageBox(GetDesktop(), Sjis(u8"整数を入力してください。"));
+        ShowMessage(GetDesktop(), Sjis(u8"整数を入力してください。"));
         m_number.SetFocus();
         return false;
     }

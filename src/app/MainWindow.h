@@ -5,29 +5,31 @@
 
 #include <QMainWindow>
 
-class CPocopocoView;
+#include "view/Commands.h"
+
+class DrillView;
 class QtDesktop;
 class ViewDesktop;
 class DrillViewWidget;
 class QAction;
 
-// The main window: menu 128, the keyboard tables, the drill view, and the close sequence.
+// The main window: the menu, the keys, the drill view, and the close sequence.
 // It routes; the rules live in the view.
-class CMainFrame : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(ViewDesktop &desktop, QWidget *parent = nullptr);
-    ~CMainFrame() override;
+    explicit MainWindow(ViewDesktop &desktop, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Creates the view and its widgets and runs the view's initialisation.
     void CreateView();
 
-    CPocopocoView &View() const { return *m_view; }
+    DrillView &View() const { return *m_view; }
     DrillViewWidget &ViewWidget() const { return *m_viewWidget; }
-    QAction *Action(int command) const;
+    QAction *Action(Command command) const;
 
     // Runs a command of the menu or the keyboard tables.
-    void RunCommand(int command);
+    void RunCommand(Command command);
 
     // The program is told to end, or the desktop's session ends: nobody can answer a question.
     // What the learner did is written (the changes of the dictionary to the recovery copy) and,
@@ -48,9 +50,9 @@ private:
     void UpdateChecks();
 
     ViewDesktop &m_desktop;
-    std::unique_ptr<CPocopocoView> m_view;
+    std::unique_ptr<DrillView> m_view;
     DrillViewWidget *m_viewWidget = nullptr;
-    std::map<int, QAction *> m_actions;
+    std::map<Command, QAction *> m_actions;
     bool m_closed = false;
     bool m_closing = false;
 };

@@ -15,27 +15,27 @@
 #include "review/ReviewPlan.h"
 #include "settings/Settings.h"
 #include "view/Appearance.h"
+#include "view/Commands.h"
 #include "view/Layout.h"
-#include "view/Resource.h"
 #include "view/Speaker.h"
 #include "view/ViewDesktop.h"
 
 // The drill view: the form of controls and the subsystems behind it. Each handler is one
 // command of the learner; it calls the subsystems in the order of its steps and keeps no rule
 // of its own beyond that order.
-class CPocopocoView {
+class DrillView {
 public:
     // Builds the form's controls, saves the desktop's colours and sets the program's own.
-    explicit CPocopocoView(ViewDesktop &desktop, DialogBaseUnits units = {});
-    CPocopocoView(const CPocopocoView &) = delete;
-    CPocopocoView &operator=(const CPocopocoView &) = delete;
+    explicit DrillView(ViewDesktop &desktop, DialogBaseUnits units = {});
+    DrillView(const DrillView &) = delete;
+    DrillView &operator=(const DrillView &) = delete;
 
     // Routes a menu or keyboard command to its handler; false when the view has none for it.
-    bool OnCommand(int id);
+    bool Run(Command command);
     // A key that is a command only now and then (Backspace and 1 on an answer, Esc in an F2
     // edit, Ctrl+Z and Ctrl+Y outside one): true when it was taken; otherwise it is the
     // learner's typing and belongs to the control.
-    bool OnKeyCommand(int id);
+    bool RunKeyCommand(Command command);
 
     // ---- start and size ----
     // Takes the start folder for this program first: where another program uses it, says so
@@ -53,8 +53,8 @@ public:
 
     // ---- the form's own notifications ----
     void OnOptionClicked();
-    void OnListDblClk();
-    void OnListSelChange();
+    void OnListDoubleClick();
+    void OnListSelectionChanged();
 
     // ---- what the list shows ----
     void OnChooseDictionary();
@@ -165,14 +165,14 @@ public:
     std::string RecoveryPath() const;
 
     // ---- the form, the desktop and what the subsystems hold, for the front end and tests ----
-    CForm &Form() { return m_form; }
-    const CForm &Form() const { return m_form; }
+    Form &Controls() { return m_form; }
+    const Form &Controls() const { return m_form; }
     ViewDesktop &GetDesktop() { return m_desktop; }
-    CListBox &DictList() { return m_dictList; }
-    const CListBox &DictList() const { return m_dictList; }
-    CEdit &DrillBox() { return m_drillBox; }
-    const CEdit &DrillBox() const { return m_drillBox; }
-    CStatic &HelpLabel() { return m_helpLabel; }
+    LineList &List() { return m_dictList; }
+    const LineList &List() const { return m_dictList; }
+    TextField &DrillBox() { return m_drillBox; }
+    const TextField &DrillBox() const { return m_drillBox; }
+    Label &HelpLabel() { return m_helpLabel; }
     // The start directory (the current directory when the view was initialised).
     const std::string &StartDirectory() const { return m_startDirectory; }
     // True while the drill box holds a list line being edited (F2 until Enter).
@@ -231,7 +231,7 @@ private:
     // Writes the grades not yet written (every command that replaces the list does).
     void FlushGrades();
     // The line a search selected shows whole.
-    void UncoverFound(int selectionBefore);
+    void UncoverFound(std::optional<int> selectionBefore);
     // Back to the sequence of the whole dictionary, from its start.
     void PractiseWholeDictionary();
     // The keys (UTF-8) of the pairs of the sequence, in its order.
@@ -248,10 +248,10 @@ private:
 
     // Declared first: the control references below refer into the form.
     ViewDesktop &m_desktop;
-    CForm m_form;
-    CStatic &m_helpLabel;
-    CListBox &m_dictList;
-    CEdit &m_drillBox;
+    Form m_form;
+    Label &m_helpLabel;
+    LineList &m_dictList;
+    TextField &m_drillBox;
 
     SettingsFile m_settings;
     Appearance m_appearance;
@@ -308,4 +308,4 @@ private:
 };
 
 // Message box of the program (caption "Pocopoco", exclamation icon, OK unless told otherwise).
-int AfxMessageBox(CPocopocoView &view, const std::string &text, MbButtons buttons = MbButtons::ok);
+Answer ShowMessage(DrillView &view, const std::string &text, MessageButtons buttons = MessageButtons::ok);

@@ -6,11 +6,11 @@ class QLabel;
 
 // The about box: the program's name in a large font, its version, the notice line and the
 // two contact lines.
-class CAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     // Shows the program's version, kProgramVersion.
-    explicit CAboutDlg(QWidget *parent);
+    explicit AboutDialog(QWidget *parent);
 
     // "Version: %6.2f" of version / 100 (version: the program version times 100).
     static QString VersionText(int version);

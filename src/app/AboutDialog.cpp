@@ -1,4 +1,4 @@
-#include "app/AboutDlg.h"
+#include "app/AboutDialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -13,11 +13,11 @@
 #include "platform/Text.h"
 #include "pocopoco_config.h"
 
-QString CAboutDlg::VersionText(int version) {
+QString AboutDialog::VersionText(int version) {
     return QString::fromStdString(Format("Version: %6.2f", version * 0.01));
 }
 
-CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(ToQt(u8"Pocopocoのﾊﾞｰｼﾞｮﾝ情報"));
     QFont dialogFont(ToQt(u8"ＭＳ Ｐゴシック"));

@@ -17,33 +17,33 @@ enum class InputMode {
 };
 
 // The modal dialog that asks for one integer (template 133).
-class CInputBox : public CDialog {
+class NumberPrompt : public Dialog {
 public:
-    enum ControlId { IDC_NUMBER = 1004, IDC_LABEL1 = 1011, IDC_LABEL2 = 1027, IDC_LABEL3 = 1037 };
+    enum class Part { number, label1, label2, label3 };
 
-    explicit CInputBox(Desktop &desktop);
+    explicit NumberPrompt(Desktop &desktop);
 
-    // What the next DoModal asks for; max bounds the line numbers.
+    // What the next Run asks for; max bounds the line numbers.
     void SetMode(InputMode mode, int max = 0);
 
-    bool OnInitDialog() override;
-    bool OnOK() override;
+    bool OnOpen() override;
+    bool OnAccept() override;
 
     // The integer confirmed with OK.
     long Value() const { return m_value; }
     // Window title (Shift-JIS) of the mode shown.
     const std::string &Title() const { return m_title; }
 
-    CEdit &NumberField() { return m_number; }
-    CStatic &Label(int index) { return index == 0 ? m_label1 : index == 1 ? m_label2 : m_label3; }
+    TextField &NumberField() { return m_number; }
+    Label &Caption(int index) { return index == 0 ? m_label1 : index == 1 ? m_label2 : m_label3; }
 
 private:
     int m_inputMax = 0;
     InputMode m_mode = InputMode::none;
     long m_value = 0;
     std::string m_title;
-    CEdit &m_number;
-    CStatic &m_label1;
-    CStatic &m_label2;
-    CStatic &m_label3;
+    TextField &m_number;
+    Label &m_label1;
+    Label &m_label2;
+    Label &m_label3;
 };

@@ -4,21 +4,21 @@
 
 #include <QStringList>
 
-class CMainFrame;
+class MainWindow;
 class Desktop;
 class QtDesktop;
 
 // The application: sets up Qt for the program (Japanese dialogs, font substitutes), restores
 // the window's placement, creates the main frame with its view, titles and shows it.
-class CPocopocoApp {
+class Application {
 public:
     // The desktop may be given (tests answer its dialogs themselves).
-    explicit CPocopocoApp(std::unique_ptr<QtDesktop> desktop = nullptr);
-    ~CPocopocoApp();
+    explicit Application(std::unique_ptr<QtDesktop> desktop = nullptr);
+    ~Application();
 
     // Start-up; the main window is shown when it returns.
-    bool InitInstance();
-    CMainFrame &MainFrame() const { return *m_frame; }
+    bool Start();
+    MainWindow &Window() const { return *m_frame; }
     QtDesktop &Desktop() const { return *m_desktop; }
 
     // Qt-wide settings of the program, done once before any window exists.
@@ -28,7 +28,7 @@ private:
     void OnAppAbout();
 
     std::unique_ptr<QtDesktop> m_desktop;
-    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<MainWindow> m_frame;
 };
 
 // Without a face that covers Japanese every label shows boxes: says which package gives one.

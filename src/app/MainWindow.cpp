@@ -1,4 +1,4 @@
-#include "app/MainFrame.h"
+#include "app/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,8 +11,8 @@
 #include "app/MenuTable.h"
 #include "app/QtDesktop.h"
 #include "app/QtText.h"
+#include "view/DrillView.h"
 #include "view/Frame.h"
-#include "view/PocopocoView.h"
 
 namespace {
 // No box waits for an answer while the desktop is in this state: the program is ending.
@@ -44,7 +44,7 @@ DialogBaseUnits FormUnits() {
 }
 } // namespace
 
-CMainFrame::CMainFrame(ViewDesktop &desktop, QWidget *parent) : QMainWindow(parent), m_desktop(desktop) {
+MainWindow::MainWindow(ViewDesktop &desktop, QWidget *parent) : QMainWindow(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("mainFrame"));
     resize(frame::kInitialSize.cx, frame::kInitialSize.cy);
     move(0, 0);
@@ -53,15 +53,15 @@ CMainFrame::CMainFrame(ViewDesktop &desktop, QWidget *parent) : QMainWindow(pare
     SetupActions();
 }
 
-CMainFrame::~CMainFrame() {
+MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     // The widgets go first; the view then gives the desktop its colours back.
     delete takeCentralWidget();
     m_view.reset();
 }
 
-void CMainFrame::CreateView() {
-    m_view = std::make_unique<CPocopocoView>(m_desktop, FormUnits());
+void MainWindow::CreateView() {
+    m_view = std::make_unique<DrillView>(m_desktop, FormUnits());
     m_viewWidget = new DrillViewWidget(*m_view, this);
     m_viewWidget->CreateWidgets();
     setCentralWidget(m_viewWidget);
@@ -82,7 +82,7 @@ void CMainFrame::CreateView() {
     // names, and the controls follow it as far as they can.
 }
 
-void CMainFrame::SetupActions() {
+void MainWindow::SetupActions() {
     QMenu *popup = nullptr;
     const char8_t *popupTitle = nullptr;
     for (const MenuEntry &entry : MainMenu()) {
@@ -90,7 +90,7 @@ void CMainFrame::SetupActions() {
             popupTitle = entry.popup;
             popup = menuBar()->addMenu(ToQt(entry.popup));
         }
-        if (entry.id == 0) {
+        if (!entry.command) {
             popup->addSeparator();
             continue;
         }
@@ -101,48 +101,49 @@ void CMainFrame::SetupActions() {
             popupTitle = nullptr;
             action = menuBar()->addAction(ToQt(entry.text));
         }
-        action->setObjectName(QStringLiteral("action_%1").arg(entry.id));
+        const Command command = *entry.command;
+        const std::string_view name = CommandName(command);
+        action->setObjectName(QStringLiteral("action_") + QLatin1String(name.data(), qsizetype(name.size())));
         action->setCheckable(entry.checkable);
-        const int id = entry.id;
-        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
         // A command in two menus (the manual) is found by its first entry.
-        m_actions.emplace(id, action);
+        m_actions.emplace(command, action);
     }
 }
 
-QAction *CMainFrame::Action(int command) const {
+QAction *MainWindow::Action(Command command) const {
     auto it = m_actions.find(command);
     return it == m_actions.end() ? nullptr : it->second;
 }
 
-void CMainFrame::RunCommand(int command) {
-    if (command == ID_APP_EXIT) {
+void MainWindow::RunCommand(Command command) {
+    if (command == Command::quit) {
         close();
         return;
     }
-    if (command == ID_APP_ABOUT) {
+    if (command == Command::about) {
         emit aboutRequested();
         return;
     }
     if (!m_view)
         return;
-    DispatchCommand(m_desktop, [&] { m_view->OnCommand(command); });
+    DispatchCommand(m_desktop, [&] { m_view->Run(command); });
     UpdateChecks();
     m_viewWidget->RefreshList();
 }
 
-void CMainFrame::UpdateChecks() {
+void MainWindow::UpdateChecks() {
     if (!m_view)
         return;
-    if (QAction *action = Action(ID_SPEAK_AUTOMATICALLY))
+    if (QAction *action = Action(Command::speakAutomatically))
         action->setChecked(m_view->GetSpeaker().IsAutomatic());
-    if (QAction *action = Action(ID_HIDE_ANSWERS))
+    if (QAction *action = Action(Command::hideAnswers))
         action->setChecked(m_view->IsHidingAnswers());
-    if (QAction *action = Action(ID_SELF_GRADING))
+    if (QAction *action = Action(Command::selfGrading))
         action->setChecked(m_view->IsSelfGrading());
 }
 
-bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     // The keyboard tables apply before any control of the view sees the key, and only to keys
     // aimed at this window: an open popup menu and modal dialogs keep their own keys.
     if (event->type() != QEvent::KeyPress)
@@ -152,33 +153,33 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {
         QApplication::activeModalWidget())
         return QMainWindow::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    const int command = TranslateAccelerator(key->key(), key->modifiers());
-    if (command == 0)
+    const std::optional<Command> command = CommandForKey(key->key(), key->modifiers());
+    if (!command)
         return QMainWindow::eventFilter(watched, event);
-    if (command == ID_GRADE_WRONG || command == ID_CANCEL_LINE_EDIT || command == ID_UNDO ||
-        command == ID_REDO) {
+    if (command == Command::gradeWrong || command == Command::cancelLineEdit || command == Command::undo ||
+        command == Command::redo) {
         // Keys that are the learner's typing but where the view has a use for them now (Backspace
         // and 1 on an answer waiting for its grade, Esc in an F2 edit, Ctrl+Z outside one).
         bool taken = false;
         if (m_view)
-            DispatchCommand(m_desktop, [&] { taken = m_view->OnKeyCommand(command); });
+            DispatchCommand(m_desktop, [&] { taken = m_view->RunKeyCommand(*command); });
         if (!taken)
             return QMainWindow::eventFilter(watched, event);
         m_viewWidget->RefreshList();
         return true;
     }
-    RunCommand(command);
+    RunCommand(*command);
     return true;
 }
 
-void CMainFrame::SaveWithoutQuestions() {
+void MainWindow::SaveWithoutQuestions() {
     if (!m_view || m_closed)
         return;
     Unattended unattended(m_desktop);
     m_view->SaveWithoutQuestions();
 }
 
-void CMainFrame::EndWithoutQuestions() {
+void MainWindow::EndWithoutQuestions() {
     if (!m_view || m_closed)
         return;
     {
@@ -188,7 +189,7 @@ void CMainFrame::EndWithoutQuestions() {
     m_closed = true;
 }
 
-void CMainFrame::closeEvent(QCloseEvent *event) {
+void MainWindow::closeEvent(QCloseEvent *event) {
     if (m_closing) {
         // A second request (a repeated signal) while the close sequence waits in a box.
         event->ignore();

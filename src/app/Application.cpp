@@ -1,4 +1,4 @@
-#include "app/PocopocoApp.h"
+#include "app/Application.h"
 
 #include <cerrno>
 #include <csignal>
@@ -23,28 +23,28 @@
 #include <QSocketNotifier>
 #include <QTranslator>
 
-#include "app/AboutDlg.h"
+#include "app/AboutDialog.h"
 #include "app/DrillViewWidget.h"
-#include "app/MainFrame.h"
+#include "app/MainWindow.h"
 #include "app/QtDesktop.h"
 #include "app/QtText.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Text.h"
+#include "view/DrillView.h"
 #include "view/Frame.h"
-#include "view/PocopocoView.h"
 
-CPocopocoApp::CPocopocoApp(std::unique_ptr<QtDesktop> desktop) : m_desktop(std::move(desktop)) {}
+Application::Application(std::unique_ptr<QtDesktop> desktop) : m_desktop(std::move(desktop)) {}
 
-CPocopocoApp::~CPocopocoApp() {
+Application::~Application() {
     m_frame.reset();
     m_desktop.reset();
 }
 
 namespace {
 // The areas of the screens a window may use, the main window's own screen first.
-std::vector<CRect> ScreenAreas(const QWidget &window) {
-    std::vector<CRect> areas;
+std::vector<Rect> ScreenAreas(const QWidget &window) {
+    std::vector<Rect> areas;
     const auto add = [&](const QScreen *screen) {
         const QRect r = screen->availableGeometry();
         areas.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
@@ -62,7 +62,7 @@ std::vector<CRect> ScreenAreas(const QWidget &window) {
 // The resources live in the front-end library, which the linker may otherwise leave out.
 static void InitResources() { Q_INIT_RESOURCE(pocopoco); }
 
-void CPocopocoApp::SetupQt() {
+void Application::SetupQt() {
     InitResources();
     QApplication::setApplicationName(QStringLiteral("Pocopoco"));
     // The window icon's sizes as plain pixels (straight RGBA, made from the installed PNG
@@ -90,13 +90,13 @@ void CPocopocoApp::SetupQt() {
         {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("sans-serif")});
 }
 
-bool CPocopocoApp::InitInstance() {
+bool Application::Start() {
     const auto placement = frame::ProbePlacement();
     if (!m_desktop)
         m_desktop = std::make_unique<QtDesktop>();
-    m_frame = std::make_unique<CMainFrame>(*m_desktop);
+    m_frame = std::make_unique<MainWindow>(*m_desktop);
     m_desktop->SetWindows(m_frame.get(), nullptr);
-    QObject::connect(m_frame.get(), &CMainFrame::aboutRequested, [this] { OnAppAbout(); });
+    QObject::connect(m_frame.get(), &MainWindow::aboutRequested, [this] { OnAppAbout(); });
     m_frame->CreateView();
     // The start folder is in use by another program: the learner has been told, and this one
     // ends without writing any file.
@@ -106,7 +106,7 @@ bool CPocopocoApp::InitInstance() {
     m_frame->setWindowTitle(ToQt(frame::Title(GetLocalTime())));
     if (placement) {
         // The stored rectangle is the outer one, frame included.
-        const CRect r =
+        const Rect r =
             frame::PlaceOnScreen(placement->ToWindow(m_desktop->GetMaximizedSize()), ScreenAreas(*m_frame));
         m_frame->move(r.left, r.top);
         m_frame->resize(r.Width(), r.Height());
@@ -125,13 +125,13 @@ bool WarnIfNoJapaneseFont(Desktop &desktop, const QStringList &japaneseFamilies)
     if (!japaneseFamilies.isEmpty())
         return false;
     // The package names are plain ASCII: they show also where the Japanese words do not.
-    AfxMessageBox(desktop, Sjis(u8"日本語を表示できるフォントが見つかりません。\n\n"
-                                u8"fonts-ipafont-gothic か fonts-noto-cjk をインストールしてください"));
+    ShowMessage(desktop, Sjis(u8"日本語を表示できるフォントが見つかりません。\n\n"
+                              u8"fonts-ipafont-gothic か fonts-noto-cjk をインストールしてください"));
     return true;
 }
 
-void CPocopocoApp::OnAppAbout() {
-    CAboutDlg dialog(m_frame.get());
+void Application::OnAppAbout() {
+    AboutDialog dialog(m_frame.get());
     dialog.exec();
     // The main window takes the keyboard back, as after every other box.
     m_desktop->AfterModal();
@@ -140,7 +140,7 @@ void CPocopocoApp::OnAppAbout() {
 namespace {
 int g_signalPipe[2] = {-1, -1};
 // The main window while the program runs, for the end at exit.
-CMainFrame *g_runningFrame = nullptr;
+MainWindow *g_runningFrame = nullptr;
 
 void OnTerminationSignal(int) {
     // Only a byte here: the end itself runs in the event loop.
@@ -153,7 +153,7 @@ void OnTerminationSignal(int) {
 // SIGTERM, SIGHUP and SIGINT (logging out, a closed terminal, a kill from the shell) end the
 // program without questions, which nobody may be there to answer: the day's steps, the grades
 // and the options are written, the dictionary's changes go to the recovery copy.
-void EndOnTerminationSignals(CMainFrame &frame) {
+void EndOnTerminationSignals(MainWindow &frame) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
         return;
     auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &frame);
@@ -182,7 +182,7 @@ void EndAtExit() {
 
 int RunPocopoco(int argc, char **argv) {
     QApplication app(argc, argv);
-    CPocopocoApp::SetupQt();
+    Application::SetupQt();
     // The launcher started from the desktop's menu has no terminal: it asks the program to show
     // why it could not start, and ends with a failure status.
     if (argc == 3 && std::string_view(argv[1]) == "--launcher-error") {
@@ -191,10 +191,10 @@ int RunPocopoco(int argc, char **argv) {
         box.exec();
         return 1;
     }
-    CPocopocoApp theApp;
-    if (!theApp.InitInstance())
+    Application pocopoco;
+    if (!pocopoco.Start())
         return 1;
-    CMainFrame &frame = theApp.MainFrame();
+    MainWindow &frame = pocopoco.Window();
     EndOnTerminationSignals(frame);
     // The desktop's session asks for the data to be saved (logging out): written without
     // questions; the program may still go on if the logout is cancelled.
