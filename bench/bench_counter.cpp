@@ -81,20 +81,19 @@ void BM_ReadRaw(benchmark::State &state) {
 }
 BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMicrosecond);
 
-// What the list itself costs: emptying it and adding the report's own lines, made beforehand.
+// What holding the lines costs: emptying a store and adding the report's own lines, made
+// beforehand.
 void BM_AddLinesToList(benchmark::State &state) {
     DrillView &view = Bench::Get().View();
     view.OnShowEnterCount();
-    LineList &list = view.List();
-    const std::vector<std::string> lines = list.Items();
+    const std::vector<std::string> lines = view.List().Items();
+    LineStore store;
     for (auto _ : state) {
-        list.SetUpdatesEnabled(false);
-        list.Clear();
+        store.clear();
         for (const auto &line : lines)
-            list.Append(line);
-        list.SetUpdatesEnabled(true);
+            store.push_back(line);
     }
-    state.counters["lines"] = list.GetCount();
+    state.counters["lines"] = static_cast<double>(store.size());
 }
 BENCHMARK(BM_AddLinesToList)->Unit(benchmark::kMicrosecond);
 
@@ -122,8 +121,12 @@ void BM_Refresh(benchmark::State &state) {
     Bench &bench = Bench::Get();
     DrillView &view = bench.View();
     view.OnShowEnterCount();
-    for (auto _ : state)
-        bench.Counter().RefreshCountReport(view.List());
+    LineStore lines;
+    bench.Counter().BuildCountReport(lines);
+    for (auto _ : state) {
+        LinesUpdate update;
+        bench.Counter().RefreshCountReport(lines, update);
+    }
 }
 BENCHMARK(BM_Refresh)->Unit(benchmark::kMicrosecond);
 
@@ -133,10 +136,13 @@ void BM_StepFollowUp(benchmark::State &state) {
     DrillView &view = bench.View();
     StepCounter &counter = bench.Counter();
     view.OnShowEnterCount();
+    LineStore lines;
+    counter.BuildCountReport(lines);
     for (auto _ : state) {
         counter.CountStep();
         counter.UpdateCountFile(bench.desktop);
-        counter.RefreshCountReport(view.List());
+        LinesUpdate update;
+        counter.RefreshCountReport(lines, update);
     }
 }
 BENCHMARK(BM_StepFollowUp)->Unit(benchmark::kMicrosecond);

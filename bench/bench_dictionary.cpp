@@ -81,7 +81,7 @@ BENCHMARK(BM_SearchWholeList)->Unit(benchmark::kMillisecond);
 // dictionary, and marking it changed would add an edit to every iteration.
 void BM_SaveWithBackup(benchmark::State &state) {
     Bench b;
-    Dictionary dictionary(b.view->List(), b.desktop);
+    Dictionary dictionary(b.desktop);
     dictionary.SetPath(b.path);
     dictionary.SetContent(ListContent::dictionary);
     for (auto _ : state) {

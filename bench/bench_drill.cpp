@@ -87,7 +87,7 @@ public:
     ScriptedDesktop desktop;
     Form form;
     LineList &list = form.Add<LineList>(Control::dictionaryList);
-    Dictionary dictionary{list, desktop};
+    Dictionary dictionary{desktop, list};
     PracticeSequence practice;
 
 private:

@@ -49,18 +49,24 @@ DrillView &Scene::Start() {
     return *view;
 }
 
-void Scene::ShowAsDictionary(const std::vector<std::string> &lines, const std::string &path) {
-    WriteBytes(path, "");
+bool Scene::ShowAsDictionary(const std::vector<std::string> &lines, const std::string &path) {
+    std::string bytes;
+    for (const std::string &line : lines) {
+        // A CR would end the line where it stands, and a file that reads as UTF-8 would give
+        // the lines another encoding: such lines cannot come from a Shift-JIS file.
+        if (line.find('\r') != std::string::npos)
+            return false;
+        bytes += line + "\r\n";
+    }
+    if (DetectEncoding(bytes) != TextEncoding::shiftJis)
+        return false;
+    WriteBytes(path, bytes);
     desktop.fileDialogAnswers = {path};
     Run([&] { view->OnChooseDictionary(); });
-    Require(view->GetDictionary().IsShown() && view->GetDictionary().Path() == path,
-            "the chosen file is the dictionary shown");
-    LineList &list = view->List();
-    list.SetUpdatesEnabled(false);
-    list.Clear();
-    for (const std::string &line : lines)
-        list.Append(line);
-    list.SetUpdatesEnabled(true);
+    Require(view->GetDictionary().IsShown() && view->GetDictionary().Path() == path &&
+                view->List().Items() == lines,
+            "the chosen file is the dictionary shown, line for line");
+    return true;
 }
 
 void Scene::Reset() {

@@ -38,10 +38,10 @@ public:
 
     // Constructs the view and runs its initialisation (through the command dispatch).
     DrillView &Start();
-    // Shows the lines in the list as a loaded dictionary at `path`: an empty file there is
-    // chosen through the file dialog, then the lines take the place of what it loaded, so that
-    // any bytes can form a line.
-    void ShowAsDictionary(const std::vector<std::string> &lines, const std::string &path);
+    // Shows the lines in the list as the dictionary at `path`: they are written there as a file,
+    // which is chosen through the file dialog. False (and nothing done) for lines a Shift-JIS
+    // file cannot hold as they are.
+    bool ShowAsDictionary(const std::vector<std::string> &lines, const std::string &path);
     // Runs a command as the front end does: a file error becomes the stop-icon box.
     template <class F> void Run(F &&f) { DispatchCommand(desktop, std::forward<F>(f)); }
     // The texts of the boxes shown since the last call, and forgets them.

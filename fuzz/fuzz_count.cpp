@@ -106,16 +106,21 @@ std::vector<std::string> Report(const std::string &file, const std::string &path
     return lines;
 }
 
-void CheckReport(const LineList &list, const std::vector<std::string> &expected, const char *what) {
+void CheckReport(const std::vector<std::string> &lines, const std::vector<std::string> &expected,
+                 const char *what) {
     using fuzz::Require;
-    const std::vector<std::string> &lines = list.Items();
     for (std::size_t i = 4; i < lines.size(); ++i) {
         // A month total is at least 19 bytes: five spaces, four kanji, a space and five columns.
         Require(lines[i].size() == 33 || lines[i].size() >= 33 + 19,
                 "a record line is 33 bytes before its month total");
     }
     Require(lines == expected, what);
-    Require(list.Selected() == static_cast<int>(lines.size()) - 1, "the report selects today's line");
+}
+
+// The report as the view's list shows it: today's line selected.
+void CheckReport(const LineList &list, const std::vector<std::string> &expected, const char *what) {
+    CheckReport(list.Items(), expected, what);
+    fuzz::Require(list.Selected() == list.GetCount() - 1, "the report selects today's line");
 }
 
 LocalTime Day(int dayNumber) {
@@ -169,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(counter.Path() == path, "a count file is taken over where it is");
     WriteBytes(path, file);
     scene.TakeBoxes();
-    fuzz::LoneList report;
+    LineStore report;
 
     // A file over the bound is refused whole by the batch and by the report; nothing of it is read
     // into memory, and the steps wait.
@@ -177,14 +182,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (int step = 0; step < pending; ++step)
             counter.CountStep();
         scene.Run([&] { counter.UpdateCountFile(scene.desktop); });
-        scene.Run([&] { counter.BuildCountReport(report.list); });
+        scene.Run([&] { counter.BuildCountReport(report); });
         scene.Run([&] { view.OnShowEnterCount(); });
         const std::string refusal = FileErrorText(FileError(FileError::invalidFile, path));
         Require(scene.TakeBoxes() == std::vector<std::string>(3, refusal),
                 "a count file over the bound is refused by the batch and both reports");
         Require(ReadBytes(path) == file, "a count file over the bound is left as it is");
         Require(counter.PendingSteps() == pending, "the steps wait when the count file is refused");
-        Require(report.list.Items() == std::vector<std::string>(4, "   "), "a refused report shows no day");
+        Require(report.ToVector() == std::vector<std::string>(4, "   "), "a refused report shows no day");
         return 0;
     }
 
@@ -210,11 +215,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (stretched) {
         // The report of a file this long is checked by its length and its last day only: the
         // plain reading of every line would take most of the run.
-        scene.Run([&] { counter.BuildCountReport(report.list); });
+        scene.Run([&] { counter.BuildCountReport(report); });
         Require(scene.TakeBoxes().empty(), "a count file within the bound is reported");
         const std::vector<std::string> full = Report(file, path);
-        Require(report.list.GetCount() == static_cast<int>(full.size()) &&
-                    report.list.GetText(report.list.GetCount() - 1) == full.back(),
+        Require(report.size() == full.size() && report[report.size() - 1] == full.back(),
                 "the report of a count file near the bound");
         return 0;
     }
@@ -223,14 +227,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int left = counter.PendingSteps();
     scene.Run([&] {
         counter.UpdateCountFile(scene.desktop);
-        counter.BuildCountReport(report.list);
+        counter.BuildCountReport(report);
     });
     const bool countedAgain = Batch(file, today, left);
     Require(ReadBytes(path) == file, "the count file after the report's batch");
     Require(scene.TakeBoxes() == (countedAgain ? std::vector<std::string>{} : std::vector<std::string>{date}),
             "the report's messages");
     const std::vector<std::string> before = Report(file, path);
-    CheckReport(report.list, before, "the report shows every day of the file");
+    CheckReport(report.ToVector(), before, "the report shows every day of the file");
 
     // The same report in the view's list, after the view's own batch (it has no steps pending).
     scene.Run([&] { view.OnShowEnterCount(); });
@@ -250,7 +254,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int stepPending = counter.PendingSteps();
     scene.Run([&] {
         counter.UpdateCountFile(scene.desktop);
-        counter.RefreshCountReport(report.list);
+        LinesUpdate update;
+        counter.RefreshCountReport(report, update);
     });
     const bool countedStep = Batch(file, today, stepPending);
     Require(ReadBytes(path) == file, "the count file after a step");
@@ -278,6 +283,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         after = shown;
     }
-    CheckReport(report.list, after, "the refreshed report");
+    CheckReport(report.ToVector(), after, "the refreshed report");
     return 0;
 }

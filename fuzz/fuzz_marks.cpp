@@ -110,9 +110,8 @@ const std::string &Explanation() {
 class Run {
 public:
     Run(fuzz::Scene &scene, const std::vector<std::string> &lines)
-        : m_scene(scene), m_dictionary(m_lone.list, scene.desktop), m_lines(lines) {
-        for (const std::string &line : lines)
-            m_lone.list.Append(line);
+        : m_scene(scene), m_dictionary(scene.desktop, m_lone.list), m_lines(lines) {
+        m_dictionary.TakeLines(lines, TextEncoding::shiftJis);
         m_dictionary.SetPath(m_scene.dir.File("dict.txt"));
         m_dictionary.SetContent(ListContent::dictionary);
     }

@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     fuzz::Scene &scene = fuzz::SharedScene();
     DrillView &view = *scene.view;
-    scene.ShowAsDictionary(lines, scene.dir.File("dict.txt"));
+    if (!scene.ShowAsDictionary(lines, scene.dir.File("dict.txt")))
+        return 0;
     const int startSel = n == 0 ? -1 : static_cast<int>((data[0] >> 1) & 15) % (n + 1) - 1;
     view.List().Select(startSel);
     scene.TakeBoxes();

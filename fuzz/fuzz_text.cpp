@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     fuzz::Scene &scene = fuzz::SharedScene();
     fuzz::LoneList lone;
-    Dictionary dictionary(lone.list, scene.desktop);
-    lone.list.Append(line);
+    Dictionary dictionary(scene.desktop, lone.list);
+    dictionary.TakeLines({line}, TextEncoding::shiftJis);
     lone.list.Select(0);
     // A line break or a control character brought in is refused, and the line stays; one the line
     // already held may be found again among the characters left.

@@ -192,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     scene.TakeBoxes();
 
     fuzz::LoneList lone;
-    Dictionary dictionary(lone.list, scene.desktop);
+    Dictionary dictionary(scene.desktop, lone.list);
     dictionary.SetPath(path);
     scene.Run([&] { dictionary.LoadListFile(path); });
     const Reading expected = ReferenceRead(bytes, hasMark ? kUtf8Bom.size() : 0);

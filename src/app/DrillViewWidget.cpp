@@ -398,10 +398,6 @@ void DrillViewWidget::OnControlChanged(FormControl &control, ControlChange chang
         m_listModel->Inserted(index);
         SyncSelection(static_cast<LineList &>(control), false);
         break;
-    case ControlChange::listDelete:
-        m_listModel->Deleted(index);
-        SyncSelection(static_cast<LineList &>(control), false);
-        break;
     case ControlChange::listChange:
         m_listModel->Changed(index);
         SyncSelection(static_cast<LineList &>(control), false);

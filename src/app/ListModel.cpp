@@ -54,14 +54,6 @@ void ListModel::Inserted(int row) {
     endInsertRows();
 }
 
-void ListModel::Deleted(int row) {
-    ++m_generation;
-    m_rowsMoved = true;
-    beginRemoveRows({}, row, row);
-    --m_rows;
-    endRemoveRows();
-}
-
 void ListModel::Changed(int row) {
     ++m_generation;
     m_changedRows.push_back(row);

@@ -28,7 +28,6 @@ public:
 
     // The core list changed; these announce it.
     void Inserted(int row);
-    void Deleted(int row);
     void Changed(int row);
     void Reset();
 

@@ -172,11 +172,15 @@ long long TotalOf(const countfile::Content &content) {
     return total;
 }
 
-// A line is replaced as deleting it and inserting the new text at its index would; past the
-// end the text is added.
-void ReplaceLine(LineList &list, int index, std::string_view text) {
-    if (!list.Replace(index, text))
-        list.Insert(index, text);
+// Puts the text in place of line `index`, or adds it past the end, and notes which.
+void PutLine(LineStore &lines, int index, std::string_view text, LinesUpdate &update) {
+    if (static_cast<std::size_t>(index) < lines.size()) {
+        lines.replace(static_cast<std::size_t>(index), text);
+        update.Changed(index);
+    } else {
+        lines.push_back(text);
+        update.Inserted(index);
+    }
 }
 
 // A number read back from a record line's columns; 0 when they hold none.
@@ -189,40 +193,27 @@ long long NumberAt(std::string_view line, std::size_t column, std::size_t width)
     return v;
 }
 
-// Batches the list's changes into one announcement, also when reading the file fails midway.
-class RedrawOff {
-public:
-    explicit RedrawOff(LineList &list) : m_list(list) { m_list.SetUpdatesEnabled(false); }
-    ~RedrawOff() { m_list.SetUpdatesEnabled(true); }
-    RedrawOff(const RedrawOff &) = delete;
-    RedrawOff &operator=(const RedrawOff &) = delete;
-
-private:
-    LineList &m_list;
-};
-
-// The whole report: the heading lines, one line per day record, the month totals on each
-// month's latest line, and today's line selected.
-void FillCountReport(LineList &list, const std::string &countPath) {
+// The whole report: the heading lines, one line per day record, and the month totals on each
+// month's latest line. When the file cannot be read, the heading's blank lines only.
+void FillCountReport(LineStore &lines, const std::string &countPath) {
     {
-        RedrawOff batch(list);
         // The file is read before the old lines are freed: reading after would make the
         // allocator merge all their blocks first, which costs more than the whole read.
         countfile::Content content;
         try {
             content = countfile::Read(countPath);
         } catch (const FileError &) {
-            list.Clear();
+            lines.clear();
             for (int i = 0; i < kFirstRecordLine; ++i)
-                list.Append("   ");
+                lines.push_back("   ");
             throw;
         }
-        list.Clear();
+        lines.clear();
         for (int i = 0; i < kFirstRecordLine; ++i)
-            list.Append("   ");
+            lines.push_back("   ");
         const int firstDay = DateToDayNumber(content.firstDate);
-        ReplaceLine(list, 1, CumulativeLine(TotalOf(content)));
-        ReplaceLine(list, 2, PathLine(countPath));
+        lines.replace(1, CumulativeLine(TotalOf(content)));
+        lines.replace(2, PathLine(countPath));
 
         // Each line is added once its successor shows whether it ends a month.
         RecordLineMaker maker;
@@ -241,7 +232,7 @@ void FillCountReport(LineList &list, const std::string &countPath) {
                     previousLength += PutMonthTotal(previous + previousLength, monthSum);
                     monthSum = 0;
                 }
-                list.Append(std::string_view(previous, previousLength));
+                lines.push_back(std::string_view(previous, previousLength));
             }
             monthSum += count;
             std::swap(previous, current);
@@ -249,10 +240,9 @@ void FillCountReport(LineList &list, const std::string &countPath) {
         }
         if (records > 0) {
             previousLength += PutMonthTotal(previous + previousLength, monthSum);
-            list.Append(std::string_view(previous, previousLength));
+            lines.push_back(std::string_view(previous, previousLength));
         }
     }
-    list.Select(list.GetCount() - 1);
 }
 } // namespace
 
@@ -280,17 +270,18 @@ std::string MonthTotalText(long long sum) {
     return std::string(buffer, PutMonthTotal(buffer, sum));
 }
 
-void StepCounter::BuildCountReport(LineList &list) const { FillCountReport(list, m_countPath); }
+void StepCounter::BuildCountReport(LineStore &lines) const { FillCountReport(lines, m_countPath); }
 
-void StepCounter::RefreshCountReport(LineList &list) const {
+void StepCounter::RefreshCountReport(LineStore &lines, LinesUpdate &update) const {
     const countfile::Content content = countfile::Read(m_countPath);
     const int records = content.RecordCount();
-    const int shown = list.GetCount() - kFirstRecordLine;
-    // Re-making the last two lines only works when at most one day was added since the list
-    // was built and the list still holds the report (an earlier failure may have left the
-    // dictionary in it); otherwise days would be missing or stale totals would remain.
-    if (shown < 0 || records < shown || records > shown + 1 || list.GetText(2) != PathLine(m_countPath)) {
-        FillCountReport(list, m_countPath);
+    const int shown = static_cast<int>(lines.size()) - kFirstRecordLine;
+    // Re-making the last two lines only works when at most one day was added since the report
+    // was built and it is whole (a failed read leaves its heading only); otherwise days would be
+    // missing or stale totals would remain.
+    if (shown < 0 || records < shown || records > shown + 1 || lines[2] != PathLine(m_countPath)) {
+        update.whole = true;
+        FillCountReport(lines, m_countPath);
         return;
     }
     const int firstDay = DateToDayNumber(content.firstDate);
@@ -299,22 +290,21 @@ void StepCounter::RefreshCountReport(LineList &list) const {
     for (int k = std::max(records - 2, 0); k < records; ++k) {
         int day = 0;
         const std::size_t length = maker.Make(buffer, firstDay + k, content.Record(k), day);
-        ReplaceLine(list, kFirstRecordLine + k, std::string_view(buffer, length));
+        PutLine(lines, kFirstRecordLine + k, std::string_view(buffer, length), update);
     }
-    ReplaceLine(list, 1, CumulativeLine(TotalOf(content)));
+    PutLine(lines, 1, CumulativeLine(TotalOf(content)), update);
 
-    const int last = list.GetCount() - 1;
+    const int last = static_cast<int>(lines.size()) - 1;
     if (last >= kFirstRecordLine) {
-        std::string text(list.GetText(last).substr(0, kRecordLineSize));
+        std::string text(lines[static_cast<std::size_t>(last)].substr(0, kRecordLineSize));
         long long monthSum = 0;
         for (int i = last; i >= kFirstRecordLine; --i) {
-            const std::string_view line = list.GetText(i);
+            const std::string_view line = lines[static_cast<std::size_t>(i)];
             monthSum += NumberAt(line, kCountColumn, 5);
             if (NumberAt(line, kDayColumn, 2) == 1)
                 break;
         }
         text += MonthTotalText(monthSum);
-        ReplaceLine(list, last, text);
+        PutLine(lines, last, text, update);
     }
-    list.Select(list.GetCount() - 1);
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "counter/History.h"
-#include "platform/Controls.h"
 #include "platform/Desktop.h"
+#include "platform/LineStore.h"
 #include "settings/Settings.h"
 
 // The step counter: the count file that holds the steps of every day, and the steps of this run
@@ -45,11 +45,12 @@ public:
     // even when it was said before; nothing is thrown.
     void WriteAtEnd(Desktop &desktop);
 
-    // The count report in the list: headings, one line per day, the month totals, today's line
-    // selected.
-    void BuildCountReport(LineList &list) const;
-    // The report after a step: only the last lines are made again where that is enough.
-    void RefreshCountReport(LineList &list) const;
+    // The lines of the count report: headings, one line per day, the month totals; today's line
+    // is the last. When the count file cannot be read (FileError) they hold the heading only.
+    void BuildCountReport(LineStore &lines) const;
+    // The report after a step: only the last lines are made again where that is enough. What
+    // changed goes to `update` as it changes, also when the read fails and throws.
+    void RefreshCountReport(LineStore &lines, LinesUpdate &update) const;
 
     // The count file as the practice calendar shows it.
     // The count file's steps of each day.

@@ -40,12 +40,14 @@ struct LineRange {
     LineKind kind;
 };
 
-// The learner's dictionary: its file, the lines the list holds, whether they were changed or
-// only partly loaded, and what the list shows. The lines live in the list itself, as the
-// learner sees and edits them.
+// The learner's dictionary: its file, its lines as loaded and edited, whether they were changed or
+// only partly loaded, and what the list shows. The list shows the lines and tells which one is
+// selected; the dictionary tells it of every change.
 class Dictionary {
 public:
-    Dictionary(LineList &list, Desktop &desktop) : m_list(list), m_desktop(desktop) {}
+    explicit Dictionary(Desktop &desktop) : m_desktop(desktop) {}
+    // A dictionary whose lines `list` shows (ShowIn).
+    Dictionary(Desktop &desktop, LineList &list) : m_list(&list), m_desktop(desktop) {}
     Dictionary(const Dictionary &) = delete;
     Dictionary &operator=(const Dictionary &) = delete;
 
@@ -60,7 +62,11 @@ public:
     bool IsLoadIncomplete() const { return m_loadIncomplete; }
     ListContent Content() const { return m_listContent; }
     bool IsShown() const { return m_listContent == ListContent::dictionary; }
-    const LineStore &Lines() const { return m_list.Lines(); }
+    const LineStore &Lines() const { return m_lines; }
+    int LineCount() const { return static_cast<int>(m_lines.size()); }
+    // The list that shows the lines once they are loaded: told of every change while it shows
+    // them, and its selection is the line F2, F5 and F6 act on.
+    void ShowIn(LineList &list) { m_list = &list; }
     // The encoding of the last file loaded, told from its bytes; its lines keep those bytes.
     TextEncoding Encoding() const { return m_encoding; }
     // True when that file started with the UTF-8 byte-order mark (written back on saving).
@@ -74,7 +80,7 @@ public:
     // The lines as they are count as the file's, as after a save.
     void ClearModified() { m_history.MarkSaved(); }
 
-    // Fills the list with the lines of a text file. A line ends at its CR (with the LF after
+    // Loads the lines of a text file, and the list shows them. A line ends at its CR (with the LF after
     // it, if any); a lone LF ends it only where no CR lies within the line's 199 columns and
     // its end. A last line without an end is loaded too. At most 199 columns a line and 30,001
     // lines: loading stops there with a message. The file is read as UTF-8 when it starts with
@@ -83,6 +89,9 @@ public:
     // part of the first line. A save of this file that was killed while it rewrote the file in
     // place is first undone (or completed) from its journal, and the learner told which.
     void LoadListFile(const std::string &path);
+    // Takes lines made without a file as the dictionary's, as a load of a file holding them would
+    // (nothing changed, nothing to undo), and the list shows them.
+    void TakeLines(const std::vector<std::string> &lines, TextEncoding encoding);
 
     // Saves a changed dictionary the list shows, after asking (the save offer of every command
     // that replaces the list, and of the close). When its file was moved or deleted since it
@@ -106,7 +115,7 @@ public:
     };
     // What a recovery copy holds; nullopt when the file is no recovery copy.
     static std::optional<Recovery> ReadRecoveryCopy(const std::string &recoveryPath);
-    // Fills the list with the recovered lines as the dictionary, changed and not yet saved; a
+    // Takes the recovered lines as the dictionary's, changed and not yet saved; a
     // save then asks and writes them as any other change.
     void RestoreFrom(const std::string &recoveryPath, const Recovery &recovery);
 
@@ -151,12 +160,20 @@ private:
     void Save(Offer offer);
     // True when the file the list was loaded from is no longer under its name.
     bool IsMovedAway() const;
-    // Replaces line `index` and notes the change in `change`.
+    // Replaces line `index` and notes the change in `change`; the list is told by the caller.
     void ReplaceLine(int index, std::string_view text, LinesChange &change);
+    std::string_view Line(int index) const { return m_lines[static_cast<std::size_t>(index)]; }
+    // The list's selection, and telling the list (when there is one).
+    std::optional<int> SelectedLine() const { return m_list ? m_list->Selected() : std::nullopt; }
+    void SelectLine(int index);
+    void ShowLines();
+    void Announce(const LinesUpdate &update);
+    void AnnounceLine(int index);
     // Puts each line of a change back to its text before (undo) or after (redo).
     void PutLines(const LinesChange &change, bool after);
 
-    LineList &m_list;
+    LineStore m_lines;
+    LineList *m_list = nullptr;
     Desktop &m_desktop;
     std::string m_dictPath;
     // The changes since the load, and which lines differ from the file.

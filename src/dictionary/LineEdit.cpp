@@ -95,14 +95,14 @@ std::optional<int> Dictionary::LineToEdit() {
         ShowMessage(m_desktop, Sjis(u8"F2 は辞書ファイルを表示しているときだけ有効です"));
         return std::nullopt;
     }
-    const std::optional<int> sel = m_list.Selected();
+    const std::optional<int> sel = SelectedLine();
     if (!sel)
         ShowMessage(m_desktop, SelectFirstText());
     return sel;
 }
 
 bool Dictionary::CommitLineEdit(const std::string &text) {
-    const std::optional<int> selected = m_list.Selected();
+    const std::optional<int> selected = SelectedLine();
     if (!selected) {
         ShowMessage(m_desktop, SelectFirstText());
         return false;
@@ -111,7 +111,7 @@ bool Dictionary::CommitLineEdit(const std::string &text) {
     // A line break would split the line in the file, and a control character or a mark would
     // change it unseen. Only what the learner brought in is refused: a line that already holds a
     // stray control byte can still be edited.
-    const std::vector<Character> before = Characters(m_list.GetText(sel), m_encoding);
+    const std::vector<Character> before = Characters(Line(sel), m_encoding);
     const std::vector<Character> after = Characters(text, m_encoding);
     // How many more of each such character the text holds than the line did.
     std::map<std::string, int> broughtIn;
@@ -134,12 +134,13 @@ bool Dictionary::CommitLineEdit(const std::string &text) {
     // A dictionary line holds at most 199 columns; a longer text loses its tail, never half a
     // character.
     const std::string line(CutAtWidth(edited, kMaxLineBytes, m_encoding));
-    const std::string old(m_list.GetText(sel));
-    m_list.Replace(sel, line);
+    const std::string old(Line(sel));
+    m_lines.replace(static_cast<std::size_t>(sel), line);
+    AnnounceLine(sel);
     // A commit that changed nothing leaves nothing to undo.
     if (line != old)
         m_history.Record({{sel, old, line}});
     ShowMessage(m_desktop, Sjis(u8"修正しました"));
-    m_list.Select(sel);
+    SelectLine(sel);
     return true;
 }

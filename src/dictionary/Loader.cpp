@@ -43,30 +43,50 @@ std::size_t FindLineEnd(const std::string &s, std::size_t pos, TextEncoding enco
 // The file is read in large blocks; the messages and where loading stops are those of reading
 // it line by line.
 void Dictionary::LoadListFile(const std::string &path) {
-    m_list.Clear();
+    // Until the file is read the list shows no line of it: a failed load leaves it empty.
+    m_lines.clear();
+    ShowLines();
     m_loadedIdentity.reset();
     RecoverInterruptedSave(path);
     LoadLines(path, 0);
 }
 
+void Dictionary::TakeLines(const std::vector<std::string> &lines, TextEncoding encoding) {
+    m_lines.clear();
+    for (const std::string &line : lines)
+        m_lines.push_back(line);
+    m_encoding = encoding;
+    m_byteOrderMark = false;
+    m_history.Clear();
+    m_loadIncomplete = false;
+    ShowLines();
+}
+
 void Dictionary::LoadLines(const std::string &path, std::uint64_t start) {
-    m_list.Clear();
+    m_lines.clear();
+    ShowLines();
     m_history.Clear();
     m_loadIncomplete = false;
     m_loadedIdentity.reset();
     File file(path, File::Mode::read);
     DetectFileEncoding(file, start);
-    m_list.SetUpdatesEnabled(false);
-    m_list.SetTextEncoding(m_encoding);
     // The lines take at most the file's bytes (without their line ends): one block holds them.
     const std::uint64_t length = file.GetLength();
     const std::uint64_t loadable =
         30001ull * (m_encoding == TextEncoding::shiftJis ? kLineReach : kUtf8LineBytes + 1);
-    m_list.Reserve(0, static_cast<std::size_t>(std::min(length, loadable)));
-    struct RedrawOn {
-        LineList &list;
-        ~RedrawOn() { list.SetUpdatesEnabled(true); }
-    } redrawOn{m_list};
+    m_lines.reserve(0, static_cast<std::size_t>(std::min(length, loadable)));
+    // The list shows the lines read once the load ends, also when reading fails midway, and before
+    // a message that stops it.
+    struct ShownAtEnd {
+        Dictionary &dictionary;
+        bool shown = false;
+        void Show() {
+            if (!shown)
+                dictionary.ShowLines();
+            shown = true;
+        }
+        ~ShownAtEnd() { Show(); }
+    } shownAtEnd{*this};
 
     std::string buffer;
     std::size_t pos = 0;
@@ -99,12 +119,12 @@ void Dictionary::LoadLines(const std::string &path, std::uint64_t start) {
         const std::size_t lineEnd = end == std::string::npos ? buffer.size() : end;
         const std::string_view line = std::string_view(buffer).substr(pos, lineEnd - pos);
         if (line.size() > kMaxLineBytes && TextWidth(line, m_encoding) > kMaxLineBytes) {
-            m_list.SetUpdatesEnabled(true);
+            shownAtEnd.Show();
             ShowMessage(m_desktop, Sjis(u8"１行が長すぎるので途中で読みこみを中止します"));
             m_loadIncomplete = true;
             break;
         }
-        m_list.Append(line);
+        m_lines.push_back(line);
         ++lines;
         pos = lineEnd;
         if (end != std::string::npos)
@@ -114,12 +134,12 @@ void Dictionary::LoadLines(const std::string &path, std::uint64_t start) {
             if (pos >= buffer.size() && !atEnd)
                 fill();
             m_loadIncomplete = pos < buffer.size();
-            m_list.SetUpdatesEnabled(true);
+            shownAtEnd.Show();
             ShowMessage(m_desktop, Sjis(u8"30,000 行を越えたので途中で読みこみを中止します"));
             break;
         }
     }
-    m_list.SetUpdatesEnabled(true);
+    shownAtEnd.Show();
     // A save compares the file with this, so that it never overwrites another program's change.
     m_loadedPath = path;
     m_loadedIdentity = file.GetIdentity();

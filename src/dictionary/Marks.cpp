@@ -105,39 +105,38 @@ bool Dictionary::MarkLines(int firstLine, int lastLine, LineKind kind, bool putM
         ShowMessage(m_desktop, Sjis(u8"* のオンオフは辞書ファイルを表示しているときだけ有効です"));
         return false;
     }
-    const int n = m_list.GetCount();
+    const int n = LineCount();
     int bodyStart = 0;
     for (int i = 0; i < n; ++i) {
-        if (StartsWith(m_list.GetText(i), "~~~")) {
+        if (StartsWith(Line(i), "~~~")) {
             bodyStart = i + 1;
             break;
         }
     }
     firstLine = std::max(firstLine, bodyStart);
     lastLine = std::min(lastLine, n - 1);
-    const int sel = m_list.Selected().value_or(firstLine);
+    const int sel = SelectedLine().value_or(firstLine);
 
     // The list shows the whole change as one refill.
     LinesChange change;
     int tooLong = 0;
     for (int i = firstLine; i <= lastLine; ++i) {
-        const std::string_view line = m_list.GetText(i);
+        const std::string_view line = Line(i);
         if (StartsWith(line, "^^^"))
             break;
         MarkOutcome outcome = MarkOneLine(line, kind, putMark, m_encoding);
         if (outcome.tooLong)
             ++tooLong;
-        if (outcome.text) {
-            if (change.empty())
-                m_list.SetUpdatesEnabled(false);
+        if (outcome.text)
             ReplaceLine(i, *outcome.text, change);
-        }
     }
-    if (!change.empty())
-        m_list.SetUpdatesEnabled(true);
+    LinesUpdate update;
+    update.whole = !change.empty();
+    Announce(update);
     m_history.Record(std::move(change));
-    m_list.SetFocus();
-    m_list.Select(sel);
+    if (m_list)
+        m_list->SetFocus();
+    SelectLine(sel);
     if (tooLong > 0)
         ReportTooLong(m_desktop, tooLong, '*');
     return true;
@@ -145,11 +144,11 @@ bool Dictionary::MarkLines(int firstLine, int lastLine, LineKind kind, bool putM
 
 std::optional<LineRange> Dictionary::AskLineRange() {
     NumberPrompt box(m_desktop);
-    box.SetMode(InputMode::firstLine, m_list.GetCount());
+    box.SetMode(InputMode::firstLine, LineCount());
     if (box.Run() != Answer::ok)
         return std::nullopt;
     const int first = static_cast<int>(box.Value()) - 1;
-    box.SetMode(InputMode::lastLine, m_list.GetCount());
+    box.SetMode(InputMode::lastLine, LineCount());
     if (box.Run() != Answer::ok)
         return std::nullopt;
     const int last = static_cast<int>(box.Value()) - 1;
@@ -164,13 +163,13 @@ bool Dictionary::ToggleAsterisk() {
         ShowMessage(m_desktop, Sjis(u8"F5 は辞書ファイルを表示しているときだけ有効です"));
         return false;
     }
-    const std::optional<int> selected = m_list.Selected();
+    const std::optional<int> selected = SelectedLine();
     if (!selected) {
         ShowMessage(m_desktop, Sjis(u8"リストの特定の行を選択してから * を押してください"));
         return false;
     }
     const int sel = *selected;
-    const std::string line(m_list.GetText(sel));
+    const std::string line(Line(sel));
     if (const std::optional<std::size_t> significant = FirstSignificant(line, m_encoding)) {
         const std::size_t p = *significant;
         std::optional<std::string> changed;
@@ -184,12 +183,13 @@ bool Dictionary::ToggleAsterisk() {
         if (changed) {
             LinesChange change;
             ReplaceLine(sel, *changed, change);
+            AnnounceLine(sel);
             m_history.Record(std::move(change));
         }
         if (tooLong)
             ReportTooLong(m_desktop, 1, '*');
     }
-    m_list.Select(std::min(sel + 1, m_list.GetCount() - 1));
+    SelectLine(std::min(sel + 1, LineCount() - 1));
     return true;
 }
 
@@ -198,13 +198,13 @@ bool Dictionary::ToggleStartMark() {
         ShowMessage(m_desktop, Sjis(u8"F6 は辞書ファイルを表示しているときだけ有効です"));
         return false;
     }
-    const std::optional<int> selected = m_list.Selected();
+    const std::optional<int> selected = SelectedLine();
     if (!selected) {
         ShowMessage(m_desktop, Sjis(u8"リストの特定の行を選択してから + を押してください"));
         return false;
     }
     const int sel = *selected;
-    const std::string line(m_list.GetText(sel));
+    const std::string line(Line(sel));
     const std::optional<std::size_t> significant = FirstSignificant(line, m_encoding);
     if (significant) {
         const std::size_t p = *significant;
@@ -233,8 +233,9 @@ bool Dictionary::ToggleStartMark() {
         if (changed) {
             LinesChange change;
             ReplaceLine(sel, *changed, change);
+            AnnounceLine(sel);
             m_history.Record(std::move(change));
-            m_list.Select(sel);
+            SelectLine(sel);
         }
         if (tooLong)
             ReportTooLong(m_desktop, 1, '+');

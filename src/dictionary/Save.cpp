@@ -40,7 +40,7 @@ void Dictionary::SaveDictionary() { Save(Offer::changed); }
 // The file keeps its encoding, and its byte-order mark when it had one.
 std::string Dictionary::SavedContent() const {
     std::string content(m_byteOrderMark ? kUtf8Bom : std::string_view());
-    for (const std::string_view line : m_list.Lines()) {
+    for (const std::string_view line : m_lines) {
         content += line;
         content += "\r\n";
     }

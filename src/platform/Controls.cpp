@@ -67,63 +67,45 @@ void Button::SetChecked(bool checked) {
     Notify(ControlChange::check);
 }
 
+const LineStore LineList::kNoLines;
+
 std::string_view LineList::GetText(int index) const {
-    return index >= 0 && index < GetCount() ? m_items[static_cast<std::size_t>(index)] : std::string_view();
+    return index >= 0 && index < GetCount() ? (*m_lines)[static_cast<std::size_t>(index)]
+                                            : std::string_view();
 }
 
 void LineList::NotifyList(ControlChange change, int index) {
     ++m_generation;
-    if (m_redraw)
-        Notify(change, index);
-    else
-        m_changedWhileOff = true;
+    Notify(change, index);
 }
 
-void LineList::Append(std::string_view text) {
-    m_items.push_back(text);
-    NotifyList(ControlChange::listInsert, GetCount() - 1);
-}
-
-bool LineList::Insert(int index, std::string_view text) {
-    if (index < 0 || index == GetCount()) {
-        Append(text);
-        return true;
-    }
-    if (index > GetCount())
-        return false;
-    m_items.insert(static_cast<std::size_t>(index), text);
-    if (m_sel && *m_sel >= index)
-        ++*m_sel;
-    NotifyList(ControlChange::listInsert, index);
-    return true;
-}
-
-bool LineList::Remove(int index) {
-    if (index < 0 || index >= GetCount())
-        return false;
-    m_items.erase(static_cast<std::size_t>(index));
-    if (m_sel == index)
-        m_sel.reset();
-    else if (m_sel && *m_sel > index)
-        --*m_sel;
-    NotifyList(ControlChange::listDelete, index);
-    return true;
-}
-
-bool LineList::Replace(int index, std::string_view text) {
-    if (index < 0 || index >= GetCount())
-        return false;
-    m_items.replace(static_cast<std::size_t>(index), text);
-    if (m_sel == index)
-        m_sel.reset();
-    NotifyList(ControlChange::listChange, index);
-    return true;
-}
-
-void LineList::Clear() {
-    m_items.clear();
+void LineList::Show(const LineStore &lines, TextEncoding encoding) {
+    m_lines = &lines;
     m_sel.reset();
+    if (GetTextEncoding() != encoding)
+        FormControl::SetTextEncoding(encoding);
     NotifyList(ControlChange::listReset, -1);
+}
+
+void LineList::ShowNothing() { Show(kNoLines, GetTextEncoding()); }
+
+void LineList::Follow(const LinesUpdate &update) {
+    if (update.whole) {
+        m_sel.reset();
+        NotifyList(ControlChange::listReset, -1);
+        return;
+    }
+    for (const LinesUpdate::Line &line : update.lines) {
+        if (line.inserted) {
+            if (m_sel && *m_sel >= line.index)
+                ++*m_sel;
+            NotifyList(ControlChange::listInsert, line.index);
+        } else {
+            if (m_sel == line.index)
+                m_sel.reset();
+            NotifyList(ControlChange::listChange, line.index);
+        }
+    }
 }
 
 void LineList::Select(int index) {
@@ -139,14 +121,6 @@ void LineList::SetTextEncoding(TextEncoding encoding) {
         return;
     FormControl::SetTextEncoding(encoding);
     NotifyList(ControlChange::listReset, -1);
-}
-
-void LineList::SetUpdatesEnabled(bool redraw) {
-    m_redraw = redraw;
-    if (redraw && m_changedWhileOff) {
-        m_changedWhileOff = false;
-        Notify(ControlChange::listReset, -1);
-    }
 }
 
 FormControl *Form::Find(ControlId id) const {

@@ -36,10 +36,9 @@ private:
 enum class ControlChange {
     text,       // Label / TextField text, or a button caption
     check,      // radio button check state
-    listReset,  // the whole list changed (reset, or a batch of changes under SetUpdatesEnabled(false))
-    listInsert, // one item inserted at `index`
-    listDelete, // one item deleted at `index`
-    listChange, // the text of item `index` changed in place
+    listReset,  // other lines shown, or many of them changed at once
+    listInsert, // one line inserted at `index`
+    listChange, // the text of line `index` changed in place
     selection,  // list selection moved
     geometry,   // position or size
     font,       // font description
@@ -150,49 +149,46 @@ private:
     bool m_checked = false;
 };
 
-// An unsorted single-selection list box of lines, Shift-JIS or UTF-8 as its text encoding says.
+// A single-selection list of lines, Shift-JIS or UTF-8 as its text encoding says. It shows lines
+// that another part of the program owns and changes (the dictionary's, or the view's own for the
+// practice file and the report) and keeps only which of them is selected: the owner tells it of
+// every change of the lines it shows.
 class LineList : public FormControl {
 public:
     using FormControl::FormControl;
+    // Shows `lines` in `encoding` from the top, nothing selected. They must stay alive while shown.
+    void Show(const LineStore &lines, TextEncoding encoding);
+    // Shows no line.
+    void ShowNothing();
+    bool Shows(const LineStore &lines) const { return m_lines == &lines; }
+    // The owner changed the lines shown: announced to the front end, and the selection follows (a
+    // line changed in place loses it, an inserted line moves it down).
+    void Follow(const LinesUpdate &update);
     // Every line is shown anew, as after a reset.
     void SetTextEncoding(TextEncoding encoding) override;
-    int GetCount() const { return static_cast<int>(m_items.size()); }
-    // The text of item index, valid until the list next changes; empty when the index is
-    // outside the list.
+
+    int GetCount() const { return static_cast<int>(m_lines->size()); }
+    // The text of line index, valid until the lines next change; empty outside the list.
     std::string_view GetText(int index) const;
-    void Append(std::string_view text);
-    // Inserts before index; index -1 or GetCount() appends. False when index is past the end.
-    bool Insert(int index, std::string_view text);
-    // Deletes item index; false when there is none.
-    bool Remove(int index);
-    // Replaces the text of item index in place, announced as a change of that item (a selection
-    // of it is cleared). False when there is none.
-    bool Replace(int index, std::string_view text);
-    void Clear();
-    // The selected item; nullopt when none is.
+    const LineStore &Lines() const { return *m_lines; }
+    // A copy of every line.
+    std::vector<std::string> Items() const { return m_lines->ToVector(); }
+    // The selected line; nullopt when none is.
     std::optional<int> Selected() const { return m_sel; }
-    // Selects item index; an index outside the list (-1 included) clears the selection.
+    // Selects line index; an index outside the list (-1 included) clears the selection.
     void Select(int index);
     void ClearSelection() { Select(-1); }
-    // Off: changes are collected and announced as one listReset when it is turned back on.
-    void SetUpdatesEnabled(bool redraw);
-    // Room for a load of this many lines and bytes.
-    void Reserve(std::size_t lines, std::size_t bytes) { m_items.reserve(lines, bytes); }
-    const LineStore &Lines() const { return m_items; }
-    // Grows with every change of the lines, so that what is derived from them knows when to
+    // Grows with every change of the lines shown, so that what is derived from them knows when to
     // look again.
     unsigned Generation() const { return m_generation; }
-    // A copy of every line.
-    std::vector<std::string> Items() const { return m_items.ToVector(); }
 
 private:
     void NotifyList(ControlChange change, int index);
 
-    LineStore m_items;
+    static const LineStore kNoLines;
+    const LineStore *m_lines = &kNoLines;
     unsigned m_generation = 0;
     std::optional<int> m_sel;
-    bool m_redraw = true;
-    bool m_changedWhileOff = false;
 };
 
 // The controls of one form (the drill view or a dialog), by id, and the keyboard focus.

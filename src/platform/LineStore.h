@@ -105,3 +105,18 @@ private:
     std::vector<Span> m_spans;
     std::size_t m_unused = 0; // bytes of m_bytes no line refers to
 };
+
+// A change of lines that a list shows, in the order it was made: lines changed in place and lines
+// inserted, or every line at once.
+struct LinesUpdate {
+    struct Line {
+        int index;
+        bool inserted; // false: changed in place
+    };
+    bool whole = false;
+    std::vector<Line> lines;
+
+    void Changed(int index) { lines.push_back({index, false}); }
+    void Inserted(int index) { lines.push_back({index, true}); }
+    bool Empty() const { return !whole && lines.empty(); }
+};

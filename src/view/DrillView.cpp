@@ -29,7 +29,8 @@ DrillView::DrillView(ViewDesktop &desktop, DialogBaseUnits units)
     : m_desktop(desktop), m_helpLabel(ControlOf<Label>(Built(m_form, units), Control::helpLabel)),
       m_dictList(ControlOf<LineList>(m_form, Control::dictionaryList)),
       m_drillBox(ControlOf<TextField>(m_form, Control::drillBox)),
-      m_appearance(desktop, m_drillBox, m_dictList), m_speaker(desktop), m_dictionary(m_dictList, desktop) {
+      m_appearance(desktop, m_drillBox, m_dictList), m_speaker(desktop), m_dictionary(desktop) {
+    m_dictionary.ShowIn(m_dictList);
     // Two starts give two random orders.
     m_practice.SeedRandom(StartSeed());
 }

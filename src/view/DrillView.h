@@ -253,6 +253,8 @@ private:
     LineList &m_dictList;
     TextField &m_drillBox;
 
+    // What the list shows when it is not a dictionary: the practice file or the count report.
+    LineStore m_ownLines;
     SettingsFile m_settings;
     Appearance m_appearance;
     Speaker m_speaker;

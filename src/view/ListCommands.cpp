@@ -83,17 +83,15 @@ void DrillView::OnShowCurrentDictionary() {
 void DrillView::OnShowPracticeFile() {
     m_dictionary.OfferDictionarySave();
     FlushGrades();
-    m_dictList.SetUpdatesEnabled(false);
-    m_dictList.Clear();
     // The items keep the dictionary's encoding; the heading follows them.
-    m_dictList.SetTextEncoding(m_practice.Encoding());
-    m_dictList.Append("");
-    m_dictList.Append(
+    m_ownLines.clear();
+    m_ownLines.push_back("");
+    m_ownLines.push_back(
         FromSjis(Format(Sjis(u8"合計 %d 行").c_str(), m_practice.Count()), m_practice.Encoding()));
-    m_dictList.Append("");
+    m_ownLines.push_back("");
     for (int k = 0; k < m_practice.Count(); ++k)
-        m_dictList.Append(m_practice.Item(k));
-    m_dictList.SetUpdatesEnabled(true);
+        m_ownLines.push_back(m_practice.Item(k));
+    m_dictList.Show(m_ownLines, m_practice.Encoding());
     m_form.SetText(Control::lineLabel, "");
     SetStatus(Sjis(u8"練習ファイルを表示しています"));
     m_dictionary.SetContent(ListContent::practiceFile);
@@ -105,7 +103,7 @@ void DrillView::OnClearList() {
     FlushGrades();
     m_dictionary.SetContent(ListContent::nothing);
     EndLineEdit();
-    m_dictList.Clear();
+    m_dictList.ShowNothing();
     m_form.SetText(Control::lineLabel, "");
     SetStatus("");
 }
@@ -127,8 +125,14 @@ void DrillView::OnShowEnterCount() {
     m_dictionary.SetContent(ListContent::countReport);
     m_counter.UpdateCountFile(m_desktop);
     SetStatus("");
-    m_dictList.SetTextEncoding(TextEncoding::shiftJis);
-    m_counter.BuildCountReport(m_dictList);
+    try {
+        m_counter.BuildCountReport(m_ownLines);
+    } catch (const FileError &) {
+        m_dictList.Show(m_ownLines, TextEncoding::shiftJis);
+        throw;
+    }
+    m_dictList.Show(m_ownLines, TextEncoding::shiftJis);
+    m_dictList.Select(m_dictList.GetCount() - 1);
     EndLineEdit();
 }
 

@@ -73,7 +73,26 @@ void DrillView::FollowUpForwardStep() {
     FollowInList();
     if (m_dictionary.Content() == ListContent::countReport) {
         m_counter.UpdateCountFile(m_desktop);
-        m_counter.RefreshCountReport(m_dictList);
+        // The list may still show what it showed before a report whose batch failed: the report
+        // is then made whole.
+        const bool shown = m_dictList.Shows(m_ownLines);
+        if (!shown)
+            m_ownLines.clear();
+        LinesUpdate update;
+        const auto follow = [&] {
+            if (shown)
+                m_dictList.Follow(update);
+            else if (!update.Empty())
+                m_dictList.Show(m_ownLines, TextEncoding::shiftJis);
+        };
+        try {
+            m_counter.RefreshCountReport(m_ownLines, update);
+        } catch (const FileError &) {
+            follow();
+            throw;
+        }
+        follow();
+        m_dictList.Select(m_dictList.GetCount() - 1);
     }
     FocusPathBox();
 }

@@ -193,7 +193,7 @@ TEST_F(Report, BuiltAsOneBatchOfListChanges) {
     EXPECT_EQ(view->List().GetCount(), 4 + 66);
     EXPECT_EQ(changes.Of(ControlChange::listReset), 1);
     EXPECT_EQ(changes.Of(ControlChange::listInsert), 0);
-    EXPECT_EQ(changes.Of(ControlChange::listDelete), 0);
+    EXPECT_EQ(changes.Of(ControlChange::listChange), 0);
     EXPECT_EQ(changes.Of(ControlChange::selection), 1);
     EXPECT_EQ(view->List().Selected(), 69);
 }
@@ -317,7 +317,6 @@ TEST_F(Report, RefreshChangesSingleLinesOnly) {
         Step(1);
         view->Controls().SetObserver(nullptr);
         EXPECT_EQ(changes.Of(ControlChange::listReset), 0);
-        EXPECT_EQ(changes.Of(ControlChange::listDelete), 0);
         EXPECT_EQ(changes.Of(ControlChange::listChange), c.changes);
         EXPECT_EQ(changes.Of(ControlChange::listInsert), c.insertions);
         EXPECT_EQ(view->List().GetCount(), 4 + 3 + c.insertions);

@@ -108,6 +108,6 @@ protected:
     QuestionRecordingDesktop desktop;
     Form form;
     LineList &list = form.Add<LineList>(Control::dictionaryList);
-    Dictionary dictionary{list, desktop};
+    Dictionary dictionary{desktop, list};
     std::string path;
 };

@@ -250,21 +250,18 @@ TEST_F(Stepping, UpAfterAShorterRebuildShowsTheLastItem) {
 }
 
 TEST_F(Stepping, TheSelectionFollowsTheItemWithinTheList) {
-    // Lines taken out of the list while the sequence stays as built: an item whose line is past
-    // the list's end selects the last line.
+    // Each step selects its item's line, whatever was selected before, wrapping both ways.
     StartWith({"~~~", "one 一", "two 二", "three 三", "four 四"});
     RunCommand(Command::enter);
-    view->List().Remove(4);
-    view->List().Remove(3);
     ASSERT_FALSE(view->Practice().IsStale());
     const struct {
         Command command;
         int position;
         int selection;
     } steps[] = {
-        {Command::enter, 1, 1}, {Command::enter, 2, 2}, {Command::enter, 3, 2}, {Command::enter, 4, 2},
-        {Command::enter, 5, 2}, {Command::up, 4, 2},    {Command::up, 3, 2},    {Command::up, 2, 2},
-        {Command::up, 1, 1},    {Command::up, 0, 1},    {Command::up, 7, 2},    {Command::enter, 0, 1},
+        {Command::enter, 1, 1}, {Command::enter, 2, 2}, {Command::enter, 3, 2}, {Command::enter, 4, 3},
+        {Command::enter, 5, 3}, {Command::up, 4, 3},    {Command::up, 3, 2},    {Command::up, 2, 2},
+        {Command::up, 1, 1},    {Command::up, 0, 1},    {Command::up, 7, 4},    {Command::enter, 0, 1},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(testing::Message() << "command " << s.command << " to " << s.position);

@@ -78,20 +78,32 @@ TEST(LineStore, ReplacedLinesDoNotPileUp) {
     EXPECT_LE(store.ByteCount(), 2 * bytes + 4096);
 }
 
-// The list box keeps its lines in a store: a line replaced with another of its own lines, and
-// the selection, behave as before.
-TEST(LineStore, ListBoxReplacesALineWithAnotherOfItsLines) {
+// A store takes a line from its own lines, replaced or inserted, and a list showing it follows the
+// change: a line changed in place loses the selection, an inserted one moves it down.
+TEST(LineStore, LineTakenFromItsOwnLinesAndTheListFollowing) {
     enum class Part { list };
     Form form;
     LineList &list = form.Add<LineList>(Part::list);
+    LineStore lines;
     for (const char *line : {"one", "two", "three"})
-        list.Append(line);
+        lines.push_back(line);
+    list.Show(lines, TextEncoding::shiftJis);
     list.Select(2);
-    EXPECT_TRUE(list.Replace(0, list.GetText(2)));
-    EXPECT_TRUE(list.Insert(1, list.GetText(0)));
+    lines.replace(0, lines[2]);
+    lines.insert(1, lines[0]);
+    LinesUpdate update;
+    update.Changed(0);
+    update.Inserted(1);
+    list.Follow(update);
     EXPECT_EQ(list.Items(), (std::vector<std::string>{"three", "three", "two", "three"}));
     EXPECT_EQ(list.Selected(), 3);
     EXPECT_EQ(list.GetText(4), "");
+    list.Select(0);
+    update.lines = {{0, false}};
+    list.Follow(update);
+    EXPECT_EQ(list.Selected(), std::nullopt);
+    list.ShowNothing();
+    EXPECT_EQ(list.GetCount(), 0);
 }
 
 // A line given in two parts reads as the parts end to end, and parts taken from the store
