@@ -260,7 +260,6 @@ bool QtDesktop::ChooseSpeech(const std::vector<SpeechVoice> &voices, SpeechChoic
 }
 
 bool QtDesktop::RaiseRunningWindow(const std::string &startFolder) {
-    // Long enough for a busy program to answer, short enough that the box of a folder in use
-    // still comes at once to the eye.
+    // Long enough for a busy program to answer; the box of a folder in use never waits longer.
     return AskRunningWindowToRaise(startFolder, std::chrono::milliseconds(1500));
 }
