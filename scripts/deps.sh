@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic fonts-noto-cjk
   desktop-file-utils appstream lintian
   clang-format
+  dbus-daemon # dbus-run-session: a session bus of its own for the test of a second start
   file # cpack's Debian generator runs it on every installed program
 )
 if [ "${1:-}" = fuzz ]; then

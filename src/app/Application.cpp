@@ -28,6 +28,7 @@
 #include "app/MainWindow.h"
 #include "app/QtDesktop.h"
 #include "app/QtText.h"
+#include "app/RunningWindow.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Text.h"
@@ -98,8 +99,8 @@ bool Application::Start() {
     m_desktop->SetWindows(m_frame.get(), nullptr);
     QObject::connect(m_frame.get(), &MainWindow::aboutRequested, [this] { OnAppAbout(); });
     m_frame->CreateView();
-    // The start folder is in use by another program: the learner has been told, and this one
-    // ends without writing any file.
+    // The start folder is in use by another program: that one has shown its window, or the
+    // learner has been told, and this one ends without writing any file.
     if (m_frame->View().IsStartRefused())
         return false;
     m_desktop->SetWindows(m_frame.get(), &m_frame->ViewWidget());
@@ -117,6 +118,8 @@ bool Application::Start() {
     } else {
         m_frame->showMaximized();
     }
+    // From now on a second start in this folder brings this window to the front.
+    new RunningWindow(*m_frame, m_frame->View().StartDirectory());
     WarnIfNoJapaneseFont(*m_desktop, QFontDatabase::families(QFontDatabase::Japanese));
     return true;
 }
@@ -192,8 +195,9 @@ int RunPocopoco(int argc, char **argv) {
         return 1;
     }
     Application pocopoco;
+    // Only a start that could not bring the running program's window forward failed.
     if (!pocopoco.Start())
-        return 1;
+        return pocopoco.Window().View().RaisedRunningWindow() ? 0 : 1;
     MainWindow &frame = pocopoco.Window();
     EndOnTerminationSignals(frame);
     // The desktop's session asks for the data to be saved (logging out): written without

@@ -24,6 +24,7 @@
 #include "app/EspeakSpeech.h"
 #include "app/PracticeCalendarWindow.h"
 #include "app/QtText.h"
+#include "app/RunningWindow.h"
 #include "dictionary/NumberPrompt.h"
 #include "dictionary/Search.h"
 #include "platform/File.h"
@@ -256,4 +257,9 @@ bool QtDesktop::ChooseSpeech(const std::vector<SpeechVoice> &voices, SpeechChoic
     if (ok)
         choice = dialog.Choice();
     return ok;
+}
+
+bool QtDesktop::RaiseRunningWindow(const std::string &startFolder) {
+    // Long enough for a busy program to answer; the box of a folder in use never waits longer.
+    return AskRunningWindowToRaise(startFolder, std::chrono::milliseconds(1500));
 }

@@ -38,6 +38,8 @@ public:
     // Speech with espeak-ng.
     Speech &GetSpeech() override;
     bool ChooseSpeech(const std::vector<SpeechVoice> &voices, SpeechChoice &choice) override;
+    // Through the session bus (app/RunningWindow.h).
+    bool RaiseRunningWindow(const std::string &startFolder) override;
 
     // Gives the keyboard back to the window under a modal box that has closed.
     void AfterModal() const;

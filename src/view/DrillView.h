@@ -38,10 +38,13 @@ public:
     bool RunKeyCommand(Command command);
 
     // ---- start and size ----
-    // Takes the start folder for this program first: where another program uses it, says so
-    // and does nothing else (IsStartRefused), so the caller ends without writing any file.
+    // Takes the start folder for this program first: where another program uses it, asks that
+    // one to show its window, or else says so, and does nothing else (IsStartRefused), so the
+    // caller ends without writing any file.
     void OnInitialUpdate();
     bool IsStartRefused() const { return m_startRefused; }
+    // The start was refused and the running program has shown its window instead of a box.
+    bool RaisedRunningWindow() const { return m_raisedRunningWindow; }
     // Size changes of the view's client area: the measuring step, then the layout step.
     void OnSize(int cx, int cy);
 
@@ -270,6 +273,7 @@ private:
     // other's dictionary edits.
     FolderLock m_startFolderLock;
     bool m_startRefused = false;
+    bool m_raisedRunningWindow = false;
     // The run ended without questions: nothing more is written.
     bool m_ended = false;
     // This run wrote the recovery copy; a close that asked about the changes removes it.

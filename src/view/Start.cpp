@@ -14,6 +14,12 @@ void DrillView::OnInitialUpdate() {
     m_startDirectory = CurrentDirectory();
     if (!m_startFolderLock.Acquire(m_startDirectory)) {
         m_startRefused = true;
+        // Starting it again is how the learner finds the window again: the running program
+        // shows it, and this one ends without a word.
+        if (m_desktop.RaiseRunningWindow(m_startDirectory)) {
+            m_raisedRunningWindow = true;
+            return;
+        }
         ShowMessage(m_desktop, Format(Sjis(u8"フォルダ %s では別の Pocopoco が動いています\n\n"
                                            u8"同じフォルダで動かせるのは１つだけなので終了します")
                                           .c_str(),

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "counter/History.h"
@@ -34,4 +35,8 @@ public:
     virtual Speech &GetSpeech() = 0;
     // The dialog of the voice and the speed, opening on `choice`; on OK the choice is left in it.
     virtual bool ChooseSpeech(const std::vector<SpeechVoice> &voices, SpeechChoice &choice) = 0;
+
+    // Asks the program that runs in `startFolder` to bring its window to the front; true when it
+    // did so. False, at once or after a short wait, when nobody answers.
+    virtual bool RaiseRunningWindow(const std::string &startFolder) = 0;
 };

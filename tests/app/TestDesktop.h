@@ -39,6 +39,11 @@ public:
         return realDialogs ? QtDesktop::ChooseNewPerDay(current) : script.ChooseNewPerDay(current);
     }
 
+    // The tests never reach a session bus.
+    bool RaiseRunningWindow(const std::string &startFolder) override {
+        return script.RaiseRunningWindow(startFolder);
+    }
+
     ScriptedDesktop script;
     bool realDialogs = false;      // every box and dialog is a real window
     bool realNumberPrompt = false; // only the input box is

@@ -51,6 +51,11 @@ public:
     Speech &GetSpeech() override { return speech; }
     // Answers the voice dialog from speechAnswers and records what it offered.
     bool ChooseSpeech(const std::vector<SpeechVoice> &voices, SpeechChoice &choice) override;
+    // Records the folder asked for and answers runningWindowRaises.
+    bool RaiseRunningWindow(const std::string &startFolder) override {
+        raiseRequests.push_back(startFolder);
+        return runningWindowRaises;
+    }
 
     // Texts of the boxes shown so far, in order.
     std::vector<std::string> Texts() const;
@@ -87,4 +92,6 @@ public:
     std::deque<std::optional<SpeechChoice>> speechAnswers; // nullopt = Cancel; empty = Cancel
     std::vector<SpeechChoice> speechDialogInitial;         // the choice each voice dialog opened on
     std::vector<std::vector<SpeechVoice>> speechDialogVoices;
+    bool runningWindowRaises = false;       // no program answers, as without a session bus
+    std::vector<std::string> raiseRequests; // the start folder of every request to raise
 };

@@ -141,6 +141,47 @@ TEST_F(HostileFiles, SecondStartInAFolderInUseSaysSoAndWritesNothing) {
     EXPECT_EQ(third.List().GetCount(), 1);
 }
 
+TEST_F(HostileFiles, SecondStartAsksTheRunningProgramToShowItsWindowAndSaysSoOnlyWhenItCannot) {
+    PrepareDictionary(CrLfLines({"apple " + SJ("りんご")}));
+    DrillView &first = Start();
+    ASSERT_FALSE(first.IsStartRefused());
+    EXPECT_FALSE(first.RaisedRunningWindow());
+    // The program that takes the folder asks nobody.
+    EXPECT_TRUE(desktop.raiseRequests.empty());
+    const std::map<std::string, std::string> before = Folder();
+    const std::string inUse = SJ("フォルダ ") + dir.Path().string() +
+                              SJ(" では別の Pocopoco が動いています\n\n"
+                                 "同じフォルダで動かせるのは１つだけなので終了します");
+    const struct {
+        const char *name;
+        bool raises; // whether the running program answers (false: no session bus, no answer, an
+                     // older build)
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"the running program shows its window", true, {}},
+        {"nobody answers", false, {inUse}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDesktop secondDesktop;
+        secondDesktop.runningWindowRaises = c.raises;
+        DrillView second(secondDesktop);
+        second.OnInitialUpdate();
+        EXPECT_TRUE(second.IsStartRefused());
+        EXPECT_EQ(second.RaisedRunningWindow(), c.raises);
+        EXPECT_EQ(secondDesktop.raiseRequests, std::vector<std::string>{dir.Path().string()});
+        EXPECT_EQ(secondDesktop.Texts(), c.boxes);
+        EXPECT_EQ(second.List().GetCount(), 0);
+        // Its close and end write nothing, though an option differs from the stored one.
+        second.Controls().SetChecked(Control::japaneseFirst, true);
+        EXPECT_TRUE(frame::OnClose(second, {10, 20, 710, 520}, {1000, 800}));
+        DispatchCommand(secondDesktop, [&] { second.OnDestroy(); });
+        EXPECT_EQ(Folder(), before);
+        EXPECT_EQ(secondDesktop.Texts(), c.boxes);
+    }
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
 TEST_F(HostileFiles, FolderOfAKilledProgramIsFreeForTheNextStart) {
     PrepareDictionary(CrLfLines({"apple " + SJ("りんご")}));
     int ready[2];
