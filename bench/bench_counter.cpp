@@ -53,7 +53,7 @@ private:
         m_countPath = m_dir.File("Pocopoco.cnt");
         WriteBytes(m_countPath, bytes);
         m_view = std::make_unique<DrillView>(desktop);
-        m_view->OnInitialUpdate();
+        m_view->OnStart();
         m_settings.Open(m_dir.File("Pocopoco.dat"));
         m_counter.CreateCountFile(m_countPath, m_dir.Path().string(), m_settings, desktop);
     }

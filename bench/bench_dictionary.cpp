@@ -31,7 +31,7 @@ struct Bench {
         path = dir.File("dict.txt");
         WriteBytes(path, MakeDictionary());
         view = std::make_unique<DrillView>(desktop);
-        view->OnInitialUpdate();
+        view->OnStart();
         desktop.fileDialogAnswers = {path};
         view->OnChooseDictionary();
         desktop.ClearBoxes();

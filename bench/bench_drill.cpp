@@ -66,7 +66,7 @@ public:
             const std::filesystem::path before = std::filesystem::current_path();
             std::filesystem::current_path(start);
             drill.view = std::make_unique<DrillView>(desktop);
-            drill.view->OnInitialUpdate();
+            drill.view->OnStart();
             std::filesystem::current_path(before);
             desktop.fileDialogAnswers = {drill.path};
             drill.view->OnChooseDictionary();

@@ -59,7 +59,7 @@ struct Scene {
                              std::string(1, grading ? '\0' : '\1'));
         WriteBytes(dir.File("Pocopoco.rev"), MakeReviewFile(path));
         view = std::make_unique<DrillView>(desktop);
-        view->OnInitialUpdate();
+        view->OnStart();
     }
     TempDir dir;
     ScriptedDesktop desktop;

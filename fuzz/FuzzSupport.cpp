@@ -45,7 +45,7 @@ Scene::~Scene() { view.reset(); }
 
 DrillView &Scene::Start() {
     view = std::make_unique<DrillView>(desktop);
-    view->OnInitialUpdate();
+    view->OnStart();
     return *view;
 }
 

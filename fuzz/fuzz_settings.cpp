@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             "the stored kind option");
     const bool countDefault = countPath == defaultCount;
 
-    scene.Run([&] { view.OnDestroy(); });
+    scene.Run([&] { view.OnClosed(); });
 
     Require(ReadBytes(scene.dir.File("d.txt")) == dictionary,
             "start-up and shutdown never write the dictionary");

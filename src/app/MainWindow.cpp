@@ -66,7 +66,7 @@ void MainWindow::CreateView() {
     m_viewWidget->CreateWidgets();
     setCentralWidget(m_viewWidget);
     qApp->installEventFilter(this);
-    m_view->OnInitialUpdate();
+    m_view->OnStart();
     UpdateChecks();
     // The first size change only measures the template; the window's own resizes lay it out.
     m_view->OnSize(m_viewWidget->width(), m_viewWidget->height());
@@ -204,7 +204,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
             return;
         }
         m_closed = true;
-        DispatchCommand(m_desktop, [&] { m_view->OnDestroy(); });
+        DispatchCommand(m_desktop, [&] { m_view->OnClosed(); });
     }
     event->accept();
 }

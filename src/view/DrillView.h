@@ -41,7 +41,7 @@ public:
     // Takes the start folder for this program first: where another program uses it, asks that
     // one to show its window, or else says so, and does nothing else (IsStartRefused), so the
     // caller ends without writing any file.
-    void OnInitialUpdate();
+    void OnStart();
     bool IsStartRefused() const { return m_startRefused; }
     // The start was refused and the running program has shown its window instead of a box.
     bool RaisedRunningWindow() const { return m_raisedRunningWindow; }
@@ -154,14 +154,14 @@ public:
     void OfferDictionarySave() { m_dictionary.OfferDictionarySave(); }
     // The window's placement into the start folder's settings file, when it is still there.
     void StorePlacement(const settings::Placement &placement);
-    void OnDestroy();
+    void OnClosed();
     // The desktop's session ends, or the program is told to end (a signal, the display gone):
     // nobody can answer a question now. Writes the options, the grades and the steps; changes
     // of the dictionary go to the recovery copy beside the settings file, offered at the next
     // start. A failure is said on the desktop (which may no longer show it).
     void SaveWithoutQuestions();
     // The same, then the end of the run: the working files go, and nothing more is written;
-    // the close and OnDestroy do nothing after it.
+    // the close and OnClosed do nothing after it.
     void EndWithoutQuestions();
     bool HasEnded() const { return m_ended; }
     // "Pocopoco.rcv" in the start folder.

@@ -10,7 +10,7 @@
 #include "platform/Text.h"
 #include "view/Texts.h"
 
-void DrillView::OnInitialUpdate() {
+void DrillView::OnStart() {
     m_startDirectory = CurrentDirectory();
     if (!m_startFolderLock.Acquire(m_startDirectory)) {
         m_startRefused = true;
@@ -179,7 +179,7 @@ void DrillView::StorePlacement(const settings::Placement &placement) {
         m_settings.Write(settings::placement, placement.Encode());
 }
 
-void DrillView::OnDestroy() {
+void DrillView::OnClosed() {
     if (m_startRefused || m_ended)
         return;
     // A settings file that cannot be written is reported, and the day's steps are still counted.

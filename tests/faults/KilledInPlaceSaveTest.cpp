@@ -59,7 +59,7 @@ pid_t StartSavingChild(int ready, bool killAtStep) {
     }
     ScriptedDesktop desktop;
     DrillView view(desktop);
-    view.OnInitialUpdate();
+    view.OnStart();
     view.List().Select(0);
     view.OnToggleAsterisk();
     desktop.ClearBoxes();
@@ -97,7 +97,7 @@ protected:
     std::vector<std::string> NextStart() {
         ScriptedDesktop desktop;
         DrillView view(desktop);
-        DispatchCommand(desktop, [&] { view.OnInitialUpdate(); });
+        DispatchCommand(desktop, [&] { view.OnStart(); });
         return desktop.Texts();
     }
     std::string Said(const char8_t *what) const { return SJ("辞書ファイル ") + path + Sjis(what); }

@@ -42,7 +42,7 @@ pid_t StartSavingChild(int ready) {
     ::setenv("XDG_RUNTIME_DIR", CurrentDirectory().c_str(), 1);
     ScriptedDesktop desktop;
     DrillView view(desktop);
-    view.OnInitialUpdate();
+    view.OnStart();
     view.List().Select(0);
     view.OnToggleAsterisk();
     desktop.ClearBoxes();

@@ -123,7 +123,7 @@ TEST_F(RunFault, ReadOnlySettingsFileAtCloseStillCountsTheStepsAndCleansUp) {
         GTEST_SKIP() << "cannot bind-mount a file read-only here (needs root and a mount namespace)";
     desktop.ClearBoxes();
 
-    Run([&] { view->OnDestroy(); });
+    Run([&] { view->OnClosed(); });
     ExpectReport(settingsPath + SJ(" は読み取り専用の場所にあるので書き込めませんでした。"));
     EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(2))
@@ -186,7 +186,7 @@ TEST_F(RunFault, FullDiskUnderTheStartDirectoryKeepsTheDrill) {
     EXPECT_FALSE(std::filesystem::exists(start / "First.kat"));
     EXPECT_TRUE(std::filesystem::exists(JoinPath(view->Practice().WorkingFolder(), "First.kat")));
     // The day's record fits the count file's page: the end counts the steps.
-    Run([&] { view->OnDestroy(); });
+    Run([&] { view->OnClosed(); });
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(2));
     std::string settingsAfter = settingsBefore;
@@ -224,7 +224,7 @@ TEST_F(RunFault, ReadOnlyStartFolderDrillsAndSaysOnceWhyTheStepsCannotBeCounted)
 
     const std::string workingFolder = view->Practice().WorkingFolder();
     EXPECT_TRUE(std::filesystem::exists(JoinPath(workingFolder, "First.kat")));
-    Run([&] { view->OnDestroy(); });
+    Run([&] { view->OnClosed(); });
     ASSERT_FALSE(desktop.boxes.empty());
     EXPECT_EQ(desktop.boxes.back().text, why + SJ("\n\n今回の Enter, ↓ の 4 回は記録できませんでした"));
     EXPECT_FALSE(std::filesystem::exists(workingFolder));
@@ -259,7 +259,7 @@ TEST_F(RunFault, CountPathNamingAnotherFileNeverWritesIt) {
         EXPECT_EQ(view->Counter().Path(), countPath);
         EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
         Enter(2);
-        Run([&] { view->OnDestroy(); });
+        Run([&] { view->OnClosed(); });
         EXPECT_TRUE(desktop.boxes.empty());
         EXPECT_EQ(ReadBytes(dictPath), dictionary);
         EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
@@ -288,7 +288,7 @@ TEST_F(RunFault, ReadOnlyStartFolderMadeWritableGetsItsCountFileAndTheWaitingSte
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(4));
     EXPECT_EQ(view->Counter().PendingSteps(), 0);
-    Run([&] { view->OnDestroy(); });
+    Run([&] { view->OnClosed(); });
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(ReadBytes(countPath), Header(20240105) + Record(4));
 }

@@ -14,7 +14,7 @@ std::string ViewFixture::PrepareDictionary(const std::string &bytes, const std::
 
 DrillView &ViewFixture::Start() {
     view = std::make_unique<DrillView>(desktop);
-    view->OnInitialUpdate();
+    view->OnStart();
     return *view;
 }
 

@@ -103,7 +103,7 @@ TEST_F(CountFile, StepsMadeBeforeMidnightCountForTheDayTheyAreWritten) {
         RunCommand(Command::enter);
     ASSERT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {}));
     clock.Set(2024, 1, 6, 0, 1);
-    Run([&] { view->OnDestroy(); });
+    Run([&] { view->OnClosed(); });
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240105, {0, 3}));
 }
 
@@ -122,7 +122,7 @@ TEST_F(CountFile, DateBeforeTheFirstDayIsRefusedAtEveryBatch) {
         EXPECT_EQ(view->Counter().PendingSteps(), 4);
     }
     desktop.ClearBoxes();
-    Run([&] { view->OnDestroy(); });
+    Run([&] { view->OnClosed(); });
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{checkDate});
     EXPECT_EQ(ReadBytes(CountPath()), CountBytes(20240103, {1, 2, 3}));
 }
@@ -221,7 +221,7 @@ TEST_F(CountFile, FileAtTheDefaultPathIsTakenOverOrSetAside) {
         const std::string path = caseDir.File("Pocopoco.cnt");
         WriteBytes(path, c.existing);
         view = std::make_unique<DrillView>(desktop);
-        view->OnInitialUpdate();
+        view->OnStart();
         EXPECT_EQ(view->Counter().Path(), path);
         if (!c.why) {
             EXPECT_EQ(Notices(), std::vector<std::string>{});
@@ -315,7 +315,7 @@ TEST_F(CountFile, ConfiguredFileThatIsNoCountFileIsLeftAloneAndTold) {
         const std::string settingsBefore = ReadBytes(settingsPath);
 
         view = std::make_unique<DrillView>(desktop);
-        view->OnInitialUpdate();
+        view->OnStart();
         std::vector<std::string> expected{LeftAloneNotice(stored, notDate, countPath)};
         if (c.defaultSetAside)
             expected.push_back(SetAsideNotice(countPath, notDate, countPath + ".bad-1"));
@@ -337,7 +337,7 @@ TEST_F(CountFile, ConfiguredFileThatIsNoCountFileIsLeftAloneAndTold) {
         view.reset();
         desktop.ClearBoxes();
         view = std::make_unique<DrillView>(desktop);
-        view->OnInitialUpdate();
+        view->OnStart();
         EXPECT_EQ(Notices(), std::vector<std::string>{LeftAloneNotice(stored, notDate, countPath)});
         EXPECT_EQ(ReadBytes(stored), c.stored);
         EXPECT_EQ(ReadBytes(settingsPath), settingsBefore);
@@ -385,7 +385,7 @@ TEST_F(CountFile, FifoAtTheDefaultPathIsNeverOpenedOrRenamed) {
     const std::string refused = CountPath() + SJ(" にアクセスできませんでした。");
     desktop.ClearBoxes();
     Batch(2);
-    Run([&] { view->OnDestroy(); });
+    Run([&] { view->OnClosed(); });
     ASSERT_EQ(desktop.Texts(),
               (std::vector<std::string>{refused,
                                         CountPath() + SJ(" は通常のファイルではないので\n\n"
@@ -450,7 +450,7 @@ TEST_F(CountFile, FileLongerThanAnyHistoryIsRefusedWithoutReadingIt) {
         EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::stop);
         EXPECT_EQ(ReadBytes(CountPath()), bytes);
         EXPECT_EQ(view->Counter().PendingSteps(), 3);
-        Run([&] { view->OnDestroy(); });
+        Run([&] { view->OnClosed(); });
         EXPECT_EQ(ReadBytes(CountPath()), bytes);
         view.reset();
         StartDrill();
@@ -483,7 +483,7 @@ TEST_F(CountFile, FileTooLongIsSaidAtStartAndTheStepsWait) {
     RunCommand(Command::enter);
     EXPECT_TRUE(desktop.boxes.empty()) << "the automatic writes fail without a word more";
     EXPECT_EQ(view->Counter().PendingSteps(), 3);
-    Run([&] { view->OnDestroy(); });
+    Run([&] { view->OnClosed(); });
     EXPECT_EQ(desktop.Texts(),
               std::vector<std::string>{CountPath() + SJ(" は大きすぎるか壊れているので\n\n"
                                                         "今回の Enter, ↓ の 3 回は記録できませんでした")});

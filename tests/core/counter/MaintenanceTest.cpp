@@ -107,7 +107,7 @@ TEST_F(Relocate, NewPlaceIsUsedAtTheNextStart) {
     desktop.fileDialogAnswers = {target};
     RunCommand(Command::relocateCountFile);
     EXPECT_EQ(desktop.closeRequests, 1);
-    Run([&] { view->OnDestroy(); });
+    Run([&] { view->OnClosed(); });
     view.reset();
     std::filesystem::current_path(dir.Path()); // the dialog moved it
     std::filesystem::rename(CountPath(), target);

@@ -259,7 +259,7 @@ TEST_F(Report, RefreshAfterSeveralNewDaysRebuildsTheWholeReport) {
         settings::WriteField(caseDir.File("Pocopoco.dat"), settings::dictionaryPath,
                              settings::PathFieldBytes(caseDir.File("dict.txt")));
         view = std::make_unique<DrillView>(desktop);
-        view->OnInitialUpdate();
+        view->OnStart();
         RunCommand(Command::up);
         RunCommand(Command::showEnterCount);
         clock.Set(2024, 1, 27 + days);

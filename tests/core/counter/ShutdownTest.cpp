@@ -16,7 +16,7 @@ protected:
             .substr(settings::practiceOptions.offset, settings::practiceOptions.width);
     }
     void Destroy() {
-        Run([&] { view->OnDestroy(); });
+        Run([&] { view->OnClosed(); });
     }
     static constexpr const char *workingFiles[] = {"Henkan.kat", "Juyo.kat", "object.kat", "First.kat",
                                                    "tmp.kat"};

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "DrillFixture.h"
 #include "drill/PairPicker.h"
 #include "platform/File.h"
 #include "platform/Text.h"
+#include "support/DrillFixture.h"
 
 namespace {
 using Seq = std::vector<std::pair<std::string, int>>;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DrillFixture.h"
 #include "platform/Text.h"
+#include "support/DrillFixture.h"
 
 namespace {
 using Seq = std::vector<std::pair<std::string, int>>;

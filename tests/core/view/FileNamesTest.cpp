@@ -60,7 +60,7 @@ TEST_F(FileNames, StartFolderDictionaryStepsAndSaveUnderAnyName) {
 
     for (int i = 0; i < 3; ++i)
         RunCommand(Command::enter);
-    Run([&] { view->OnDestroy(); });
+    Run([&] { view->OnClosed(); });
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(ReadBytes(countPath), CountBytes(20240105, {3}));
 

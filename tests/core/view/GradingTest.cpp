@@ -196,7 +196,7 @@ TEST_F(Grading, WithGradingOffNothingIsRecordedOrShown) {
     for (int i = 0; i < 4; ++i)
         RunCommand(Command::enter);
     Run([&] { EXPECT_FALSE(view->OnGradeWrong()); });
-    Run([&] { view->OnDestroy(); });
+    Run([&] { view->OnClosed(); });
     EXPECT_EQ(Score(), "");
     EXPECT_FALSE(std::filesystem::exists(dir.File("Pocopoco.rev")));
 }

@@ -65,7 +65,7 @@ TEST_F(HostileFiles, FifoAsTheSettingsFileIsReportedAndNeverWritten) {
     EXPECT_FALSE(frame::ProbePlacement());
     desktop.ClearBoxes();
     EXPECT_TRUE(frame::OnClose(v, {10, 20, 710, 520}, {1000, 800}));
-    Run([&] { v.OnDestroy(); });
+    Run([&] { v.OnClosed(); });
     EXPECT_TRUE(fifo.StillThere());
     EXPECT_EQ(fifo.Unread(), std::string(1000, '\0'));
 }
@@ -99,7 +99,7 @@ TEST_F(HostileFiles, WorkingFilesLiveInTheRunsOwnFolderAndNamesLeftInTheStartFol
         EXPECT_TRUE(std::filesystem::is_symlink(dir.File(name))) << name;
         EXPECT_FALSE(ReadBytes(JoinPath(folder, name)).empty()) << name;
     }
-    Run([&] { v.OnDestroy(); });
+    Run([&] { v.OnClosed(); });
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_FALSE(std::filesystem::exists(folder));
     for (const char *name : {"First.kat", "tmp.kat", "Henkan.kat"})
@@ -116,7 +116,7 @@ TEST_F(HostileFiles, SecondStartInAFolderInUseSaysSoAndWritesNothing) {
 
     ScriptedDesktop secondDesktop;
     DrillView second(secondDesktop);
-    second.OnInitialUpdate();
+    second.OnStart();
     EXPECT_TRUE(second.IsStartRefused());
     ASSERT_EQ(secondDesktop.Texts(),
               std::vector<std::string>{SJ("フォルダ ") + dir.Path().string() +
@@ -127,16 +127,16 @@ TEST_F(HostileFiles, SecondStartInAFolderInUseSaysSoAndWritesNothing) {
     // Its close and end write nothing either, though an option differs from the stored one.
     second.Controls().SetChecked(Control::japaneseFirst, true);
     EXPECT_TRUE(frame::OnClose(second, {10, 20, 710, 520}, {1000, 800}));
-    DispatchCommand(secondDesktop, [&] { second.OnDestroy(); });
+    DispatchCommand(secondDesktop, [&] { second.OnClosed(); });
     EXPECT_EQ(Folder(), before);
     EXPECT_EQ(secondDesktop.boxes.size(), 1u);
 
     // Once the first program has ended, the folder is free again.
-    Run([&] { first.OnDestroy(); });
+    Run([&] { first.OnClosed(); });
     view.reset();
     ScriptedDesktop thirdDesktop;
     DrillView third(thirdDesktop);
-    third.OnInitialUpdate();
+    third.OnStart();
     EXPECT_FALSE(third.IsStartRefused());
     EXPECT_EQ(third.List().GetCount(), 1);
 }
@@ -166,7 +166,7 @@ TEST_F(HostileFiles, SecondStartAsksTheRunningProgramToShowItsWindowAndSaysSoOnl
         ScriptedDesktop secondDesktop;
         secondDesktop.runningWindowRaises = c.raises;
         DrillView second(secondDesktop);
-        second.OnInitialUpdate();
+        second.OnStart();
         EXPECT_TRUE(second.IsStartRefused());
         EXPECT_EQ(second.RaisedRunningWindow(), c.raises);
         EXPECT_EQ(secondDesktop.raiseRequests, std::vector<std::string>{dir.Path().string()});
@@ -175,7 +175,7 @@ TEST_F(HostileFiles, SecondStartAsksTheRunningProgramToShowItsWindowAndSaysSoOnl
         // Its close and end write nothing, though an option differs from the stored one.
         second.Controls().SetChecked(Control::japaneseFirst, true);
         EXPECT_TRUE(frame::OnClose(second, {10, 20, 710, 520}, {1000, 800}));
-        DispatchCommand(secondDesktop, [&] { second.OnDestroy(); });
+        DispatchCommand(secondDesktop, [&] { second.OnClosed(); });
         EXPECT_EQ(Folder(), before);
         EXPECT_EQ(secondDesktop.Texts(), c.boxes);
     }
@@ -194,7 +194,7 @@ TEST_F(HostileFiles, FolderOfAKilledProgramIsFreeForTheNextStart) {
         ::setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
         ScriptedDesktop otherDesktop;
         DrillView other(otherDesktop);
-        other.OnInitialUpdate();
+        other.OnStart();
         const char started = other.IsStartRefused() ? 0 : 1;
         [[maybe_unused]] const auto n = ::write(ready[1], &started, 1);
         ::pause();
@@ -246,7 +246,7 @@ TEST_F(HostileFiles, LinkAsTheSettingsFileIsReportedAndNothingIsWrittenThrough) 
         EXPECT_FALSE(frame::ProbePlacement());
         v.Controls().SetChecked(Control::randomOrder, true);
         EXPECT_TRUE(frame::OnClose(v, {10, 20, 710, 520}, {1000, 800}));
-        Run([&] { v.OnDestroy(); });
+        Run([&] { v.OnClosed(); });
         view.reset();
         EXPECT_EQ(ReadBytes(victim), std::string(1000, 'v'));
         EXPECT_FALSE(std::filesystem::exists(nowhere));
@@ -264,7 +264,7 @@ TEST_F(HostileFiles, LinkPutInPlaceOfTheSettingsFileDuringTheRunIsNeverWrittenTh
 
     v.Controls().SetChecked(Control::randomOrder, true);
     EXPECT_TRUE(frame::OnClose(v, {10, 20, 710, 520}, {1000, 800}));
-    Run([&] { v.OnDestroy(); });
+    Run([&] { v.OnClosed(); });
     EXPECT_EQ(desktop.Texts(), (std::vector<std::string>{Refused(dir.File("Pocopoco.dat")),
                                                          Refused(dir.File("Pocopoco.dat"))}));
     EXPECT_EQ(ReadBytes(dir.File("victim.txt")), std::string(1000, 'v'));

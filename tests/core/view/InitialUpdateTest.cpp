@@ -49,7 +49,7 @@ TEST_F(InitialUpdate, HelpLabelHoldsEightLines) {
         settings::WriteField(fresh.File("Pocopoco.dat"), settings::selfGrading,
                              std::string(1, grading ? '\0' : '\1'));
         view = std::make_unique<DrillView>(desktop);
-        view->OnInitialUpdate();
+        view->OnStart();
         const std::string text = view->HelpLabel().Text();
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
         EXPECT_EQ(text.substr(0, text.find('\n')),
@@ -108,7 +108,7 @@ TEST_F(InitialUpdate, SettingsFileUnreadableAtStartIsNotWrittenAtClose) {
     WriteBytes(dir.File("Pocopoco.dat"), found);
     desktop.ClearBoxes();
     EXPECT_TRUE(frame::OnClose(v, {10, 20, 710, 520}, {1000, 800}));
-    v.OnDestroy();
+    v.OnClosed();
     EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")), found);
     EXPECT_TRUE(desktop.boxes.empty());
 }

@@ -83,7 +83,7 @@ TEST_F(Recovery, EndWithoutQuestionsWritesTheDayAndKeepsTheChangesInTheCopy) {
         // The window's close and end that may follow write and ask nothing more.
         const std::string settingsBytes = ReadBytes(dir.File("Pocopoco.dat"));
         EXPECT_TRUE(frame::OnClose(*view, {10, 20, 710, 520}, {1000, 800}));
-        Run([&] { view->OnDestroy(); });
+        Run([&] { view->OnClosed(); });
         EXPECT_TRUE(desktop.boxes.empty());
         EXPECT_EQ(ReadBytes(dir.File("Pocopoco.dat")), settingsBytes);
         EXPECT_EQ(ReadBytes(CopyPath()), CopyBytes(dictPath, c.changed));
@@ -104,7 +104,7 @@ TEST_F(Recovery, EndWithoutQuestionsWritesTheDayAndKeepsTheChangesInTheCopy) {
         desktop.ClearBoxes();
         EXPECT_TRUE(frame::OnClose(*view, {10, 20, 710, 520}, {1000, 800}));
         EXPECT_EQ(ReadBytes(dictPath), c.changed);
-        Run([&] { view->OnDestroy(); });
+        Run([&] { view->OnClosed(); });
         view.reset();
         std::filesystem::remove(dir.File("dict.tx0"));
     }
@@ -126,7 +126,7 @@ TEST_F(Recovery, NoKeepsTheCopyAsideAndTheDictionaryAsItIs) {
     EXPECT_EQ(ReadBytes(CopyPath() + ".old"), copy);
     EXPECT_EQ(ReadBytes(dictPath), file);
     // Not offered again, and a normal close writes no copy.
-    Run([&] { view->OnDestroy(); });
+    Run([&] { view->OnClosed(); });
     Restart();
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_FALSE(std::filesystem::exists(CopyPath()));
@@ -157,7 +157,7 @@ TEST_F(Recovery, NothingToKeepNoCopyAndACopyMadeBeforeASaveGoes) {
     ASSERT_TRUE(std::filesystem::exists(CopyPath()));
     desktop.answers.push_back(Answer::no);
     EXPECT_TRUE(frame::OnClose(*view, {10, 20, 710, 520}, {1000, 800}));
-    Run([&] { view->OnDestroy(); });
+    Run([&] { view->OnClosed(); });
     EXPECT_FALSE(std::filesystem::exists(CopyPath()));
 }
 
@@ -195,7 +195,7 @@ TEST_F(Recovery, EndWhileTheSaveQuestionIsOpenStillKeepsTheChanges) {
     dictPath = PrepareDictionary(file);
     EndingDesktop ending;
     DrillView v(ending);
-    v.OnInitialUpdate();
+    v.OnStart();
     v.List().Select(0);
     DispatchCommand(ending, [&] { v.OnToggleAsterisk(); });
     ending.onQuestion = [&] { v.EndWithoutQuestions(); };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DrillFixture.h"
 #include "platform/Text.h"
+#include "support/DrillFixture.h"
 
 namespace {
 using Options = DrillFixture;

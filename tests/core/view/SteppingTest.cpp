@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DrillFixture.h"
 #include "platform/Text.h"
+#include "support/DrillFixture.h"
 
 namespace {
 const std::string chooseFirst =

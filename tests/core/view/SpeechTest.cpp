@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "DrillFixture.h"
 #include "drill/DrillText.h"
 #include "platform/Text.h"
 #include "settings/Settings.h"
+#include "support/DrillFixture.h"
 
 namespace {
 using Event = RecordingSpeech::Event;

@@ -1,4 +1,4 @@
-#include "DrillFixture.h"
+#include "support/DrillFixture.h"
 
 #include "platform/Text.h"
 #include "settings/Settings.h"
