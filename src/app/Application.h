@@ -25,7 +25,7 @@ public:
     static void SetupQt();
 
 private:
-    void OnAppAbout();
+    void OnAbout();
 
     std::unique_ptr<QtDesktop> m_desktop;
     std::unique_ptr<MainWindow> m_frame;
