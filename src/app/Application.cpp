@@ -97,7 +97,7 @@ bool Application::Start() {
         m_desktop = std::make_unique<QtDesktop>();
     m_frame = std::make_unique<MainWindow>(*m_desktop);
     m_desktop->SetWindows(m_frame.get(), nullptr);
-    QObject::connect(m_frame.get(), &MainWindow::aboutRequested, [this] { OnAppAbout(); });
+    QObject::connect(m_frame.get(), &MainWindow::aboutRequested, [this] { OnAbout(); });
     m_frame->CreateView();
     // The start folder is in use by another program: that one has shown its window, or the
     // learner has been told, and this one ends without writing any file.
@@ -133,7 +133,7 @@ bool WarnIfNoJapaneseFont(Desktop &desktop, const QStringList &japaneseFamilies)
     return true;
 }
 
-void Application::OnAppAbout() {
+void Application::OnAbout() {
     AboutDialog dialog(m_frame.get());
     dialog.exec();
     // The main window takes the keyboard back, as after every other box.

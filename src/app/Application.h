@@ -9,7 +9,7 @@ class Desktop;
 class QtDesktop;
 
 // The application: sets up Qt for the program (Japanese dialogs, font substitutes), restores
-// the window's placement, creates the main frame with its view, titles and shows it.
+// the window's placement, creates the main window with its drill view, titles and shows it.
 class Application {
 public:
     // The desktop may be given (tests answer its dialogs themselves).
@@ -25,7 +25,7 @@ public:
     static void SetupQt();
 
 private:
-    void OnAppAbout();
+    void OnAbout();
 
     std::unique_ptr<QtDesktop> m_desktop;
     std::unique_ptr<MainWindow> m_frame;

@@ -29,7 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-// The input box: shows the model's title, labels and number field; Enter runs the model's
+// The number prompt: shows the model's title, labels and number field; Enter runs the model's
 // OnAccept, which may refuse the entry and keep the box open; Esc cancels.
 class NumberPromptDialog : public EnterConfirmsDialog {
     Q_OBJECT

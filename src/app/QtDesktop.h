@@ -9,7 +9,7 @@
 #include "view/ViewDesktop.h"
 
 // The desktop with real Qt windows: message boxes, the file, colour and font dialogs, the
-// input box and the search dialog, the practice calendar, the program's palette, the main
+// number prompt and the search dialog, the practice calendar, the program's palette, the main
 // window's geometry, and speech.
 class QtDesktop : public ViewDesktop {
 public:
@@ -25,7 +25,7 @@ public:
     bool ChooseFont(FontSpec &font) override;
     bool CanCreateFont(const FontSpec &font) override;
     int FontLineHeight(const FontSpec &font) override;
-    // Shows the window of the core's dialog: the input box or the search dialog.
+    // Shows the window of the core's dialog: the number prompt or the search dialog.
     Answer RunDialog(Dialog &dialog) override;
     SystemColors GetSystemColors() override;
     void SetSystemColors(const SystemColors &colors) override;

@@ -195,7 +195,7 @@ private slots:
         run.Close();
     }
 
-    void rangeMarkWithTheRealInputBox() {
+    void rangeMarkWithTheRealNumberPrompt() {
         AppRun run(*m_dir);
         run.desktop->realNumberPrompt = true;
         const QString answers[] = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")};

@@ -46,6 +46,6 @@ public:
 
     ScriptedDesktop script;
     bool realDialogs = false;      // every box and dialog is a real window
-    bool realNumberPrompt = false; // only the input box is
+    bool realNumberPrompt = false; // only the number prompt is
     bool realSearchDialog = false; // only the search dialog is
 };

@@ -45,7 +45,7 @@ private slots:
 
     // The range marks open the box three times; none of these modes has a title, and the title
     // bar stays blank instead of showing the application's name.
-    void inputBoxOfTheRangeMarksHasABlankTitle() {
+    void numberPromptOfTheRangeMarksHasABlankTitle() {
         PrepareStartDirectory(*m_dir, {"apple " + SJ("りんご"), "dog " + SJ("犬")});
         AppRun run(*m_dir);
         run.desktop->realNumberPrompt = true;
@@ -85,7 +85,7 @@ private slots:
     }
 
     // A mode with a title of its own shows it.
-    void inputBoxOfACountModeShowsItsTitle() {
+    void numberPromptOfACountModeShowsItsTitle() {
         ScriptedDesktop desktop;
         NumberPrompt box(desktop);
         box.SetMode(InputMode::count1);
