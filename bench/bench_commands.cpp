@@ -81,7 +81,7 @@ struct Started {
     }
     ~Started() { run->Close(); }
 
-    MainWindow &Frame() { return run->frame(); }
+    MainWindow &Frame() { return run->window(); }
     // What the learner sees once the command is done: posted events handled, the window painted.
     void Settle() {
         QCoreApplication::processEvents();

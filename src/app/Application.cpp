@@ -38,7 +38,7 @@
 Application::Application(std::unique_ptr<QtDesktop> desktop) : m_desktop(std::move(desktop)) {}
 
 Application::~Application() {
-    m_frame.reset();
+    m_window.reset();
     m_desktop.reset();
 }
 
@@ -95,31 +95,31 @@ bool Application::Start() {
     const auto placement = frame::ProbePlacement();
     if (!m_desktop)
         m_desktop = std::make_unique<QtDesktop>();
-    m_frame = std::make_unique<MainWindow>(*m_desktop);
-    m_desktop->SetWindows(m_frame.get(), nullptr);
-    QObject::connect(m_frame.get(), &MainWindow::aboutRequested, [this] { OnAbout(); });
-    m_frame->CreateView();
+    m_window = std::make_unique<MainWindow>(*m_desktop);
+    m_desktop->SetWindows(m_window.get(), nullptr);
+    QObject::connect(m_window.get(), &MainWindow::aboutRequested, [this] { OnAbout(); });
+    m_window->CreateView();
     // The start folder is in use by another program: that one has shown its window, or the
     // learner has been told, and this one ends without writing any file.
-    if (m_frame->View().IsStartRefused())
+    if (m_window->View().IsStartRefused())
         return false;
-    m_desktop->SetWindows(m_frame.get(), &m_frame->ViewWidget());
-    m_frame->setWindowTitle(ToQt(frame::Title(GetLocalTime())));
+    m_desktop->SetWindows(m_window.get(), &m_window->ViewWidget());
+    m_window->setWindowTitle(ToQt(frame::Title(GetLocalTime())));
     if (placement) {
         // The stored rectangle is the outer one, frame included.
         const Rect r =
-            frame::PlaceOnScreen(placement->ToWindow(m_desktop->GetMaximizedSize()), ScreenAreas(*m_frame));
-        m_frame->move(r.left, r.top);
-        m_frame->resize(r.Width(), r.Height());
-        m_frame->show();
-        const QSize frameExtra = m_frame->frameGeometry().size() - m_frame->geometry().size();
-        m_frame->resize(r.Width() - frameExtra.width(), r.Height() - frameExtra.height());
-        m_frame->move(r.left, r.top);
+            frame::PlaceOnScreen(placement->ToWindow(m_desktop->GetMaximizedSize()), ScreenAreas(*m_window));
+        m_window->move(r.left, r.top);
+        m_window->resize(r.Width(), r.Height());
+        m_window->show();
+        const QSize frameExtra = m_window->frameGeometry().size() - m_window->geometry().size();
+        m_window->resize(r.Width() - frameExtra.width(), r.Height() - frameExtra.height());
+        m_window->move(r.left, r.top);
     } else {
-        m_frame->showMaximized();
+        m_window->showMaximized();
     }
     // From now on a second start in this folder brings this window to the front.
-    new RunningWindow(*m_frame, m_frame->View().StartDirectory());
+    new RunningWindow(*m_window, m_window->View().StartDirectory());
     WarnIfNoJapaneseFont(*m_desktop, QFontDatabase::families(QFontDatabase::Japanese));
     return true;
 }
@@ -134,7 +134,7 @@ bool WarnIfNoJapaneseFont(Desktop &desktop, const QStringList &japaneseFamilies)
 }
 
 void Application::OnAbout() {
-    AboutDialog dialog(m_frame.get());
+    AboutDialog dialog(m_window.get());
     dialog.exec();
     // The main window takes the keyboard back, as after every other box.
     m_desktop->AfterModal();

@@ -18,7 +18,7 @@ public:
 
     // Start-up; the main window is shown when it returns.
     bool Start();
-    MainWindow &Window() const { return *m_frame; }
+    MainWindow &Window() const { return *m_window; }
     QtDesktop &Desktop() const { return *m_desktop; }
 
     // Qt-wide settings of the program, done once before any window exists.
@@ -28,7 +28,7 @@ private:
     void OnAbout();
 
     std::unique_ptr<QtDesktop> m_desktop;
-    std::unique_ptr<MainWindow> m_frame;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 // Without a face that covers Japanese every label shows boxes: says which package gives one.

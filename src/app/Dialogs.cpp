@@ -45,7 +45,7 @@ int DluX(const QWidget *w, int units) { return units * QFontMetrics(w->font()).a
 
 NumberPromptDialog::NumberPromptDialog(NumberPrompt &model, Desktop &desktop, QWidget *parent)
     : EnterConfirmsDialog(parent), m_model(model), m_desktop(desktop) {
-    setObjectName(QStringLiteral("inputBox"));
+    setObjectName(QStringLiteral("numberPrompt"));
     m_model.OnOpen();
     // An empty title would make Qt show the application's name: a single space keeps the
     // title bar blank, as the line and word modes have it.

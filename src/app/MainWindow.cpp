@@ -45,7 +45,7 @@ DialogBaseUnits FormUnits() {
 } // namespace
 
 MainWindow::MainWindow(ViewDesktop &desktop, QWidget *parent) : QMainWindow(parent), m_desktop(desktop) {
-    setObjectName(QStringLiteral("mainFrame"));
+    setObjectName(QStringLiteral("mainWindow"));
     resize(frame::kInitialSize.cx, frame::kInitialSize.cy);
     move(0, 0);
     // The menu titles in the form's face: Japanese text needs no other font looked up for it.

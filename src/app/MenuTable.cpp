@@ -67,47 +67,47 @@ constexpr std::array kMenu{
 constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
 
 const std::array kView{
-    Accelerator{Qt::Key_D, Qt::ControlModifier, Command::showCurrentDictionaryKey},
-    Accelerator{Qt::Key_F, Qt::ControlModifier, Command::find},
-    Accelerator{Qt::Key_Down, kNone, Command::down},
-    Accelerator{Qt::Key_F10, kNone, Command::relocateCountFile},
-    Accelerator{Qt::Key_F2, kNone, Command::editLine},
-    Accelerator{Qt::Key_F3, kNone, Command::findNext},
-    Accelerator{Qt::Key_F3, Qt::ShiftModifier, Command::findPrevious},
-    Accelerator{Qt::Key_F5, kNone, Command::toggleAsterisk},
-    Accelerator{Qt::Key_F6, kNone, Command::toggleStartMark},
-    Accelerator{Qt::Key_F7, kNone, Command::speakForeignPart},
-    Accelerator{Qt::Key_F9, kNone, Command::correctCount},
-    Accelerator{Qt::Key_Return, kNone, Command::enter},
-    Accelerator{Qt::Key_Enter, kNone, Command::enter},
-    Accelerator{Qt::Key_Up, kNone, Command::up},
-    Accelerator{Qt::Key_M, Qt::ControlModifier, Command::practiceMisses},
-    Accelerator{Qt::Key_R, Qt::ControlModifier, Command::todaysReview},
+    KeyBinding{Qt::Key_D, Qt::ControlModifier, Command::showCurrentDictionaryKey},
+    KeyBinding{Qt::Key_F, Qt::ControlModifier, Command::find},
+    KeyBinding{Qt::Key_Down, kNone, Command::down},
+    KeyBinding{Qt::Key_F10, kNone, Command::relocateCountFile},
+    KeyBinding{Qt::Key_F2, kNone, Command::editLine},
+    KeyBinding{Qt::Key_F3, kNone, Command::findNext},
+    KeyBinding{Qt::Key_F3, Qt::ShiftModifier, Command::findPrevious},
+    KeyBinding{Qt::Key_F5, kNone, Command::toggleAsterisk},
+    KeyBinding{Qt::Key_F6, kNone, Command::toggleStartMark},
+    KeyBinding{Qt::Key_F7, kNone, Command::speakForeignPart},
+    KeyBinding{Qt::Key_F9, kNone, Command::correctCount},
+    KeyBinding{Qt::Key_Return, kNone, Command::enter},
+    KeyBinding{Qt::Key_Enter, kNone, Command::enter},
+    KeyBinding{Qt::Key_Up, kNone, Command::up},
+    KeyBinding{Qt::Key_M, Qt::ControlModifier, Command::practiceMisses},
+    KeyBinding{Qt::Key_R, Qt::ControlModifier, Command::todaysReview},
     // Taken only while an answer waits for its grade; otherwise the key goes to the control.
-    Accelerator{Qt::Key_Backspace, kNone, Command::gradeWrong},
-    Accelerator{Qt::Key_1, kNone, Command::gradeWrong},
+    KeyBinding{Qt::Key_Backspace, kNone, Command::gradeWrong},
+    KeyBinding{Qt::Key_1, kNone, Command::gradeWrong},
     // Taken only while an F2 edit is open.
-    Accelerator{Qt::Key_Escape, kNone, Command::cancelLineEdit},
+    KeyBinding{Qt::Key_Escape, kNone, Command::cancelLineEdit},
     // Taken only while no F2 edit is open; in one they are the drill box's own undo and redo.
-    Accelerator{Qt::Key_Z, Qt::ControlModifier, Command::undo},
-    Accelerator{Qt::Key_Y, Qt::ControlModifier, Command::redo},
-    Accelerator{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, Command::redo},
+    KeyBinding{Qt::Key_Z, Qt::ControlModifier, Command::undo},
+    KeyBinding{Qt::Key_Y, Qt::ControlModifier, Command::redo},
+    KeyBinding{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, Command::redo},
 };
 
 const std::array kFrame{
-    Accelerator{Qt::Key_O, Qt::ControlModifier, Command::chooseDictionary},
+    KeyBinding{Qt::Key_O, Qt::ControlModifier, Command::chooseDictionary},
 };
 } // namespace
 
 std::span<const MenuEntry> MainMenu() { return kMenu; }
-std::span<const Accelerator> ViewAccelerators() { return kView; }
-std::span<const Accelerator> FrameAccelerators() { return kFrame; }
+std::span<const KeyBinding> ViewKeys() { return kView; }
+std::span<const KeyBinding> WindowKeys() { return kFrame; }
 
 std::optional<Command> CommandForKey(int key, Qt::KeyboardModifiers modifiers) {
     // The keypad flag says where a key is, not which key it is.
     modifiers &= ~Qt::KeyboardModifiers(Qt::KeypadModifier);
-    for (auto table : {ViewAccelerators(), FrameAccelerators()}) {
-        for (const Accelerator &a : table) {
+    for (auto table : {ViewKeys(), WindowKeys()}) {
+        for (const KeyBinding &a : table) {
             if (a.key == key && a.modifiers == modifiers)
                 return a.command;
         }

@@ -20,15 +20,15 @@ struct MenuEntry {
 std::span<const MenuEntry> MainMenu();
 
 // One key of an accelerator table.
-struct Accelerator {
+struct KeyBinding {
     int key;                         // Qt::Key
     Qt::KeyboardModifiers modifiers; // exactly these must be held
     Command command;
 };
 
 // The keys of the drill view, and those of the main window.
-std::span<const Accelerator> ViewAccelerators();
-std::span<const Accelerator> FrameAccelerators();
+std::span<const KeyBinding> ViewKeys();
+std::span<const KeyBinding> WindowKeys();
 
 // The command of a key press, from the view's keys first, then the window's; nullopt when none.
 std::optional<Command> CommandForKey(int key, Qt::KeyboardModifiers modifiers);

@@ -16,7 +16,7 @@ enum class InputMode {
     word,      // the line kind: 0, 1 or 2
 };
 
-// The modal dialog that asks for one integer (template 133).
+// The modal dialog that asks for one integer.
 class NumberPrompt : public Dialog {
 public:
     enum class Part { number, label1, label2, label3 };

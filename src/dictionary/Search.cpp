@@ -8,48 +8,40 @@ namespace {
 constexpr int kMaxSearchChars = 100;
 } // namespace
 
-bool Search::RunSearch(LineList &list, Desktop &desktop) {
-    FollowEncoding(list.GetTextEncoding());
+Search::Found Search::RunSearch(const LineStore &lines, TextEncoding encoding, std::optional<int> selected,
+                                Desktop &desktop) {
+    FollowEncoding(encoding);
     SearchPrompt dialog(desktop, m_searchText, m_encoding);
     const Answer result = dialog.Run();
     if (const std::optional<bool> matchCase = dialog.MatchCaseAtEnter())
         m_matchCase = *matchCase;
     if (result != Answer::ok)
-        return false;
+        return {false, std::nullopt};
     m_searchText = dialog.Text();
     m_searchUpper = ToUpper(m_searchText, m_encoding);
-
-    const int n = list.GetCount();
-    const int sel = list.Selected().value_or(0);
-    bool found = false;
-    for (int k = 0; k < n && !found; ++k) {
-        const int i = (sel + k) % n;
-        if (LineMatches(list.GetText(i))) {
-            list.Select(i);
-            found = true;
-        }
-    }
-    if (!found)
+    const std::optional<int> line = FindFrom(lines, selected.value_or(0), 0, 1);
+    if (!line)
         ReportNotFound(desktop);
-    list.SetFocus();
-    return true;
+    return {true, line};
 }
 
-void Search::SearchOnward(LineList &list, Desktop &desktop, int direction) {
-    FollowEncoding(list.GetTextEncoding());
-    const int n = list.GetCount();
-    const int sel = list.Selected().value_or(0);
-    bool found = false;
-    for (int k = 1; k <= n && !found; ++k) {
-        const int i = ((sel + direction * k) % n + n) % n;
-        if (LineMatches(list.GetText(i))) {
-            list.Select(i);
-            found = true;
-        }
-    }
-    if (!found)
+std::optional<int> Search::SearchOnward(const LineStore &lines, TextEncoding encoding,
+                                        std::optional<int> selected, Desktop &desktop, int direction) {
+    FollowEncoding(encoding);
+    const std::optional<int> line = FindFrom(lines, selected.value_or(0), 1, direction);
+    if (!line)
         ReportNotFound(desktop);
-    list.SetFocus();
+    return line;
+}
+
+std::optional<int> Search::FindFrom(const LineStore &lines, int start, int first, int direction) const {
+    const int n = static_cast<int>(lines.size());
+    for (int k = first; k < n + first; ++k) {
+        const int i = ((start + direction * k) % n + n) % n;
+        if (LineMatches(lines[static_cast<std::size_t>(i)]))
+            return i;
+    }
+    return std::nullopt;
 }
 
 // The text is kept in the encoding of the lines it is looked for in; one kept from a list of the

@@ -7,7 +7,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialog.h"
 
-// The search dialog (template 131): the text to find and the letter-case check box.
+// The search dialog: the text to find and the letter-case check box.
 class SearchPrompt : public Dialog {
 public:
     enum class Part { text, matchCase };
@@ -39,12 +39,19 @@ private:
 // F3 and Shift+F3 can go on with it.
 class Search {
 public:
-    // The search dialog, then the first matching line from the selection on, wrapping, on
-    // character boundaries of the list's encoding. False when the dialog was cancelled.
-    bool RunSearch(LineList &list, Desktop &desktop);
-    // The next matching line after (direction 1) or before (-1) the selection, wrapping, so that
-    // the selected line comes last.
-    void SearchOnward(LineList &list, Desktop &desktop, int direction);
+    struct Found {
+        bool searched;           // false: the dialog was cancelled
+        std::optional<int> line; // the line found
+    };
+    // The search dialog, then the first matching line from the selected one on (the first line
+    // without one), wrapping, on character boundaries of the lines' encoding. A box says when
+    // none matches.
+    Found RunSearch(const LineStore &lines, TextEncoding encoding, std::optional<int> selected,
+                    Desktop &desktop);
+    // The next matching line after (direction 1) or before (-1) the selected one, wrapping, so
+    // that the selected line comes last; a box says when none matches.
+    std::optional<int> SearchOnward(const LineStore &lines, TextEncoding encoding,
+                                    std::optional<int> selected, Desktop &desktop, int direction);
     bool LineMatches(std::string_view line) const;
 
     const std::string &Text() const { return m_searchText; }
@@ -52,6 +59,8 @@ public:
 
 private:
     void FollowEncoding(TextEncoding encoding);
+    // The first matching line of the n lines start + direction * k, k from `first` on, wrapping.
+    std::optional<int> FindFrom(const LineStore &lines, int start, int first, int direction) const;
     void ReportNotFound(Desktop &desktop) const;
 
     std::string m_searchText; // at most 100 bytes, in m_encoding

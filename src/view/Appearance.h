@@ -38,7 +38,7 @@ public:
     // Back to the desktop's window colours, stored as zeros.
     void ResetColors(SettingsFile &settings);
 
-    // Paints the drill box and the list with their colours (the WM_CTLCOLOR answer).
+    // Paints the drill box and the list with their colours.
     void ApplyColors();
 
     Rgb BackColor(Painted which) const { return Of(which).back; }

@@ -235,6 +235,9 @@ private:
     void FlushGrades();
     // The line a search selected shows whole.
     void UncoverFound(std::optional<int> selectionBefore);
+    // F3 and Shift+F3: the search on from the selected line.
+    void FindOnward(int direction);
+    void SelectFound(std::optional<int> line);
     // Back to the sequence of the whole dictionary, from its start.
     void PractiseWholeDictionary();
     // The keys (UTF-8) of the pairs of the sequence, in its order.

@@ -10,7 +10,7 @@
 
 class DrillView;
 
-// The main frame's part of the program that is not a matter of widgets: its title, the
+// The main window's part of the program that is not a matter of widgets: its title, the
 // placement probe at start and the close sequence.
 namespace frame {
 
@@ -28,7 +28,7 @@ std::optional<settings::Placement> ProbePlacement();
 // that it is never lost out of sight.
 Rect PlaceOnScreen(const Rect &window, const std::vector<Rect> &screens);
 
-// WM_CLOSE of the main frame: the save offer, then the placement written at offset 292 of the
+// The close of the main window: the save offer, then the placement written at offset 292 of the
 // start folder's "Pocopoco.dat" (by its full path, whatever the current directory has become)
 // when that file exists and could be read at start. False when a save failed: the window then
 // stays open.

@@ -11,7 +11,7 @@ struct DialogBaseUnits {
     int y = 12;
 };
 
-// Makes the controls of form 101 in template order, at their template places.
+// Makes the controls of the drill view's form in their order, at their first places.
 void CreateFormControls(Form &form, DialogBaseUnits units);
 
 // Places the controls when the view's size changes. The first change only measures where the

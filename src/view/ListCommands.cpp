@@ -224,25 +224,33 @@ void DrillView::OnFind() {
 
 void DrillView::OnFindMenu() {
     const std::optional<int> before = m_dictList.Selected();
-    if (m_search.RunSearch(m_dictList, m_desktop))
+    const Search::Found found =
+        m_search.RunSearch(m_dictList.Lines(), m_dictList.GetTextEncoding(), before, m_desktop);
+    if (found.searched) {
+        SelectFound(found.line);
         ShowLineLabel();
+    }
     UncoverFound(before);
 }
 
-void DrillView::OnFindNext() {
+void DrillView::OnFindNext() { FindOnward(1); }
+
+void DrillView::OnFindPrevious() { FindOnward(-1); }
+
+void DrillView::FindOnward(int direction) {
     const std::optional<int> before = m_dictList.Selected();
-    m_search.SearchOnward(m_dictList, m_desktop, 1);
+    SelectFound(m_search.SearchOnward(m_dictList.Lines(), m_dictList.GetTextEncoding(), before, m_desktop,
+                                      direction));
     ShowLineLabel();
     EndLineEdit();
     UncoverFound(before);
 }
 
-void DrillView::OnFindPrevious() {
-    const std::optional<int> before = m_dictList.Selected();
-    m_search.SearchOnward(m_dictList, m_desktop, -1);
-    ShowLineLabel();
-    EndLineEdit();
-    UncoverFound(before);
+// The list takes the keyboard after a search, on the line found if there is one.
+void DrillView::SelectFound(std::optional<int> line) {
+    if (line)
+        m_dictList.Select(*line);
+    m_dictList.SetFocus();
 }
 
 // Search reads hidden answers too; the line it selects shows whole, so the learner sees why.

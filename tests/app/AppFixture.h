@@ -22,15 +22,15 @@ struct AppRun {
         this->desktop = desktop.get();
         app = std::make_unique<Application>(std::move(desktop));
         app->Start();
-        frame().activateWindow();
-        active = QTest::qWaitForWindowActive(&frame());
+        window().activateWindow();
+        active = QTest::qWaitForWindowActive(&window());
     }
-    MainWindow &frame() { return app->Window(); }
-    DrillView &view() { return frame().View(); }
-    QWidget *widget(Control id) { return frame().ViewWidget().WidgetFor(id); }
+    MainWindow &window() { return app->Window(); }
+    DrillView &view() { return window().View(); }
+    QWidget *widget(Control id) { return window().ViewWidget().WidgetFor(id); }
     // Closes the window and ends the application; the boxes shown until then stay readable.
     void Close() {
-        frame().close();
+        window().close();
         boxes = desktop->script.boxes;
         app.reset();
         desktop = nullptr;

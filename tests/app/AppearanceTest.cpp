@@ -34,7 +34,7 @@ private slots:
             titlePixels = titleLabel->font().pixelSize();
             box->accept();
         });
-        run.frame().Action(Command::about)->trigger();
+        run.window().Action(Command::about)->trigger();
         QVERIFY(read.Passed());
         QCOMPARE(version, QStringLiteral("Version:   1.25"));
         QCOMPARE(titlePixels, 24);
@@ -44,8 +44,8 @@ private slots:
     void chosenColoursAreOnTheWidgetsAtOnce() {
         AppRun run(*m_dir);
         run.desktop->script.colorAnswers = {MakeRgb(20, 30, 40), MakeRgb(230, 220, 200)};
-        run.frame().Action(Command::listBackColor)->trigger();
-        run.frame().Action(Command::listTextColor)->trigger();
+        run.window().Action(Command::listBackColor)->trigger();
+        run.window().Action(Command::listTextColor)->trigger();
         const QPalette p = run.widget(Control::dictionaryList)->palette();
         QCOMPARE(p.color(QPalette::Base), QColor(20, 30, 40));
         QCOMPARE(p.color(QPalette::Text), QColor(230, 220, 200));
@@ -75,7 +75,7 @@ private slots:
         chosen.weight = 700;
         chosen.faceName = "IPAGothic";
         run.desktop->script.fontAnswers = {chosen};
-        run.frame().Action(Command::boxFont)->trigger();
+        run.window().Action(Command::boxFont)->trigger();
         const QFont f = run.widget(Control::drillBox)->font();
         QCOMPARE(f.pixelSize(), 30);
         QCOMPARE(f.weight(), QFont::Bold);
@@ -98,8 +98,8 @@ private slots:
         QFETCH(int, listPixels);
         PrepareStartDirectory(*m_dir, {"jolly yak " + SJ("陽気なヤク"), " joy " + SJ("喜び")});
         AppRun run(*m_dir);
-        run.frame().showNormal();
-        run.frame().resize(900, 650);
+        run.window().showNormal();
+        run.window().resize(900, 650);
         QTest::qWait(20);
         FontSpec chosen = run.view().DrillBox().GetFont();
         chosen.faceName = "IPAGothic";
@@ -109,10 +109,10 @@ private slots:
                 continue;
             chosen.height = -pixels;
             run.desktop->script.fontAnswers = {chosen};
-            run.frame().Action(command)->trigger();
+            run.window().Action(command)->trigger();
         }
         QTest::qWait(20);
-        const QWidget *view = &run.frame().ViewWidget();
+        const QWidget *view = &run.window().ViewWidget();
         const int cx = view->width(), cy = view->height();
         const int H = run.view().GetLayout().GetMeasures().helpLabelHeight;
 

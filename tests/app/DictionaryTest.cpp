@@ -33,11 +33,11 @@ private slots:
 
     void f2ThenEnterCorrectsTheSelectedLine() {
         AppRun run(*m_dir);
-        auto *list = run.frame().ViewWidget().List();
+        auto *list = run.window().ViewWidget().List();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(1, 0)).center());
         QTest::keyClick(list, Qt::Key_F2);
-        auto *box = run.frame().ViewWidget().DrillBox();
+        auto *box = run.window().ViewWidget().DrillBox();
         QCOMPARE(box->text(), ToQt(u8"apple りんご"));
         QCOMPARE(QApplication::focusWidget(), box);
         box->selectAll();
@@ -58,7 +58,7 @@ private slots:
 
     void f5AndF6MarkTheSelectedLine() {
         AppRun run(*m_dir);
-        auto *list = run.frame().ViewWidget().List();
+        auto *list = run.window().ViewWidget().List();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(2, 0)).center());
         QTest::keyClick(list, Qt::Key_F6);
@@ -76,8 +76,8 @@ private slots:
     // what the box showed before, with the line as it was and nothing asked.
     void f2TypeAndEscLeaveTheLineAsItWas() {
         AppRun run(*m_dir);
-        auto *box = run.frame().ViewWidget().DrillBox();
-        auto *list = run.frame().ViewWidget().List();
+        auto *box = run.window().ViewWidget().DrillBox();
+        auto *list = run.window().ViewWidget().List();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         const QString shown = box->text();
         QVERIFY(!shown.isEmpty());
@@ -107,8 +107,8 @@ private slots:
     // the close then asks nothing; Ctrl+Y and Ctrl+Shift+Z make them again.
     void ctrlZUndoesEveryChangeBackToTheLoadedFile() {
         AppRun run(*m_dir);
-        auto *list = run.frame().ViewWidget().List();
-        auto *box = run.frame().ViewWidget().DrillBox();
+        auto *list = run.window().ViewWidget().List();
+        auto *box = run.window().ViewWidget().DrillBox();
         const std::vector<std::string> loaded = run.view().List().Items();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(2, 0)).center());
@@ -119,7 +119,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_End);
         QTest::keyClicks(box, "s");
         QTest::keyClick(box, Qt::Key_Return);
-        run.frame().RunCommand(Command::markAll);
+        run.window().RunCommand(Command::markAll);
         const std::vector<std::string> changed = run.view().List().Items();
         QCOMPARE(changed[1], SJ("* apple りんごs"));
         QCOMPARE(changed[2], SJ("* dog 犬"));
@@ -134,8 +134,8 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(run.view().List().GetText(1), SJ("apple りんごs"));
         QVERIFY(run.view().GetDictionary().IsModified());
-        run.frame().Action(Command::undo)->trigger();
-        run.frame().Action(Command::undo)->trigger();
+        run.window().Action(Command::undo)->trigger();
+        run.window().Action(Command::undo)->trigger();
         QCOMPARE(run.view().List().Items(), loaded);
         run.desktop->script.ClearBoxes();
         run.Close();
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(checkBoxWasUnchecked);
         QCOMPARE(run.view().GetSearch().Text(), SJ("犬"));
         QCOMPARE(run.view().List().Selected(), 2);
-        auto *list = run.frame().ViewWidget().List();
+        auto *list = run.window().ViewWidget().List();
         QCOMPARE(run.view().Controls().GetFocusId(), ControlId(Control::dictionaryList));
         QTRY_COMPARE(QApplication::focusWidget(), list); // once the main window is active again
         QTest::keyClick(list, Qt::Key_F3);
@@ -188,7 +188,7 @@ private slots:
             QVERIFY(dialog);
             QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
         });
-        run.frame().Action(Command::chooseDictionary)->trigger();
+        run.window().Action(Command::chooseDictionary)->trigger();
         QVERIFY(open.Passed());
         run.desktop->realDialogs = false;
         QCOMPARE(run.view().List().GetCount(), 4);
@@ -212,7 +212,7 @@ private slots:
             QVERIFY(!dialog->isVisible()); // the number was taken
             ++answered;
         });
-        run.frame().Action(Command::markRange)->trigger();
+        run.window().Action(Command::markRange)->trigger();
         QCOMPARE(answered, 3);
         QVERIFY(answerNext.Passed());
         QCOMPARE(run.view().List().GetText(1), SJ("* apple りんご"));
@@ -226,10 +226,10 @@ private slots:
     void utf8DictionaryTakesAnyCharacter() {
         PrepareStartDirectory(*m_dir, {"~~~ Français", "café 喫茶店", "été 夏"});
         AppRun run(*m_dir);
-        auto *list = run.frame().ViewWidget().List();
+        auto *list = run.window().ViewWidget().List();
         QCOMPARE(list->model()->index(1, 0).data().toString(), ToQt(u8"café 喫茶店"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        auto *box = run.frame().ViewWidget().DrillBox();
+        auto *box = run.window().ViewWidget().DrillBox();
         QCOMPARE(box->text(), ToQt(u8"café "));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(2, 0)).center());

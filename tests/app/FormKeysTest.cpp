@@ -110,7 +110,7 @@ private:
         std::vector<std::optional<Control>> visited;
         for (int i = 0; i < presses; ++i) {
             QTest::keyClick(QApplication::focusWidget(), key, mods);
-            visited.push_back(run.frame().ViewWidget().ControlFor(QApplication::focusWidget()));
+            visited.push_back(run.window().ViewWidget().ControlFor(QApplication::focusWidget()));
         }
         return visited;
     }

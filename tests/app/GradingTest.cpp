@@ -25,7 +25,7 @@ private slots:
         PrepareStartDirectory(*m_dir, {SJ("apple りんご"), SJ("cat 猫")});
         AppRun run(*m_dir);
         QVERIFY(run.active);
-        QListView *list = run.frame().ViewWidget().List();
+        QListView *list = run.window().ViewWidget().List();
         Key(Qt::Key_Return); // apple
         QCOMPARE(Box(run), QStringLiteral("apple "));
         const QModelIndex row = list->model()->index(0, 0);
@@ -38,10 +38,10 @@ private slots:
         Key(Qt::Key_Return); // ○ apple, then cat: apple's answer is covered again
         QVERIFY(Plain(list, AnswerRect(list, row)));
         // The red sheet taken off from the menu.
-        run.frame().RunCommand(Command::hideAnswers);
+        run.window().RunCommand(Command::hideAnswers);
         QCoreApplication::processEvents();
         QVERIFY(!Plain(list, AnswerRect(list, row)));
-        QVERIFY(!run.frame().Action(Command::hideAnswers)->isChecked());
+        QVERIFY(!run.window().Action(Command::hideAnswers)->isChecked());
         run.Close();
     }
 
@@ -73,7 +73,7 @@ private slots:
         Key(Qt::Key_Return);
         run.view().List().Select(0);
         run.desktop->script.answers.clear();
-        run.frame().RunCommand(Command::editLine);
+        run.window().RunCommand(Command::editLine);
         QVERIFY(run.view().IsEditing());
         auto *box = qobject_cast<QLineEdit *>(run.widget(Control::drillBox));
         box->setFocus();

@@ -38,16 +38,16 @@ private slots:
             PrepareStartDirectory(*m_dir, NumberedLines(300));
             WriteBytes(m_dir->File("Readme.txt"), CrLfLines(NumberedLines(200)));
             AppRun run(*m_dir);
-            QListView *list = run.frame().ViewWidget().List();
+            QListView *list = run.window().ViewWidget().List();
             QScrollBar *bar = list->verticalScrollBar();
             QVERIFY2(bar->maximum() > 0, c.name);
             bar->setValue(bar->maximum());
             if (c.command == Command::showCurrentDictionary) {
-                run.frame().RunCommand(Command::showManual);
+                run.window().RunCommand(Command::showManual);
                 QCoreApplication::processEvents();
                 bar->setValue(bar->maximum());
             }
-            run.frame().RunCommand(c.command);
+            run.window().RunCommand(c.command);
             QCoreApplication::processEvents();
             const int selected = run.view().List().Selected().value_or(-1);
             if (c.selects) {
@@ -76,7 +76,7 @@ private slots:
         lines.push_back("b");
         PrepareStartDirectory(*m_dir, lines);
         AppRun run(*m_dir);
-        QListView *list = run.frame().ViewWidget().List();
+        QListView *list = run.window().ViewWidget().List();
         const int wide = 101;
         QVERIFY(TextWidth(list, wide) > list->viewport()->width());
         for (int row : {0, 1, wide, wide + 1, static_cast<int>(lines.size()) - 1})
@@ -86,7 +86,7 @@ private slots:
 
         // A mark makes the widest line wider; the rows follow.
         run.view().List().Select(wide);
-        run.frame().RunCommand(Command::toggleAsterisk);
+        run.window().RunCommand(Command::toggleAsterisk);
         QCOMPARE(run.view().List().GetText(wide), "* " + std::string(150, 'W'));
         QVERIFY(list->visualRect(list->model()->index(wide, 0)).width() >= TextWidth(list, wide));
 
@@ -95,14 +95,14 @@ private slots:
         larger.height = -30;
         larger.weight = 400;
         run.desktop->script.fontAnswers = {larger};
-        run.frame().RunCommand(Command::listFont);
+        run.window().RunCommand(Command::listFont);
         QCOMPARE(list->font().pixelSize(), 30);
         QVERIFY(list->visualRect(list->model()->index(wide, 0)).width() >= TextWidth(list, wide));
         QVERIFY(list->horizontalScrollBar()->maximum() + list->viewport()->width() >= TextWidth(list, wide));
 
         // A list of short lines needs no horizontal scroll bar.
         WriteBytes(m_dir->File("Readme.txt"), CrLfLines({"x", "y"}));
-        run.frame().RunCommand(Command::showManual);
+        run.window().RunCommand(Command::showManual);
         QCoreApplication::processEvents();
         QCOMPARE(list->model()->rowCount(), 2);
         QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
@@ -128,7 +128,7 @@ private slots:
             lines.insert(lines.begin() + 20, c.line);
             PrepareStartDirectory(*m_dir, lines);
             AppRun run(*m_dir);
-            QListView *list = run.frame().ViewWidget().List();
+            QListView *list = run.window().ViewWidget().List();
             QVERIFY2(TextWidth(list, 20) > TextWidth(list, 0), c.name);
             QVERIFY2(list->visualRect(list->model()->index(0, 0)).width() >= TextWidth(list, 20), c.name);
             QVERIFY2(list->horizontalScrollBar()->maximum() + list->viewport()->width() >=
@@ -143,15 +143,15 @@ private slots:
     void editedLineBecomesTheWidest() {
         PrepareStartDirectory(*m_dir, NumberedLines(300));
         AppRun run(*m_dir);
-        QListView *list = run.frame().ViewWidget().List();
+        QListView *list = run.window().ViewWidget().List();
         QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
         for (int row : {200, 7}) {
             run.view().List().Select(row);
-            run.frame().RunCommand(Command::editLine);
+            run.window().RunCommand(Command::editLine);
             QWidget *box = run.widget(Control::drillBox);
             QTest::keyClick(box, Qt::Key_End);
             QTest::keyClicks(box, QString(row == 7 ? 150 : 120, QLatin1Char('W')));
-            run.frame().RunCommand(Command::enter);
+            run.window().RunCommand(Command::enter);
             QCoreApplication::processEvents();
             QVERIFY(list->visualRect(list->model()->index(0, 0)).width() >= TextWidth(list, row));
             QVERIFY(list->horizontalScrollBar()->maximum() + list->viewport()->width() >=
@@ -165,10 +165,10 @@ private slots:
     void selectedLineStaysInSightOnResize() {
         PrepareStartDirectory(*m_dir, NumberedLines(300));
         AppRun run(*m_dir);
-        run.frame().showNormal();
-        run.frame().resize(800, 700);
+        run.window().showNormal();
+        run.window().resize(800, 700);
         QTest::qWait(20);
-        QListView *list = run.frame().ViewWidget().List();
+        QListView *list = run.window().ViewWidget().List();
         // The line at the bottom of the list is selected; the window then shrinks by 200 pixels.
         const int bottom = list->indexAt(QPoint(2, list->viewport()->height() - 3)).row();
         QVERIFY(bottom > 5);
@@ -176,7 +176,7 @@ private slots:
                           list->visualRect(list->model()->index(bottom, 0)).center());
         QCOMPARE(run.view().List().Selected(), bottom);
         const int height = list->viewport()->height();
-        run.frame().resize(800, 500);
+        run.window().resize(800, 500);
         QTest::qWait(20);
         QCOMPARE(list->viewport()->height(), height - 200);
         QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(bottom, 0))));
@@ -201,7 +201,7 @@ private slots:
         for (const Case &c : cases) {
             PrepareStartDirectory(*m_dir, NumberedLines(300));
             AppRun run(*m_dir);
-            QListView *list = run.frame().ViewWidget().List();
+            QListView *list = run.window().ViewWidget().List();
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualRect(list->model()->index(9, 0)).center());
             QCOMPARE(run.view().List().Selected(), 9);
@@ -209,7 +209,7 @@ private slots:
             QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
             QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
             for (std::size_t k = 0; k < c.commands.size(); ++k) {
-                run.frame().RunCommand(c.commands[k]);
+                run.window().RunCommand(c.commands[k]);
                 if (k == 0 && *c.typed) {
                     QWidget *box = run.widget(Control::drillBox);
                     QTest::keyClick(box, Qt::Key_End);

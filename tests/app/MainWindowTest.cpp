@@ -26,7 +26,7 @@ private slots:
     void menusHoldTheirTextsInOrder() {
         AppRun run(*m_dir);
         QStringList seen;
-        for (QAction *top : run.frame().menuBar()->actions()) {
+        for (QAction *top : run.window().menuBar()->actions()) {
             seen << top->text();
             if (QMenu *menu = top->menu()) {
                 for (QAction *a : menu->actions())
@@ -91,7 +91,7 @@ private slots:
             ToQt(u8"Pocopoco のﾊﾞｰｼﾞｮﾝ情報(&A)..."),
         };
         QCOMPARE(seen, expected);
-        QVERIFY(run.frame().findChild<QAction *>(QStringLiteral("action_showPracticeFile")));
+        QVERIFY(run.window().findChild<QAction *>(QStringLiteral("action_showPracticeFile")));
         run.Close();
     }
 
@@ -99,7 +99,7 @@ private slots:
     void helpMenuShowsTheManual() {
         AppRun run(*m_dir);
         WriteBytes(m_dir->File("Readme.txt"), CrLfLines({"manual", "text"}));
-        const QList<QAction *> tops = run.frame().menuBar()->actions();
+        const QList<QAction *> tops = run.window().menuBar()->actions();
         QMenu *help = tops.back()->menu();
         QVERIFY(help);
         QCOMPARE(help->actions().front()->text(), ToQt(u8"マニュアルの表示"));
@@ -111,7 +111,7 @@ private slots:
 
     void titleIsThePrefixAndTheDate() {
         AppRun run(*m_dir);
-        const QString title = run.frame().windowTitle();
+        const QString title = run.window().windowTitle();
         QCOMPARE(FromQt(title).value(), frame::Title({2024, 1, 5}));
         QVERIFY(title.endsWith(ToQt(u8"2024年 1月 5日")));
         QCOMPARE(FromQt(title)->size(), std::size_t(55 + 14));
@@ -123,15 +123,15 @@ private slots:
         const std::string bytes = ReadBytes(m_dir->File("Pocopoco.dat"));
         QCOMPARE(bytes.size(), std::size_t(1000));
         QCOMPARE(bytes.substr(100, 4), std::string("\x7D\0\0\0", 4));
-        QCOMPARE(run.frame().ViewWidget().List()->model()->rowCount(), 0);
-        QVERIFY(run.frame().isMaximized() || run.frame().windowState() & Qt::WindowMaximized);
+        QCOMPARE(run.window().ViewWidget().List()->model()->rowCount(), 0);
+        QVERIFY(run.window().isMaximized() || run.window().windowState() & Qt::WindowMaximized);
         run.Close();
     }
 
     void startShowsTheStoredDictionaryReadably() {
         PrepareStartDirectory(*m_dir, {SJ("apple りんご"), SJ("  I eat an apple. 私はりんごを食べる。")});
         AppRun run(*m_dir);
-        auto *list = run.frame().ViewWidget().List();
+        auto *list = run.window().ViewWidget().List();
         QCOMPARE(list->model()->rowCount(), 2);
         QCOMPARE(list->model()->index(0, 0).data().toString(), ToQt(u8"apple りんご"));
         QCOMPARE(list->model()->index(1, 0).data().toString(),
@@ -148,7 +148,7 @@ private slots:
             lines.push_back("word" + std::to_string(i) + SJ(" 語"));
         PrepareStartDirectory(*m_dir, lines);
         AppRun run(*m_dir);
-        auto *list = run.frame().ViewWidget().List();
+        auto *list = run.window().ViewWidget().List();
         // The user clicks a line, then presses Down at the last line: the view keeps it there
         // (the list's own key handling would not), and the line label follows.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -168,7 +168,7 @@ private slots:
     void enterDownAndUpStepThePractice() {
         PrepareStartDirectory(*m_dir, {"one " + SJ("一"), "two " + SJ("二")});
         AppRun run(*m_dir);
-        auto *box = run.frame().ViewWidget().DrillBox();
+        auto *box = run.window().ViewWidget().DrillBox();
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus, Qt::Key_Return);
         QCOMPARE(box->text(), QStringLiteral("one "));
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(box->text(), ToQt(u8"一"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(box->text(), QStringLiteral("two "));
-        QCOMPARE(run.frame().ViewWidget().List()->currentIndex().row(), 1);
+        QCOMPARE(run.window().ViewWidget().List()->currentIndex().row(), 1);
         QCOMPARE(static_cast<QLabel *>(run.widget(Control::lineLabel))->text(), ToQt(u8"  2行目"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(box->text(), ToQt(u8"一"));
@@ -188,16 +188,16 @@ private slots:
         QRect closedAt;
         {
             AppRun run(*m_dir);
-            run.frame().showNormal();
-            run.frame().setGeometry(17, 31, 760, 520);
+            run.window().showNormal();
+            run.window().setGeometry(17, 31, 760, 520);
             QTest::qWait(20);
-            closedAt = run.frame().frameGeometry();
+            closedAt = run.window().frameGeometry();
             run.Close();
         }
         QVERIFY(settings::ProbePlacement(m_dir->File("Pocopoco.dat")).has_value());
         AppRun again(*m_dir);
-        QVERIFY(!again.frame().isMaximized());
-        const QRect r = again.frame().frameGeometry();
+        QVERIFY(!again.window().isMaximized());
+        const QRect r = again.window().frameGeometry();
         const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
         QVERIFY2(near(r.left(), closedAt.left()) && near(r.top(), closedAt.top()) &&
                      near(r.width(), closedAt.width()) && near(r.height(), closedAt.height()),
@@ -221,8 +221,8 @@ private slots:
         AppRun run(*m_dir);
         const Size maximized = run.desktop->GetMaximizedSize();
         const Rect expected = stored.ToWindow(maximized);
-        QVERIFY(!run.frame().isMaximized());
-        QCOMPARE(run.frame().frameGeometry(),
+        QVERIFY(!run.window().isMaximized());
+        QCOMPARE(run.window().frameGeometry(),
                  QRect(expected.left, expected.top, expected.Width(), expected.Height()));
         run.Close();
         QCOMPARE(ReadBytes(m_dir->File("Pocopoco.dat")).substr(settings::placement.offset, 16),
@@ -233,12 +233,12 @@ private slots:
     // The window can be made smaller than the form: the controls follow as far as they can.
     void windowHasNoMinimumSize() {
         AppRun run(*m_dir);
-        run.frame().showNormal();
+        run.window().showNormal();
         for (QSize size : {QSize(300, 200), QSize(100, 60)}) {
-            run.frame().resize(size);
+            run.window().resize(size);
             QTest::qWait(20);
-            QCOMPARE(run.frame().size(), size);
-            const QWidget *view = &run.frame().ViewWidget();
+            QCOMPARE(run.window().size(), size);
+            const QWidget *view = &run.window().ViewWidget();
             QCOMPARE(run.widget(Control::drillBox)->geometry().width(), view->width() - 10);
         }
         run.Close();
@@ -254,8 +254,8 @@ private slots:
         AppRun run(*m_dir);
         const Size maximized = run.desktop->GetMaximizedSize();
         const Rect asStored = stored.ToWindow(maximized);
-        const QRect screen = run.frame().screen()->availableGeometry();
-        const QRect r = run.frame().frameGeometry();
+        const QRect screen = run.window().screen()->availableGeometry();
+        const QRect r = run.window().frameGeometry();
         QCOMPARE(r, QRect(screen.left(), asStored.top, asStored.Width(), asStored.Height()));
         QVERIFY(screen.intersects(r));
         run.Close();
@@ -269,13 +269,13 @@ private slots:
 
     void layoutFollowsTwoSizeChanges() {
         AppRun run(*m_dir);
-        run.frame().showNormal();
+        run.window().showNormal();
         auto &v = run.view();
         const int H = v.GetLayout().GetMeasures().helpLabelHeight;
         for (QSize size : {QSize(700, 500), QSize(900, 650)}) {
-            run.frame().resize(size);
+            run.window().resize(size);
             QTest::qWait(20);
-            const QWidget *view = &run.frame().ViewWidget();
+            const QWidget *view = &run.window().ViewWidget();
             const int cx = view->width(), cy = view->height();
             QCOMPARE(run.widget(Control::drillBox)->geometry(), QRect(5, 5, cx - 10, 50));
             QCOMPARE(run.widget(Control::dictionaryList)->geometry(), QRect(5, 80, cx - 10, cy - H - 90));

@@ -78,7 +78,7 @@ private slots:
         });
         const auto listBefore = run.view().List().Items();
         QCOMPARE(run.view().GetDictionary().Content(), ListContent::dictionary);
-        run.frame().Action(Command::showPracticeCalendar)->trigger();
+        run.window().Action(Command::showPracticeCalendar)->trigger();
         QVERIFY(check.Passed());
         QCOMPARE(run.view().Counter().PendingSteps(), 0);
         // The list and what it shows stay as they were.
@@ -137,7 +137,7 @@ private slots:
             QCOMPARE(map->grab().toImage().pixelColor(cell(today - 2)).rgb(), map->ShadeColor(0).rgb());
             window->accept();
         });
-        run.frame().Action(Command::showPracticeCalendar)->trigger();
+        run.window().Action(Command::showPracticeCalendar)->trigger();
         QVERIFY(check.Passed());
         QCOMPARE(int(settings::ReadAll(dir.File("Pocopoco.dat"))[settings::calendarView.offset]), 1);
         run.Close();

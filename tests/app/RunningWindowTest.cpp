@@ -94,7 +94,7 @@ private slots:
         QFETCH(bool, boxOpen);
         AppRun run(*m_dir);
         QVERIFY(run.active);
-        QVERIFY(run.frame().isMaximized());
+        QVERIFY(run.window().isMaximized());
         const QString service = RunningWindowServiceName(run.view().StartDirectory());
         QVERIFY(OnTheBus(service));
         QWidget other;
@@ -103,13 +103,13 @@ private slots:
         const std::map<std::string, std::string> before = FolderBytes(*m_dir);
 
         SecondStart second;
-        QWidget *expectedActive = &run.frame();
+        QWidget *expectedActive = &run.window();
         const auto startAgain = [&] {
             other.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&other));
             if (minimized) {
-                run.frame().showMinimized();
-                QVERIFY(run.frame().isMinimized());
+                run.window().showMinimized();
+                QVERIFY(run.window().isMinimized());
             }
             second = StartAgain(*m_dir);
         };
@@ -131,9 +131,9 @@ private slots:
         QVERIFY2(second.ended, second.output.constData());
         QCOMPARE(second.exitCode, 0);
         QCOMPARE(second.output, QByteArray());
-        QVERIFY(!run.frame().isMinimized());
+        QVERIFY(!run.window().isMinimized());
         // Shown again as it was before it was minimized.
-        QVERIFY(run.frame().isMaximized());
+        QVERIFY(run.window().isMaximized());
         QVERIFY(FolderBytes(*m_dir) == before);
         run.Close();
         QVERIFY(run.boxes.empty());

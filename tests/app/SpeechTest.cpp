@@ -46,7 +46,7 @@ private slots:
     void checkItemSwitchesTheAutomaticOption() {
         {
             AppRun run(*m_dir);
-            QAction *item = run.frame().Action(Command::speakAutomatically);
+            QAction *item = run.window().Action(Command::speakAutomatically);
             QVERIFY(item);
             QCOMPARE(item->text(), ToQt(u8"外国語を自動で読み上げる"));
             QVERIFY(item->isCheckable());
@@ -60,9 +60,9 @@ private slots:
         }
         QCOMPARE(ReadBytes(m_dir->File("Pocopoco.dat")).substr(960, 1), std::string(1, '\1'));
         AppRun again(*m_dir);
-        QVERIFY(again.frame().Action(Command::speakAutomatically)->isChecked());
-        again.frame().Action(Command::speakAutomatically)->trigger();
-        QVERIFY(!again.frame().Action(Command::speakAutomatically)->isChecked());
+        QVERIFY(again.window().Action(Command::speakAutomatically)->isChecked());
+        again.window().Action(Command::speakAutomatically)->trigger();
+        QVERIFY(!again.window().Action(Command::speakAutomatically)->isChecked());
         again.Close();
     }
 
@@ -86,7 +86,7 @@ private slots:
             rate->setValue(140);
             dialog->accept();
         });
-        run.frame().Action(Command::speechSettings)->trigger();
+        run.window().Action(Command::speechSettings)->trigger();
         QVERIFY(choose.Passed());
         run.desktop->realDialogs = false;
         QCOMPARE(run.view().GetSpeaker().Choice().language, std::string("fr"));

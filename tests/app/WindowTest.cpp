@@ -68,7 +68,7 @@ private slots:
             QTest::keyClick(number, Qt::Key_Return);
             ++answered;
         });
-        run.frame().Action(Command::markRange)->trigger();
+        run.window().Action(Command::markRange)->trigger();
         QCOMPARE(answered, 3);
         QVERIFY(answerNext.Passed());
         const QStringList blank = {" ", " ", " "};
@@ -117,7 +117,7 @@ private slots:
             chosenFamily = dialog->currentFont().family();
             dialog->accept();
         });
-        run.frame().Action(Command::boxFont)->trigger();
+        run.window().Action(Command::boxFont)->trigger();
         QVERIFY(choose.Passed());
         run.desktop->realDialogs = false;
         QCOMPARE(ToQt(run.view().DrillBox().GetFont().faceName), chosenFamily);
@@ -160,7 +160,7 @@ private slots:
             }
             dialog->reject();
         });
-        run.frame().Action(Command::boxFont)->trigger();
+        run.window().Action(Command::boxFont)->trigger();
         QVERIFY(look.Passed());
         run.desktop->realDialogs = false;
         run.Close();
@@ -174,11 +174,11 @@ private slots:
             QVERIFY(qobject_cast<AboutDialog *>(modal));
             static_cast<QDialog *>(modal)->accept();
         });
-        run.frame().Action(Command::about)->trigger();
+        run.window().Action(Command::about)->trigger();
         QVERIFY(close.Passed());
-        QTRY_COMPARE(QApplication::activeWindow(), &run.frame());
+        QTRY_COMPARE(QApplication::activeWindow(), &run.window());
         QWidget *focus = QApplication::focusWidget();
-        QVERIFY(focus && focus->window() == &run.frame());
+        QVERIFY(focus && focus->window() == &run.window());
         QTest::keyClick(focus, Qt::Key_F, Qt::AltModifier);
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
@@ -248,15 +248,15 @@ private slots:
                 labels = int(modal->findChildren<QLabel *>().size());
                 notPlain = LabelsNotPlain(modal);
             });
-            run.frame().Action(c.command)->trigger();
+            run.window().Action(c.command)->trigger();
             QVERIFY(read.Passed());
             QCOMPARE(name, QString::fromLatin1(c.window));
             QVERIFY(labels > 0);
             QCOMPARE(notPlain, QStringList());
         }
         // The view's own labels: the status, line and help labels and the field caption.
-        QVERIFY(run.frame().ViewWidget().findChildren<QLabel *>().size() >= 4);
-        QCOMPARE(LabelsNotPlain(&run.frame().ViewWidget()), QStringList());
+        QVERIFY(run.window().ViewWidget().findChildren<QLabel *>().size() >= 4);
+        QCOMPARE(LabelsNotPlain(&run.window().ViewWidget()), QStringList());
         run.Close();
     }
 

@@ -7,7 +7,7 @@
 #include "support/TestSupport.h"
 
 namespace {
-class InputBox : public ::testing::Test {
+class PromptForNumber : public ::testing::Test {
 protected:
     // Confirms -1 in a first opening, so that a later cancelled opening shows the value kept.
     void ConfirmMinusOne(NumberPrompt &box) {
@@ -23,7 +23,7 @@ protected:
 };
 } // namespace
 
-TEST_F(InputBox, ModesLabelTheBox) {
+TEST_F(PromptForNumber, ModesLabelTheBox) {
     struct Case {
         const char *what;
         InputMode mode;
@@ -54,7 +54,7 @@ TEST_F(InputBox, ModesLabelTheBox) {
     }
 }
 
-TEST_F(InputBox, EntriesAreCheckedByRangeThenByTheIntegerExchange) {
+TEST_F(PromptForNumber, EntriesAreCheckedByRangeThenByTheIntegerExchange) {
     const std::string notInteger = SJ("整数を入力してください。");
     const std::string notWord = SJ("0,1,2 のいずれか入力してください");
     const std::string outOfTen = SJ("1 から 10 までの数字を入れてください");
@@ -101,7 +101,7 @@ TEST_F(InputBox, EntriesAreCheckedByRangeThenByTheIntegerExchange) {
     }
 }
 
-TEST_F(InputBox, EveryOpeningStartsEmptyAndTakesTheModeSetLast) {
+TEST_F(PromptForNumber, EveryOpeningStartsEmptyAndTakesTheModeSetLast) {
     NumberPrompt box(desktop);
     box.SetMode(InputMode::firstLine, 5);
     desktop.numberPromptAnswers.push_back({"4"});
@@ -116,7 +116,7 @@ TEST_F(InputBox, EveryOpeningStartsEmptyAndTakesTheModeSetLast) {
     EXPECT_EQ(desktop.Texts(), std::vector<std::string>{SJ("1 から 3 までの数字を入れてください")});
 }
 
-TEST_F(InputBox, RefusedExchangeLeavesTheFocusInTheField) {
+TEST_F(PromptForNumber, RefusedExchangeLeavesTheFocusInTheField) {
     NumberPrompt box(desktop);
     box.SetMode(InputMode::count1);
     box.OnOpen();
