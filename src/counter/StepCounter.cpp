@@ -60,22 +60,22 @@ std::string NothingToCountInText(const std::string &path) {
 // of the steps: still waiting during the run, unrecorded at its end.
 std::string UnwritableText(const FileError &e, bool atEnd, int steps) {
     const char8_t *why = u8"%s に書き込めないので";
-    switch (e.m_cause) {
+    switch (e.GetCause()) {
     case FileError::invalidFile: why = u8"%s は大きすぎるか壊れているので"; break;
     case FileError::fileNotFound: why = u8"%s が見つからないので"; break;
     case FileError::diskFull: why = u8"%s を書き込むディスクがいっぱいなので"; break;
     case FileError::accessDenied:
-        if (e.m_osError == EROFS) {
+        if (e.OsError() == EROFS) {
             why = u8"%s は書き込みのできない場所にあるので";
             break;
         }
-        why = e.m_osError == EISDIR || e.m_osError == EINVAL || e.m_osError == ELOOP
+        why = e.OsError() == EISDIR || e.OsError() == EINVAL || e.OsError() == ELOOP
                   ? u8"%s は通常のファイルではないので"
                   : u8"%s には書き込みが許可されていないので";
         break;
     default: break;
     }
-    std::string text = Format(Sjis(why).c_str(), PathForDisplay(e.m_fileName).c_str());
+    std::string text = Format(Sjis(why).c_str(), PathForDisplay(e.Path()).c_str());
     if (atEnd)
         return text + Format(Sjis(u8"\n\n今回の Enter, ↓ の %d 回は記録できませんでした").c_str(), steps);
     return text + Sjis(u8"\n\n今回の累積回数はまだ記録できません\n\n"
@@ -119,7 +119,7 @@ void StepCounter::CreateCountFile(const std::string &storedPath, const std::stri
         tell();
         // The count file itself could not be made (a read-only start folder, a full disk): its
         // own words, and the steps are counted in memory all the same.
-        if (e.m_fileName != m_countPath || e.m_cause == FileError::invalidFile)
+        if (e.Path() != m_countPath || e.GetCause() == FileError::invalidFile)
             throw;
         m_creationFailure = e;
         m_failureSaid = true;

@@ -152,7 +152,7 @@ StagedFile::StagedFile(const std::string &target, std::string_view content)
         ::unlink(m_staged.c_str());
         m_staged.clear();
         // Reported against the file the user knows, not the temporary name.
-        throw FileError(e.m_cause, target, e.m_osError);
+        throw FileError(e.GetCause(), target, e.OsError());
     }
 }
 
@@ -224,8 +224,8 @@ BackupResult MakeBackup(const std::string &original, const std::string &backup) 
         try {
             fresh = CopyBeside(original, backup);
         } catch (const FileError &e) {
-            return e.m_cause == FileError::fileNotFound ? BackupResult::originalMissing
-                                                        : BackupResult::failed;
+            return e.GetCause() == FileError::fileNotFound ? BackupResult::originalMissing
+                                                           : BackupResult::failed;
         }
     }
     if (::rename(fresh.c_str(), backup.c_str()) != 0) {

@@ -31,7 +31,7 @@ std::string FolderOf(const std::string &path) {
 }
 
 FileError::FileError(Cause cause, std::string fileName, int osError)
-    : m_cause(cause), m_fileName(std::move(fileName)), m_osError(osError) {}
+    : m_cause(cause), m_path(std::move(fileName)), m_osError(osError) {}
 
 FileError::Cause FileError::CauseFromErrno(int error) {
     switch (error) {
@@ -225,7 +225,7 @@ void ReplaceFileAtomically(const std::string &path, std::string_view content) {
     } catch (const FileError &e) {
         ::unlink(tmpPath.c_str());
         // Report the failure against the file the user knows.
-        throw FileError(e.m_cause, path, e.m_osError);
+        throw FileError(e.GetCause(), path, e.OsError());
     }
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

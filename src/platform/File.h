@@ -18,10 +18,8 @@ public:
         tooManyOpenFiles,
         accessDenied,
         invalidFile,
-        directoryFull,
         badSeek,
         hardIO,
-        sharingViolation,
         diskFull,
         endOfFile,
         notRegularFile, // a FIFO, a device or a socket where a file is expected
@@ -32,13 +30,20 @@ public:
 
     // Maps an errno value to a cause: ENOENT to fileNotFound, ENOSPC and EDQUOT to diskFull,
     // EACCES, EPERM and EROFS to accessDenied, EISDIR to isDirectory. The value itself stays in
-    // m_osError, where the report tells a missing permission from a read-only file system.
+    // OsError(), where the report tells a missing permission from a read-only file system.
     static Cause CauseFromErrno(int error);
 
     const char *what() const noexcept override { return "file error"; }
 
+    Cause GetCause() const { return m_cause; }
+    // The file's path as the file system names it.
+    const std::string &Path() const { return m_path; }
+    // The system's error number; 0 when the failure was found by the program itself.
+    int OsError() const { return m_osError; }
+
+private:
     Cause m_cause;
-    std::string m_fileName; // the file's path as the file system names it
+    std::string m_path;
     int m_osError;
 };
 

@@ -96,7 +96,7 @@ TEST(File, EachCauseOfTheSystemIsReportedAsWhatHappened) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.osError);
         const FileError e(FileError::CauseFromErrno(c.osError), name, c.osError);
-        EXPECT_EQ(e.m_cause, c.cause);
+        EXPECT_EQ(e.GetCause(), c.cause);
         const std::string text = SJ(reinterpret_cast<const char *>(c.text));
         EXPECT_EQ(FileErrorText(e), c.cause == FileError::tooManyOpenFiles
                                         ? text + name + SJ(" を開けませんでした。")
@@ -128,8 +128,8 @@ TEST(File, OnlyARegularFileIsRequired) {
             RequireRegularFile(c.path);
             ADD_FAILURE() << "accepted";
         } catch (const FileError &e) {
-            EXPECT_EQ(e.m_cause, c.cause);
-            EXPECT_EQ(e.m_fileName, c.path);
+            EXPECT_EQ(e.GetCause(), c.cause);
+            EXPECT_EQ(e.Path(), c.path);
         }
     }
 }
@@ -160,8 +160,8 @@ TEST(File, OnlyRegularFilesAreOpened) {
                 File file(c.path, mode);
                 ADD_FAILURE() << "opened";
             } catch (const FileError &e) {
-                EXPECT_EQ(e.m_cause, c.cause);
-                EXPECT_EQ(e.m_fileName, c.path);
+                EXPECT_EQ(e.GetCause(), c.cause);
+                EXPECT_EQ(e.Path(), c.path);
                 EXPECT_EQ(FileErrorText(e), c.text);
             }
         }
