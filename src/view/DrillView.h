@@ -218,6 +218,8 @@ private:
     void FocusPathBox();
     void FollowInList();
     void FollowUpForwardStep();
+    // After a step while the list shows the count report.
+    void RefreshReport();
     bool MoveListSelection(int delta);
     void CommitLineEdit();
     // An open F2 edit is over: the help label shows the keys again.

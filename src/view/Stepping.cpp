@@ -73,28 +73,32 @@ void DrillView::FollowUpForwardStep() {
     FollowInList();
     if (m_dictionary.Content() == ListContent::countReport) {
         m_counter.UpdateCountFile(m_desktop);
-        // The list may still show what it showed before a report whose batch failed: the report
-        // is then made whole.
-        const bool shown = m_dictList.Shows(m_ownLines);
-        if (!shown)
-            m_ownLines.clear();
-        LinesUpdate update;
-        const auto follow = [&] {
-            if (shown)
-                m_dictList.Follow(update);
-            else if (!update.Empty())
-                m_dictList.Show(m_ownLines, TextEncoding::shiftJis);
-        };
-        try {
-            m_counter.RefreshCountReport(m_ownLines, update);
-        } catch (const FileError &) {
-            follow();
-            throw;
-        }
-        follow();
-        m_dictList.Select(m_dictList.GetCount() - 1);
+        RefreshReport();
     }
     FocusPathBox();
+}
+
+// The report's last lines made again, and the list told which changed. The list may still show
+// what it showed before a report whose batch failed: the report is then made whole.
+void DrillView::RefreshReport() {
+    const bool shown = m_dictList.Shows(m_ownLines);
+    if (!shown)
+        m_ownLines.clear();
+    LinesUpdate update;
+    const auto tellList = [&] {
+        if (shown)
+            m_dictList.Follow(update);
+        else if (!update.Empty())
+            m_dictList.Show(m_ownLines, TextEncoding::shiftJis);
+    };
+    try {
+        m_counter.RefreshCountReport(m_ownLines, update);
+    } catch (const FileError &) {
+        tellList();
+        throw;
+    }
+    tellList();
+    m_dictList.Select(m_dictList.GetCount() - 1);
 }
 
 void DrillView::StepForward() {

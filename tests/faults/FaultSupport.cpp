@@ -11,6 +11,23 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScriptedDesktop.h"
+#include "view/DrillView.h"
+
+std::vector<std::string> MarkFirstLineAndSave(int readyFd) {
+    ScriptedDesktop desktop;
+    DrillView view(desktop);
+    view.OnStart();
+    view.List().Select(0);
+    view.OnToggleAsterisk();
+    desktop.ClearBoxes();
+    const char byte = 1;
+    if (::write(readyFd, &byte, 1) != 1)
+        ::_exit(2);
+    DispatchCommand(desktop, [&] { view.OfferDictionarySave(); });
+    return desktop.Texts();
+}
+
 bool PrivateMounts() {
     static const bool ok =
         ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;

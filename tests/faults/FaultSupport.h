@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -21,6 +22,11 @@ bool PrivateMounts();
 // cleanly did not (a test failure then).
 std::chrono::microseconds RunSavingChild(const std::function<pid_t(int readyFd)> &start, int killAfterMicros,
                                          bool mustEndCleanly);
+
+// The saving child's part: starts the drill view in the current folder, marks the dictionary's
+// first line with F5, writes one byte to readyFd, and answers Yes to the save offer. The texts of
+// the boxes the save showed; the child ends with status 2 when the byte cannot be written.
+std::vector<std::string> MarkFirstLineAndSave(int readyFd);
 
 // A read-only bind mount of one file over itself, undone on destruction.
 class ReadOnlyFile {

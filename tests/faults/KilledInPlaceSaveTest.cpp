@@ -57,18 +57,9 @@ pid_t StartSavingChild(int ready, bool killAtStep) {
                 ::raise(SIGKILL);
         });
     }
-    ScriptedDesktop desktop;
-    DrillView view(desktop);
-    view.OnStart();
-    view.List().Select(0);
-    view.OnToggleAsterisk();
-    desktop.ClearBoxes();
-    const char byte = 1;
-    if (::write(ready, &byte, 1) != 1)
-        ::_exit(2);
-    DispatchCommand(desktop, [&] { view.OfferDictionarySave(); });
+    const std::vector<std::string> boxes = MarkFirstLineAndSave(ready);
     // The question, then "rename error": the folder takes no backup.
-    ::_exit(desktop.boxes.size() == 2 && desktop.boxes[1].text == "rename error" ? 0 : 3);
+    ::_exit(boxes.size() == 2 && boxes[1] == "rename error" ? 0 : 3);
 }
 
 // Runs the child; kills it after `killAfterMicros` (unless negative). Returns the time from its

@@ -12,11 +12,10 @@
 #include <unistd.h>
 
 #include "FaultSupport.h"
+#include "platform/File.h"
 #include "platform/Text.h"
 #include "settings/Settings.h"
-#include "support/ScriptedDesktop.h"
 #include "support/TestSupport.h"
-#include "view/DrillView.h"
 
 // The program killed (SIGKILL) in the middle of saving a large dictionary, at many moments: at
 // every moment the dictionary's name holds its whole old or whole new content, and a backup,
@@ -40,18 +39,8 @@ pid_t StartSavingChild(int ready) {
         return pid;
     // A killed program leaves its run folder: let it be in the test's folder, which goes.
     ::setenv("XDG_RUNTIME_DIR", CurrentDirectory().c_str(), 1);
-    ScriptedDesktop desktop;
-    DrillView view(desktop);
-    view.OnStart();
-    view.List().Select(0);
-    view.OnToggleAsterisk();
-    desktop.ClearBoxes();
-    const char byte = 1;
-    if (::write(ready, &byte, 1) != 1)
-        ::_exit(2);
-    DispatchCommand(desktop, [&] { view.OfferDictionarySave(); });
     // The question, then the backup message.
-    ::_exit(desktop.boxes.size() == 2 ? 0 : 3);
+    ::_exit(MarkFirstLineAndSave(ready).size() == 2 ? 0 : 3);
 }
 
 // Waits for the child's signal; the time from then to its end when it is not killed.
